@@ -1,0 +1,76 @@
+// Furwatch: the program's entry.
+
+#include "core/cmdline.h"
+#include "core/datetime.h"
+#include "core/settings.h"
+#include "ui/boxes.h"
+#include "ui/hostform.h"
+#include "ui/petdb.h"
+#include "ui/petedit.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace {
+
+bool HasDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        const char* value = std::getenv(name);
+        if (value && *value)
+            return true;
+    }
+    return false;
+}
+
+// "pet.dat" belongs to the folder current at start, whatever happens to the folder later.
+std::string StartFolderSettingsPath() {
+    char buffer[4096];
+    if (getcwd(buffer, sizeof buffer))
+        return std::string(buffer) + "/" + furwatch::SettingsFileName;
+    return furwatch::SettingsFileName;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    using namespace furwatch;
+    if (!HasDisplay()) {
+        std::fputs("furwatch: no display: set DISPLAY or WAYLAND_DISPLAY, "
+                   "or QT_QPA_PLATFORM=offscreen\n",
+                   stderr);
+        return 1;
+    }
+    QApplication app(argc, argv); // takes Qt's own options out of argv
+
+    const std::string command = FirstArgument(std::vector<std::string>(argv + 1, argv + argc));
+    TQtBoxes boxes;
+    TSystemClock clock;
+    TForm1 form1(boxes, clock, HostDateTimeForm(), StartFolderSettingsPath());
+
+    if (command == "test") {
+        if (form1.State.Settings.TestOnLoad == 0)
+            form1.TestButtonClick();
+        // quit() would close the window and so run the close query; exit() does not.
+        QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
+    }
+
+    TEditForm editForm(boxes);
+    form1.EditForm = &editForm;
+
+    if (QScreen* screen = form1.screen()) {
+        QRect frame = form1.frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        form1.move(frame.topLeft());
+    }
+    if (command == "hide")
+        form1.showMinimized();
+    else
+        form1.show();
+    app.exec();
+    return 0;
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The birth-second alarm of the clock.
+
+#include "datetime.h"
+#include "datetimeform.h"
+#include "pettable.h"
+
+#include <string>
+#include <vector>
+
+namespace furwatch {
+
+/// "HAPPY BIRTHDAY " + name with a..z in capitals + "!!", cut to 255 bytes.
+std::string AlarmMessage(const std::string& name);
+
+/// The greetings a tick at `tick` shows, in index order: nothing while
+/// state.Settings.TimeAlarm is off; otherwise every entry whose birth time text equals the
+/// tick's, born on the tick's month and day, and not named exactly "New".
+std::vector<std::string> AlarmGreetings(const TState& state, TDateTime tick,
+                                        const TDateTimeForm& form);
+
+} // namespace furwatch

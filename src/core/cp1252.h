@@ -1,0 +1,36 @@
+#pragma once
+// Texts in the table and in messages are Windows-1252 bytes, exactly as stored.
+// These convert them for the screen and the terminal, which speak UTF-8.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace furwatch {
+
+/// Longest short text, in bytes.
+inline constexpr std::size_t MaxShortText = 255;
+
+/// Keeps the first 255 bytes of a text, as storing it into a short text does.
+std::string ShortText(std::string_view text);
+
+/// The Unicode code point of one Windows-1252 byte. The five bytes that Windows-1252 leaves
+/// undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the C1 controls of the same value, so
+/// every byte round-trips.
+char32_t Cp1252ToUnicode(unsigned char byte);
+
+/// The Windows-1252 byte for a code point, or nothing when the code point has none.
+std::optional<unsigned char> UnicodeToCp1252(char32_t codePoint);
+
+/// Windows-1252 bytes to UTF-8.
+std::string Cp1252ToUtf8(std::string_view text);
+
+/// UTF-8 to Windows-1252 bytes. Characters without a Windows-1252 byte, and malformed
+/// UTF-8, become `replacement`; with no replacement they are dropped.
+std::string Utf8ToCp1252(std::string_view text, std::optional<char> replacement = '?');
+
+/// True when every character of the UTF-8 text has a Windows-1252 byte.
+bool IsCp1252Text(std::string_view utf8);
+
+} // namespace furwatch

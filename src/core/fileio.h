@@ -1,0 +1,49 @@
+#pragma once
+// Every system call on files goes through here, so that errors map to the user's
+// messages in one place and tests can make any call fail.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace furwatch {
+
+/// The message for a failed file operation on `path` with errno `error`:
+/// "File not found", "Invalid filename", "Too many open files", "File access denied",
+/// "Invalid drive", "Disk full", "Out of memory", or "I/O error %d".
+std::string FileErrorMessage(int error, const std::string& path);
+
+/// Throws EInOutError with FileErrorMessage(error, path).
+[[noreturn]] void ThrowFileError(int error, const std::string& path);
+
+/// True when `path` names a regular file (following links). Start-up treats anything else
+/// as missing.
+bool IsRegularFile(const std::string& path);
+
+/// Opens `path` without blocking (a FIFO or device never hangs), checks that it is a regular
+/// file ("File access denied" otherwise) and reads at most `limit` bytes, looping over short
+/// reads. Throws EInOutError.
+std::vector<std::uint8_t> ReadFileBytes(const std::string& path, std::size_t limit);
+
+/// Replaces the content of `path` with `bytes` so that a failure never leaves a half-written
+/// file: writes a temporary file beside the target, syncs it and renames it over the target.
+/// A link is followed and the file it names replaced; permission bits (and owner where
+/// allowed) are kept; a read-only target fails with "File access denied". Where only the
+/// folder is read-only, the target is written in place. Throws EInOutError.
+void WriteFileSafely(const std::string& path, std::span<const std::uint8_t> bytes);
+
+/// The system calls used above, replaceable by tests (a device that fails after N bytes).
+struct TFileSystemCalls {
+    int (*Open)(const char* path, int flags, unsigned mode);
+    long (*Read)(int fd, void* buffer, std::size_t count);
+    long (*Write)(int fd, const void* buffer, std::size_t count);
+    int (*Fsync)(int fd);
+    int (*Close)(int fd);
+    int (*Rename)(const char* from, const char* to);
+};
+/// The calls in use; tests may replace any member and must restore them.
+TFileSystemCalls& FileSystemCalls();
+
+} // namespace furwatch

@@ -1,0 +1,55 @@
+#pragma once
+// The pet table: 200 slots numbered 1 to 200, of which 1..PetCount form the list.
+
+#include "datetime.h"
+#include "pet.h"
+#include "settings.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace furwatch {
+
+inline constexpr int MaxPets = 200;
+
+/// Slots 1..200. A slot gets its storage when first used and keeps it for the whole run,
+/// so an entry left above PetCount is reused when the list grows again.
+class TPets {
+public:
+    /// True when slot i (1..200) owns an entry.
+    bool Owns(int i) const;
+    /// The entry of slot i; the slot must own one.
+    TPet& operator[](int i);
+    const TPet& operator[](int i) const;
+    /// Gives slot i storage if it has none; throws EOutOfMemory when none can be had.
+    TPet& Give(int i);
+
+private:
+    std::array<std::unique_ptr<TPet>, MaxPets> Slots;
+};
+
+/// The program's whole state: the list and the settings. The main window owns one; core
+/// computations take it as input.
+struct TState {
+    TPets Pets;
+    std::int16_t PetCount = 0;
+    bool Modified = false;
+    TSettings Settings{};
+};
+
+/// Gives slot i (1 <= i <= MaxPets; slot i-1 owns an entry when i > 1) the values of a new
+/// entry. Slot 1 takes its birth date from `clock`. Changes neither PetCount nor Modified.
+void NewPet(TState& state, int i, TClock& clock);
+
+/// Reads the list file at `path` (at most 200 records, never more of the file) and only then
+/// replaces entries 1..n and PetCount. Throws EInOutError and changes nothing on failure.
+/// Changes neither FileName nor Modified.
+void LoadPets(TState& state, const std::string& path);
+
+/// Writes entries 1..PetCount to Settings.FileName safely and clears Modified.
+/// Throws EInOutError and keeps Modified on failure.
+void SavePets(TState& state);
+
+} // namespace furwatch

@@ -1,0 +1,46 @@
+#pragma once
+// The settings record kept in "pet.dat": the current list file and the reminder options.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace furwatch {
+
+/// The word FileName holds while the list has no file yet.
+inline constexpr const char* UntitledName = "Untitled";
+/// The settings file, in the folder current at program start.
+inline constexpr const char* SettingsFileName = "pet.dat";
+
+struct TSettings {
+    std::string FileName; ///< bytes of the path as the file system names them, at most 255
+    std::int8_t DaysBefore = 0;
+    std::int8_t DaysAfter = 0;
+    // Switches are bytes: any nonzero value is on, and a value read is written back as is.
+    std::uint8_t TimeAlarm = 0;
+    std::uint8_t SkipDeadPets = 0;
+    std::uint8_t TestOnLoad = 0;
+    std::uint8_t AdvanceReminders = 0;
+    std::uint8_t BelatedReminders = 0;
+    std::uint8_t SameDayReminders = 0;
+    friend bool operator==(const TSettings&, const TSettings&) = default;
+};
+
+inline constexpr std::size_t SettingsRecordSize = 264;
+using TSettingsRecord = std::array<std::uint8_t, SettingsRecordSize>;
+
+TSettingsRecord EncodeSettings(const TSettings& settings);
+TSettings DecodeSettings(std::span<const std::uint8_t, SettingsRecordSize> record);
+
+/// "Untitled", both day counts 0, every switch off.
+TSettings FirstRunSettings();
+
+/// Reads the first 264 bytes of the file into `settings`; on failure throws EInOutError
+/// ("Read beyond end of file" for a shorter file) and leaves `settings` unchanged.
+void LoadSettings(TSettings& settings, const std::string& path);
+/// Writes the 264-byte record safely (see WriteFileSafely); throws EInOutError.
+void SaveSettings(const TSettings& settings, const std::string& path);
+
+} // namespace furwatch

@@ -1,0 +1,116 @@
+#include "ui/boxes.h"
+
+#include "core/error.h"
+#include "ui/qtext.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <new>
+
+namespace furwatch {
+
+namespace {
+
+QScreen* TargetScreen() {
+    QWidget* active = QApplication::activeWindow();
+    QScreen* screen = active ? active->screen() : nullptr;
+    return screen ? screen : QGuiApplication::primaryScreen();
+}
+
+void CentreOnScreen(QWidget& widget) {
+    widget.adjustSize();
+    if (QScreen* screen = TargetScreen()) {
+        QRect frame = widget.frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        widget.move(frame.topLeft());
+    }
+}
+
+} // namespace
+
+void TQtBoxes::ShowMessage(const QString& text) {
+    QDialog box;
+    box.setWindowTitle(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    box.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                       Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    box.setModal(true);
+
+    auto* label = new QLabel(&box);
+    label->setObjectName(QStringLiteral("MessageText"));
+    QFont bold(QStringLiteral("Sans Serif"));
+    bold.setStyleHint(QFont::SansSerif);
+    bold.setPixelSize(11);
+    bold.setBold(true);
+    label->setFont(bold);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setText(text);
+    // QMessageBox caps its width well below this; the text wraps at half the screen.
+    const QScreen* screen = TargetScreen();
+    const int wrapWidth = screen ? screen->availableGeometry().width() / 2 : 400;
+    const QRect needed = QFontMetrics(bold).boundingRect(QRect(0, 0, wrapWidth, 100000),
+                                                         Qt::TextWordWrap, text);
+    label->setFixedSize(needed.width() + 2, needed.height() + 2);
+
+    auto* ok = new QPushButton(QStringLiteral("&OK"), &box);
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, &box, &QDialog::accept);
+
+    auto* layout = new QVBoxLayout(&box);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(label);
+    layout->addWidget(ok, 0, Qt::AlignHCenter);
+    CentreOnScreen(box);
+    box.exec(); // Esc rejects, Enter presses OK: both only close the box
+}
+
+void TQtBoxes::ShowError(const QString& message) {
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Furwatch"), message + u'.',
+                    QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+TAnswer TQtBoxes::AskWarning(const QString& text) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"), text);
+    box.setTextFormat(Qt::PlainText);
+    // One role for all three keeps them in this order whatever the style's button layout.
+    QStyle* style = box.style();
+    QPushButton* yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::ActionRole);
+    yes->setIcon(style->standardIcon(QStyle::SP_DialogYesButton));
+    QPushButton* no = box.addButton(QStringLiteral("&No"), QMessageBox::ActionRole);
+    no->setIcon(style->standardIcon(QStyle::SP_DialogNoButton));
+    QPushButton* cancel = box.addButton(QStringLiteral("&Cancel"), QMessageBox::ActionRole);
+    cancel->setIcon(style->standardIcon(QStyle::SP_DialogCancelButton));
+    box.setDefaultButton(yes);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == yes)
+        return TAnswer::Yes;
+    if (box.clickedButton() == no)
+        return TAnswer::No;
+    return TAnswer::Cancel;
+}
+
+void RunGuarded(TBoxes& boxes, const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const Exception& failure) {
+        boxes.ShowError(FromCp1252(failure.what()));
+    } catch (const std::bad_alloc&) {
+        boxes.ShowError(QStringLiteral("Out of memory"));
+    } catch (const std::exception& failure) {
+        boxes.ShowError(FromCp1252(failure.what()));
+    }
+}
+
+} // namespace furwatch

@@ -1,0 +1,38 @@
+#pragma once
+// The program's modal boxes, behind one small interface that tests can answer.
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace furwatch {
+
+enum class TAnswer { Yes, No, Cancel };
+
+class TBoxes {
+public:
+    virtual ~TBoxes() = default;
+    /// The plain message box: captioned with the program file's name, no icon, the text
+    /// bold and plain, one "&OK" button for Enter and Esc. Returns when it is closed.
+    virtual void ShowMessage(const QString& text) = 0;
+    /// The error box: caption "Furwatch", stop icon, `message` followed by a full stop.
+    virtual void ShowError(const QString& message) = 0;
+    /// The warning prompt: caption "Warning", Yes (default), No, Cancel (Esc, close).
+    virtual TAnswer AskWarning(const QString& text) = 0;
+};
+
+/// The boxes drawn with Qt.
+class TQtBoxes final : public TBoxes {
+public:
+    void ShowMessage(const QString& text) override;
+    void ShowError(const QString& message) override;
+    TAnswer AskWarning(const QString& text) override;
+};
+
+/// Runs an event handler; a failure it throws ends it and is shown in the error box, so no
+/// exception ever crosses Qt's event loop.
+void RunGuarded(TBoxes& boxes, const std::function<void()>& handler);
+
+} // namespace furwatch

@@ -1,0 +1,49 @@
+#include "ui/petdb.h"
+
+#include <QCheckBox>
+#include <QSpinBox>
+#include <QTabWidget>
+
+#include <algorithm>
+
+namespace furwatch {
+
+void TForm1::SetUpOptionsPage() {
+    connect(TabbedNotebook1, &QTabWidget::currentChanged, this, [this](int index) {
+        TabbedNotebook1Change(index);
+        LastPage_ = index;
+    });
+}
+
+void TForm1::SettingsToControls() {
+    const TSettings& s = State.Settings;
+    FWLoadingBox->setChecked(s.TestOnLoad != 0);
+    DeadBox->setChecked(s.SkipDeadPets != 0);
+    TimeAlarmBox->setChecked(s.TimeAlarm != 0);
+    BeforeBox->setChecked(s.AdvanceReminders != 0);
+    SameDayBox->setChecked(s.SameDayReminders != 0);
+    AfterBox->setChecked(s.BelatedReminders != 0);
+    SpinBefore->setValue(std::clamp<int>(s.DaysBefore, 1, 10));
+    SpinAfter->setValue(std::clamp<int>(s.DaysAfter, 1, 10));
+}
+
+void TForm1::ControlsToSettings() {
+    TSettings& s = State.Settings;
+    s.TestOnLoad = FWLoadingBox->isChecked() ? 1 : 0;
+    s.SkipDeadPets = DeadBox->isChecked() ? 1 : 0;
+    s.TimeAlarm = TimeAlarmBox->isChecked() ? 1 : 0;
+    s.AdvanceReminders = BeforeBox->isChecked() ? 1 : 0;
+    s.SameDayReminders = SameDayBox->isChecked() ? 1 : 0;
+    s.BelatedReminders = AfterBox->isChecked() ? 1 : 0;
+    s.DaysBefore = static_cast<std::int8_t>(SpinBefore->value());
+    s.DaysAfter = static_cast<std::int8_t>(SpinAfter->value());
+}
+
+void TForm1::TabbedNotebook1Change(int) {
+    if (LastPage_ == 1)
+        ControlsToSettings();
+}
+
+bool TForm1::OptionsEventFilter(QObject*, QEvent*) { return false; }
+
+} // namespace furwatch

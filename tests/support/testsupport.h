@@ -1,0 +1,44 @@
+#pragma once
+// Helpers shared by the tests: temporary folders and clocks that follow a script.
+
+#include "core/datetime.h"
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace furwatch::test {
+
+/// A fresh folder, removed with everything in it when the object goes.
+class TTempDir {
+public:
+    TTempDir();
+    ~TTempDir();
+    TTempDir(const TTempDir&) = delete;
+    TTempDir& operator=(const TTempDir&) = delete;
+    const std::string& Path() const { return Dir; }
+    /// Path of `name` inside the folder.
+    std::string File(const std::string& name) const { return Dir + "/" + name; }
+
+private:
+    std::string Dir;
+};
+
+/// A clock that answers each reading with the next moment of its script and then keeps
+/// the last one; Readings counts how often it was read.
+class TScriptedClock final : public TClock {
+public:
+    explicit TScriptedClock(std::deque<TDateTime> script) : Script(std::move(script)) {}
+    TDateTime Now() override;
+    int Readings = 0;
+
+private:
+    std::deque<TDateTime> Script;
+    TDateTime Last = 0;
+};
+
+std::vector<std::uint8_t> ReadAll(const std::string& path);
+void WriteAll(const std::string& path, const std::vector<std::uint8_t>& bytes);
+
+} // namespace furwatch::test
