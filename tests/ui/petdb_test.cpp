@@ -1,0 +1,232 @@
+// Start-up, close and the reminder test of the main window, and the real boxes.
+
+#include "core/error.h"
+#include "core/pet.h"
+#include "core/settings.h"
+#include "support/fakeboxes.h"
+#include "support/modal.h"
+#include "support/testsupport.h"
+#include "ui/boxes.h"
+#include "ui/petdb.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using namespace furwatch;
+using namespace furwatch::test;
+
+namespace {
+
+const TDateTime March10At14 = 730189.0 + 14.0 / 24; // 10 March 2000, 14:00
+
+std::vector<std::uint8_t> SettingsBytes(const TSettings& settings) {
+    const TSettingsRecord record = EncodeSettings(settings);
+    return {record.begin(), record.end()};
+}
+
+std::vector<std::uint8_t> ListBytes(const std::vector<TPet>& pets) {
+    std::vector<std::uint8_t> bytes;
+    for (const TPet& pet : pets) {
+        const TPetRecord record = EncodePet(pet);
+        bytes.insert(bytes.end(), record.begin(), record.end());
+    }
+    return bytes;
+}
+
+TPet Pet(const std::string& name, TDateTime born) {
+    TPet pet;
+    pet.Name = name;
+    pet.Source = "Shop";
+    pet.BirthDate = born;
+    pet.Actual = pet.Calc = 1;
+    pet.Price = 100;
+    pet.TaxRate = 50;
+    return pet;
+}
+
+struct TWindow {
+    explicit TWindow(const TTempDir& dir, TDateTime now = March10At14)
+        : Clock(now), Form1(Boxes, Clock, TDateTimeForm{}, dir.File("pet.dat")) {}
+    TFakeBoxes Boxes;
+    TFixedClock Clock;
+    TForm1 Form1;
+};
+
+} // namespace
+
+class TestPetdb : public QObject {
+    Q_OBJECT
+
+private slots:
+    void firstRunMakesOneNewEntryAndWritesSettingsAtClose() {
+        TTempDir dir;
+        TWindow w(dir);
+        QVERIFY(w.Boxes.Errors.isEmpty());
+        QCOMPARE(w.Form1.State.PetCount, 1);
+        QCOMPARE(w.Form1.State.Pets[1].Name, std::string("New"));
+        QCOMPARE(w.Form1.State.Pets[1].Source, std::string("Wuffle's Pets"));
+        QCOMPARE(w.Form1.State.Settings.FileName, std::string("Untitled"));
+        QVERIFY(!w.Form1.State.Modified);
+        for (QCheckBox* box : {w.Form1.FWLoadingBox, w.Form1.DeadBox, w.Form1.TimeAlarmBox,
+                               w.Form1.BeforeBox, w.Form1.SameDayBox, w.Form1.AfterBox})
+            QVERIFY(!box->isChecked());
+        QCOMPARE(w.Form1.SpinBefore->value(), 1);
+        QCOMPARE(w.Form1.SpinAfter->value(), 1);
+
+        w.Form1.show();
+        QVERIFY(w.Form1.close());
+        std::vector<std::uint8_t> expected(264, 0);
+        expected[0] = 8;
+        for (int i = 0; i < 8; ++i)
+            expected[1 + i] = static_cast<std::uint8_t>("Untitled"[i]);
+        QCOMPARE(ReadAll(dir.File("pet.dat")), expected);
+    }
+
+    void damagedFilesAtStartUp_data() {
+        QTest::addColumn<int>("settingsSize");
+        QTest::addColumn<int>("listSize");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<int>("petCount");
+        QTest::addColumn<QString>("fileName");
+        // -1: no such file.
+        QTest::newRow("short settings") << 100 << -1 << "Read beyond end of file" << 1 << "Untitled";
+        QTest::newRow("long settings") << 300 << -1 << "" << 1 << "Untitled";
+        QTest::newRow("list deleted") << 264 << -1 << "" << 1 << "Untitled";
+        QTest::newRow("list ends in a record") << 264 << 1000 << "Read beyond end of file" << 1
+                                               << "Untitled";
+        QTest::newRow("empty list") << 264 << 0 << "" << 0 << "list.pet";
+    }
+
+    void damagedFilesAtStartUp() {
+        QFETCH(int, settingsSize);
+        QFETCH(int, listSize);
+        QFETCH(QString, error);
+        QFETCH(int, petCount);
+        QFETCH(QString, fileName);
+        TTempDir dir;
+        TSettings settings = FirstRunSettings();
+        settings.FileName = dir.File("list.pet");
+        std::vector<std::uint8_t> bytes = SettingsBytes(settings);
+        bytes.resize(static_cast<std::size_t>(settingsSize), 0xAA);
+        WriteAll(dir.File("pet.dat"), bytes);
+        std::vector<std::uint8_t> list(listSize < 0 ? 0 : static_cast<std::size_t>(listSize), 7);
+        if (listSize >= 0)
+            WriteAll(dir.File("list.pet"), list);
+
+        TWindow w(dir);
+        QCOMPARE(w.Boxes.Errors, error.isEmpty() ? QStringList() : QStringList{error});
+        QCOMPARE(int(w.Form1.State.PetCount), petCount);
+        const std::string expectedName =
+            fileName == "Untitled" ? std::string("Untitled") : dir.File(fileName.toStdString());
+        QCOMPARE(w.Form1.State.Settings.FileName, expectedName);
+        if (listSize >= 0)
+            QCOMPARE(ReadAll(dir.File("list.pet")), list); // a damaged list is left alone
+
+        w.Form1.show();
+        QVERIFY(w.Form1.close());
+        QCOMPARE(ReadAll(dir.File("pet.dat")).size(), std::size_t(264));
+    }
+
+    void oddSettingsBytesAreKeptUntilThePageIsLeft() {
+        TTempDir dir;
+        TSettings settings = FirstRunSettings();
+        settings.TimeAlarm = 2;
+        settings.DaysBefore = static_cast<std::int8_t>(0xF0);
+        WriteAll(dir.File("pet.dat"), SettingsBytes(settings));
+        TWindow w(dir);
+        QVERIFY(w.Form1.TimeAlarmBox->isChecked());
+        QCOMPARE(w.Form1.SpinBefore->value(), 1);
+        QCOMPARE(int(w.Form1.State.Settings.DaysBefore), -16);
+        w.Form1.show();
+        QVERIFY(w.Form1.close());
+        QCOMPARE(ReadAll(dir.File("pet.dat")), SettingsBytes(settings));
+    }
+
+    void testOnLoadShowsTheRemindersDuringStartUp() {
+        TTempDir dir;
+        TSettings settings = FirstRunSettings();
+        settings.FileName = dir.File("list.pet");
+        settings.TestOnLoad = 1;
+        settings.SameDayReminders = 1;
+        WriteAll(dir.File("pet.dat"), SettingsBytes(settings));
+        WriteAll(dir.File("list.pet"),
+                 ListBytes({Pet("Rex", 728728.5), Pet("Tom", 728729.5)})); // 10 and 11 March 1996
+        TWindow w(dir);
+        QCOMPARE(w.Boxes.Messages, QStringList{"Today is Rex's birthday!"});
+        QCOMPARE(w.Form1.State.PetCount, 2);
+    }
+
+    void testButtonRunsTheReminderTest() {
+        TTempDir dir;
+        TWindow w(dir, 730189.0); // the new entry is born now: same day, if asked
+        w.Form1.State.Settings.SameDayReminders = 1;
+        QTest::mouseClick(w.Form1.TestButton, Qt::LeftButton);
+        QCOMPARE(w.Boxes.Messages, QStringList{"Today is New's birthday!"});
+    }
+
+    void realMessageBoxIsPlainBoldAndClosesOnEnter() {
+        TQtBoxes boxes;
+        QString caption, shown;
+        bool bold = false;
+        int buttons = 0;
+        OnNextModal([&](QWidget* box) {
+            caption = box->windowTitle();
+            auto* label = box->findChild<QLabel*>(QStringLiteral("MessageText"));
+            QVERIFY(label);
+            shown = label->text();
+            bold = label->font().bold();
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+            buttons = box->findChildren<QPushButton*>().size();
+            QCOMPARE(box->findChild<QPushButton*>()->text(), QStringLiteral("&OK"));
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        boxes.ShowMessage(QStringLiteral("<b>Rex</b>"));
+        QCOMPARE(caption, QStringLiteral("ui_petdb_test"));
+        QCOMPARE(shown, QStringLiteral("<b>Rex</b>"));
+        QVERIFY(bold);
+        QCOMPARE(buttons, 1);
+    }
+
+    void realErrorBoxAddsAFullStopUnderTheProgramTitle() {
+        TQtBoxes boxes;
+        QString caption, text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        OnNextModal([&](QWidget* box) {
+            auto* message = qobject_cast<QMessageBox*>(box);
+            QVERIFY(message);
+            caption = message->windowTitle();
+            text = message->text();
+            icon = message->icon();
+            message->button(QMessageBox::Ok)->click();
+        });
+        RunGuarded(boxes, [] { throw EInOutError("File not found", 2); });
+        QCOMPARE(caption, QStringLiteral("Furwatch"));
+        QCOMPARE(text, QStringLiteral("File not found."));
+        QCOMPARE(icon, QMessageBox::Critical);
+    }
+
+    void timerTicksWhileABoxIsOpen() {
+        TQtBoxes boxes;
+        int ticks = 0;
+        QTimer timer;
+        timer.setInterval(20);
+        QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+        timer.start();
+        OnNextModal([&](QWidget* box) {
+            QTRY_VERIFY(ticks >= 3);
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        boxes.ShowMessage(QStringLiteral("wait"));
+        QVERIFY(ticks >= 3);
+    }
+};
+
+QTEST_MAIN(TestPetdb)
+#include "petdb_test.moc"
