@@ -8,14 +8,22 @@
 #include <string>
 #include <vector>
 
+struct stat;
+
 namespace furwatch {
+
+/// Failures that have no errno of their own, given to FileErrorMessage in its place.
+inline constexpr int ReadBeyondEndError = -1;  ///< the file ends inside a record
+inline constexpr int ShortWriteError = -2;     ///< a write stopped short without an errno
+inline constexpr int NotRegularFileError = -3; ///< a directory, FIFO, device or socket
 
 /// The message for a failed file operation on `path` with errno `error`:
 /// "File not found", "Invalid filename", "Too many open files", "File access denied",
 /// "Invalid drive", "Disk full", "Out of memory", or "I/O error %d".
 std::string FileErrorMessage(int error, const std::string& path);
 
-/// Throws EInOutError with FileErrorMessage(error, path).
+/// Throws EInOutError with FileErrorMessage(error, path); its ErrorCode is `error`, or 0 for
+/// the conditions above.
 [[noreturn]] void ThrowFileError(int error, const std::string& path);
 
 /// True when `path` names a regular file (following links). Start-up treats anything else
@@ -42,6 +50,13 @@ struct TFileSystemCalls {
     int (*Fsync)(int fd);
     int (*Close)(int fd);
     int (*Rename)(const char* from, const char* to);
+    int (*Fstat)(int fd, struct stat* status);
+    int (*Stat)(const char* path, struct stat* status);
+    int (*Lstat)(const char* path, struct stat* status);
+    long (*Readlink)(const char* path, char* buffer, std::size_t size);
+    int (*Fchmod)(int fd, unsigned mode);
+    int (*Fchown)(int fd, unsigned owner, unsigned group);
+    int (*Unlink)(const char* path);
 };
 /// The calls in use; tests may replace any member and must restore them.
 TFileSystemCalls& FileSystemCalls();

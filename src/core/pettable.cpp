@@ -1,0 +1,119 @@
+#include "core/pettable.h"
+
+#include "core/error.h"
+#include "core/fileio.h"
+
+#include <vector>
+
+#include <cerrno>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+namespace furwatch {
+
+namespace {
+
+std::size_t SlotIndex(int i) {
+    if (i < 1 || i > MaxPets)
+        throw std::out_of_range("pet slot " + std::to_string(i) + " outside 1..200");
+    return static_cast<std::size_t>(i - 1);
+}
+
+} // namespace
+
+bool TPets::Owns(int i) const {
+    return i >= 1 && i <= MaxPets && Slots[static_cast<std::size_t>(i - 1)] != nullptr;
+}
+
+TPet& TPets::operator[](int i) {
+    return const_cast<TPet&>(std::as_const(*this)[i]);
+}
+
+const TPet& TPets::operator[](int i) const {
+    const auto& slot = Slots[SlotIndex(i)];
+    if (!slot)
+        throw std::logic_error("pet slot " + std::to_string(i) + " has no entry");
+    return *slot;
+}
+
+TPet& TPets::Give(int i) {
+    auto& slot = Slots[SlotIndex(i)];
+    if (!slot) {
+        try {
+            slot = std::make_unique<TPet>();
+        } catch (const std::bad_alloc&) {
+            throw EOutOfMemory();
+        }
+    }
+    return *slot;
+}
+
+void NewPet(TState& state, int i, TClock& clock) {
+    if (i > 1 && !state.Pets.Owns(i - 1))
+        throw std::logic_error("NewPet needs an entry in the slot before");
+    TPet& pet = state.Pets.Give(i);
+    pet.Name = "New";
+    pet.Actual = 1;
+    pet.Calc = 1;
+    if (i == 1) {
+        pet.BirthDate = clock.Now();
+        pet.Source = "Wuffle's Pets";
+        pet.Status = psAlive;
+        pet.Price = 150;
+        pet.TaxRate = 55;
+    } else {
+        const TPet& before = state.Pets[i - 1];
+        pet.BirthDate = before.BirthDate;
+        pet.Source = before.Source;
+        pet.Status = before.Status;
+        pet.Price = before.Price;
+        pet.TaxRate = before.TaxRate;
+    }
+}
+
+void LoadPets(TState& state, const std::string& path) {
+    constexpr std::size_t Limit = static_cast<std::size_t>(MaxPets) * PetRecordSize;
+    const std::vector<std::uint8_t> bytes = ReadFileBytes(path, Limit);
+    // A file cut short inside the first 200 records; anything past them is never read.
+    if (bytes.size() % PetRecordSize != 0)
+        ThrowFileError(ReadBeyondEndError, path);
+    const int count = static_cast<int>(bytes.size() / PetRecordSize);
+
+    std::vector<TPet> loaded;
+    try {
+        loaded.reserve(static_cast<std::size_t>(count));
+        for (int k = 0; k < count; ++k)
+            loaded.push_back(DecodePet(std::span<const std::uint8_t, PetRecordSize>(
+                bytes.data() + static_cast<std::size_t>(k) * PetRecordSize, PetRecordSize)));
+    } catch (const std::bad_alloc&) {
+        ThrowFileError(ENOMEM, path);
+    }
+    // Storage first: a slot that gets none leaves the list as it was, since every new slot
+    // lies above PetCount.
+    for (int k = 1; k <= count; ++k)
+        state.Pets.Give(k);
+    for (int k = 1; k <= count; ++k)
+        state.Pets[k] = std::move(loaded[static_cast<std::size_t>(k - 1)]);
+    state.PetCount = static_cast<std::int16_t>(count);
+}
+
+void SavePets(TState& state) {
+    if (state.PetCount < 0 || state.PetCount > MaxPets)
+        throw std::logic_error("PetCount outside 0..200");
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes.resize(static_cast<std::size_t>(state.PetCount) * PetRecordSize);
+    } catch (const std::bad_alloc&) {
+        ThrowFileError(ENOMEM, state.Settings.FileName);
+    }
+    for (int k = 1; k <= state.PetCount; ++k)
+        EncodePet(state.Pets[k], std::span<std::uint8_t, PetRecordSize>(
+                                     bytes.data() + static_cast<std::size_t>(k - 1) * PetRecordSize,
+                                     PetRecordSize));
+    WriteFileSafely(state.Settings.FileName, bytes);
+    state.Modified = false;
+}
+
+} // namespace furwatch

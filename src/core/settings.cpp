@@ -1,0 +1,74 @@
+#include "core/settings.h"
+
+#include "core/cp1252.h"
+#include "core/fileio.h"
+
+#include <algorithm>
+
+namespace furwatch {
+
+namespace {
+
+constexpr std::size_t FileNameAt = 0;
+constexpr std::size_t DaysBeforeAt = 256;
+constexpr std::size_t DaysAfterAt = 257;
+constexpr std::size_t TimeAlarmAt = 258;
+constexpr std::size_t SkipDeadPetsAt = 259;
+constexpr std::size_t TestOnLoadAt = 260;
+constexpr std::size_t AdvanceRemindersAt = 261;
+constexpr std::size_t BelatedRemindersAt = 262;
+constexpr std::size_t SameDayRemindersAt = 263;
+
+} // namespace
+
+TSettingsRecord EncodeSettings(const TSettings& settings) {
+    TSettingsRecord record{};
+    const std::size_t length = std::min(settings.FileName.size(), MaxShortText);
+    record[FileNameAt] = static_cast<std::uint8_t>(length);
+    std::copy_n(settings.FileName.begin(), length, record.begin() + FileNameAt + 1);
+    record[DaysBeforeAt] = static_cast<std::uint8_t>(settings.DaysBefore);
+    record[DaysAfterAt] = static_cast<std::uint8_t>(settings.DaysAfter);
+    record[TimeAlarmAt] = settings.TimeAlarm;
+    record[SkipDeadPetsAt] = settings.SkipDeadPets;
+    record[TestOnLoadAt] = settings.TestOnLoad;
+    record[AdvanceRemindersAt] = settings.AdvanceReminders;
+    record[BelatedRemindersAt] = settings.BelatedReminders;
+    record[SameDayRemindersAt] = settings.SameDayReminders;
+    return record;
+}
+
+TSettings DecodeSettings(std::span<const std::uint8_t, SettingsRecordSize> record) {
+    TSettings settings;
+    const auto* name = record.data() + FileNameAt + 1;
+    settings.FileName.assign(name, name + record[FileNameAt]);
+    settings.DaysBefore = static_cast<std::int8_t>(record[DaysBeforeAt]);
+    settings.DaysAfter = static_cast<std::int8_t>(record[DaysAfterAt]);
+    settings.TimeAlarm = record[TimeAlarmAt];
+    settings.SkipDeadPets = record[SkipDeadPetsAt];
+    settings.TestOnLoad = record[TestOnLoadAt];
+    settings.AdvanceReminders = record[AdvanceRemindersAt];
+    settings.BelatedReminders = record[BelatedRemindersAt];
+    settings.SameDayReminders = record[SameDayRemindersAt];
+    return settings;
+}
+
+TSettings FirstRunSettings() {
+    TSettings settings;
+    settings.FileName = UntitledName;
+    return settings;
+}
+
+void LoadSettings(TSettings& settings, const std::string& path) {
+    const std::vector<std::uint8_t> bytes = ReadFileBytes(path, SettingsRecordSize);
+    if (bytes.size() < SettingsRecordSize)
+        ThrowFileError(ReadBeyondEndError, path);
+    settings = DecodeSettings(
+        std::span<const std::uint8_t, SettingsRecordSize>(bytes.data(), SettingsRecordSize));
+}
+
+void SaveSettings(const TSettings& settings, const std::string& path) {
+    const TSettingsRecord record = EncodeSettings(settings);
+    WriteFileSafely(path, record);
+}
+
+} // namespace furwatch

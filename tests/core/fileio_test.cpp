@@ -1,0 +1,599 @@
+#include "core/fileio.h"
+
+#include "core/error.h"
+#include "support/privileges.h"
+#include "support/testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace furwatch {
+namespace {
+
+using test::RunInChild;
+using test::RunUnprivileged;
+using test::TChildResult;
+using test::TTempDir;
+
+std::vector<std::uint8_t> Bytes(const std::string& text) {
+    return {text.begin(), text.end()};
+}
+
+std::vector<std::uint8_t> Pattern(std::size_t size) {
+    std::vector<std::uint8_t> bytes(size);
+    for (std::size_t k = 0; k < size; ++k)
+        bytes[k] = static_cast<std::uint8_t>(k * 7 + 3);
+    return bytes;
+}
+
+template <class TCall> std::string Outcome(TCall&& call) {
+    try {
+        call();
+        return "ok";
+    } catch (const EInOutError& error) {
+        return error.what();
+    }
+}
+
+std::vector<std::string> Entries(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+unsigned ModeOf(const std::string& path) {
+    struct stat status {};
+    EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
+    return status.st_mode & 07777;
+}
+
+void MakeFifo(const std::string& path) {
+    ASSERT_EQ(::mkfifo(path.c_str(), 0666), 0);
+}
+
+/// Puts the real calls back after a test replaced some.
+class TCallsGuard {
+public:
+    TCallsGuard() : Saved(FileSystemCalls()) {}
+    ~TCallsGuard() { FileSystemCalls() = Saved; }
+
+private:
+    TFileSystemCalls Saved;
+};
+
+// State of the failing calls below; function pointers cannot capture.
+long Budget = 0;
+int FailWith = 0;
+long AskedToRead = 0;
+bool Interrupt = false;
+
+long WriteWithinBudget(int fd, const void* buffer, std::size_t count) {
+    if (Budget == 0) {
+        if (FailWith == 0)
+            return 0;
+        errno = FailWith;
+        return -1;
+    }
+    const long n = ::write(fd, buffer, std::min<std::size_t>(count, Budget));
+    Budget -= n;
+    return n;
+}
+
+// At most 7 bytes a call, every other call interrupted: callers must loop.
+long DribbleWrite(int fd, const void* buffer, std::size_t count) {
+    if ((Interrupt = !Interrupt)) {
+        errno = EINTR;
+        return -1;
+    }
+    return ::write(fd, buffer, std::min<std::size_t>(count, 7));
+}
+
+long DribbleRead(int fd, void* buffer, std::size_t count) {
+    AskedToRead += static_cast<long>(count);
+    if ((Interrupt = !Interrupt)) {
+        errno = EINTR;
+        return -1;
+    }
+    return ::read(fd, buffer, std::min<std::size_t>(count, 7));
+}
+
+long CountingRead(int fd, void* buffer, std::size_t count) {
+    AskedToRead += static_cast<long>(count);
+    return ::read(fd, buffer, count);
+}
+
+int FailingFsync(int) {
+    errno = FailWith;
+    return -1;
+}
+
+int FailingClose(int fd) {
+    ::close(fd);
+    errno = FailWith;
+    return -1;
+}
+
+int FailingRename(const char*, const char*) {
+    errno = FailWith;
+    return -1;
+}
+
+int FailingFchmod(int, unsigned) {
+    errno = FailWith;
+    return -1;
+}
+
+// Refuses to create files, as a folder that may not be written does.
+int OpenWithoutCreating(const char* path, int flags, unsigned mode) {
+    if (flags & O_CREAT) {
+        errno = FailWith;
+        return -1;
+    }
+    return ::open(path, flags, mode);
+}
+
+// Refuses to open an existing file for writing, as a read-only file does.
+int OpenReadOnlyTarget(const char* path, int flags, unsigned mode) {
+    if ((flags & O_ACCMODE) == O_WRONLY && !(flags & O_CREAT)) {
+        errno = EACCES;
+        return -1;
+    }
+    return ::open(path, flags, mode);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Messages
+
+struct TMessageCase {
+    int Error;
+    const char* Message;
+};
+
+void PrintTo(const TMessageCase& c, std::ostream* out) {
+    *out << c.Error << " -> " << c.Message;
+}
+
+class FileErrorMessageTest : public ::testing::TestWithParam<TMessageCase> {};
+
+TEST_P(FileErrorMessageTest, MapsTheConditionToTheUsersMessage) {
+    TTempDir dir;
+    EXPECT_EQ(FileErrorMessage(GetParam().Error, dir.File("list.pet")), GetParam().Message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Conditions, FileErrorMessageTest,
+    ::testing::Values(
+        TMessageCase{ENOENT, "File not found"}, TMessageCase{ENOTDIR, "Invalid filename"},
+        TMessageCase{ENAMETOOLONG, "Invalid filename"}, TMessageCase{EMFILE, "Too many open files"},
+        TMessageCase{ENFILE, "Too many open files"}, TMessageCase{EACCES, "File access denied"},
+        TMessageCase{EPERM, "File access denied"}, TMessageCase{EROFS, "File access denied"},
+        TMessageCase{EISDIR, "File access denied"}, TMessageCase{ETXTBSY, "File access denied"},
+        TMessageCase{NotRegularFileError, "File access denied"},
+        TMessageCase{ENXIO, "Invalid drive"}, TMessageCase{ENODEV, "Invalid drive"},
+        TMessageCase{ReadBeyondEndError, "Read beyond end of file"},
+        TMessageCase{ShortWriteError, "Disk full"}, TMessageCase{ENOSPC, "Disk full"},
+        TMessageCase{EDQUOT, "Disk full"}, TMessageCase{EFBIG, "Disk full"},
+        TMessageCase{ENOMEM, "Out of memory"}, TMessageCase{EIO, "I/O error 5"},
+        TMessageCase{EXDEV, "I/O error 18"}, TMessageCase{ELOOP, "I/O error 40"}));
+
+TEST(FileErrorMessage, BlamesTheNameWhenItsFolderIsMissingOrTheNameIsUnusable) {
+    TTempDir dir;
+    EXPECT_EQ(FileErrorMessage(ENOENT, dir.File("gone/list.pet")), "Invalid filename");
+    EXPECT_EQ(FileErrorMessage(ENOENT, ""), "Invalid filename");
+    EXPECT_EQ(FileErrorMessage(EACCES, std::string("a\0b", 3)), "Invalid filename");
+}
+
+TEST(ThrowFileError, CarriesTheErrnoOrZeroWhereThereIsNone) {
+    const auto codeOf = [](int error) {
+        try {
+            ThrowFileError(error, "/tmp/x");
+        } catch (const EInOutError& e) {
+            return e.ErrorCode;
+        }
+        return -100;
+    };
+    EXPECT_EQ(codeOf(EIO), EIO);
+    EXPECT_EQ(codeOf(ReadBeyondEndError), 0);
+    EXPECT_EQ(codeOf(ShortWriteError), 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// IsRegularFile
+
+TEST(IsRegularFile, CountsOnlyRegularFilesFollowingLinks) {
+    TTempDir dir;
+    test::WriteAll(dir.File("list.pet"), Bytes("x"));
+    test::WriteAll(dir.File(".hidden"), Bytes("x"));
+    std::filesystem::create_directory(dir.File("folder"));
+    MakeFifo(dir.File("fifo"));
+    std::filesystem::create_symlink("list.pet", dir.File("link"));
+    std::filesystem::create_symlink("nowhere", dir.File("dangling"));
+
+    EXPECT_TRUE(IsRegularFile(dir.File("list.pet")));
+    EXPECT_TRUE(IsRegularFile(dir.File(".hidden")));
+    EXPECT_TRUE(IsRegularFile(dir.File("link")));
+    EXPECT_FALSE(IsRegularFile(dir.File("folder")));
+    EXPECT_FALSE(IsRegularFile(dir.File("fifo")));
+    EXPECT_FALSE(IsRegularFile(dir.File("dangling")));
+    EXPECT_FALSE(IsRegularFile(dir.File("missing")));
+    EXPECT_FALSE(IsRegularFile(""));
+    EXPECT_FALSE(IsRegularFile(dir.File("list.pet") + std::string(1, '\0')));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading
+
+TEST(ReadFileBytes, ReadsTheWholeFileOrNoMoreThanTheLimit) {
+    TTempDir dir;
+    const auto content = Pattern(1000);
+    test::WriteAll(dir.File("f"), content);
+    EXPECT_EQ(ReadFileBytes(dir.File("f"), 5000), content);
+    EXPECT_TRUE(ReadFileBytes(dir.File("f"), 0).empty());
+
+    TCallsGuard guard;
+    FileSystemCalls().Read = CountingRead;
+    AskedToRead = 0;
+    EXPECT_EQ(ReadFileBytes(dir.File("f"), 100),
+              std::vector<std::uint8_t>(content.begin(), content.begin() + 100));
+    EXPECT_LE(AskedToRead, 100);
+}
+
+TEST(ReadFileBytes, LoopsOverShortAndInterruptedReads) {
+    TTempDir dir;
+    const auto content = Pattern(600);
+    test::WriteAll(dir.File("f"), content);
+    TCallsGuard guard;
+    FileSystemCalls().Read = DribbleRead;
+    EXPECT_EQ(ReadFileBytes(dir.File("f"), 600), content);
+}
+
+TEST(ReadFileBytes, NamesWhatIsWrongWithThePath) {
+    TTempDir dir;
+    test::WriteAll(dir.File("file"), Bytes("x"));
+    std::filesystem::create_directory(dir.File("folder"));
+    std::filesystem::create_symlink("nowhere", dir.File("dangling"));
+    const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = dir.File("socket");
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    socketPath.copy(address.sun_path, socketPath.size());
+    ASSERT_EQ(::bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const struct {
+        std::string Path;
+        const char* Message;
+    } cases[] = {
+        {dir.File("missing"), "File not found"},
+        {dir.File("dangling"), "File not found"},
+        {dir.File("gone/missing"), "Invalid filename"},
+        {dir.File("file/inside"), "Invalid filename"},
+        {dir.File(std::string(NAME_MAX + 1, 'n')), "Invalid filename"},
+        {"", "Invalid filename"},
+        {dir.File("file") + std::string(1, '\0') + "x", "Invalid filename"},
+        {dir.File("folder"), "File access denied"},
+        {"/dev/null", "File access denied"},
+        {socketPath, "File access denied"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Outcome([&] { ReadFileBytes(c.Path, 100); }), c.Message) << c.Path;
+    ::close(listening);
+}
+
+TEST(ReadFileBytes, ReportsOtherReadErrorsByNumber) {
+    TTempDir dir;
+    test::WriteAll(dir.File("f"), Pattern(10));
+    TCallsGuard guard;
+    FileSystemCalls().Read = [](int, void*, std::size_t) -> long {
+        errno = EIO;
+        return -1;
+    };
+    EXPECT_EQ(Outcome([&] { ReadFileBytes(dir.File("f"), 10); }), "I/O error 5");
+}
+
+TEST(FilesOnAFifo, NeitherHangNorCountAsFiles) {
+    TTempDir dir;
+    MakeFifo(dir.File("fifo"));
+    // In a child with an alarm, so that a blocking open fails the test instead of stalling it.
+    const TChildResult result = RunInChild(
+        [&] {
+            return Outcome([&] { ReadFileBytes(dir.File("fifo"), 100); }) + "|" +
+                   Outcome([&] { WriteFileSafely(dir.File("fifo"), Bytes("data")); });
+        },
+        10);
+    ASSERT_EQ(result.Kind, TChildResult::Ran) << result.Text;
+    EXPECT_EQ(result.Text, "File access denied|File access denied");
+    struct stat status {};
+    ASSERT_EQ(::lstat(dir.File("fifo").c_str(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+    EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"fifo"});
+}
+
+TEST(FilesWithoutFreeDescriptors, FailWithTooManyOpenFiles) {
+    TTempDir dir;
+    test::WriteAll(dir.File("f"), Bytes("old"));
+    const TChildResult result = RunInChild([&] {
+        // The lowest free descriptor becomes the limit, so no further one can be opened.
+        const int next = ::open("/dev/null", O_RDONLY);
+        ::close(next);
+        rlimit limit{};
+        ::getrlimit(RLIMIT_NOFILE, &limit);
+        limit.rlim_cur = static_cast<rlim_t>(next);
+        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
+            return std::string("setrlimit failed");
+        return Outcome([&] { ReadFileBytes(dir.File("f"), 10); }) + "|" +
+               Outcome([&] { WriteFileSafely(dir.File("f"), Bytes("new")); });
+    });
+    ASSERT_EQ(result.Kind, TChildResult::Ran) << result.Text;
+    EXPECT_EQ(result.Text, "Too many open files|Too many open files");
+    EXPECT_EQ(test::ReadAll(dir.File("f")), Bytes("old"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Saving
+
+class WriteFileSafelyTest : public ::testing::Test {
+protected:
+    void SetUp() override { OldMask = ::umask(022); }
+    void TearDown() override { ::umask(OldMask); }
+    TTempDir Dir;
+    mode_t OldMask = 0;
+};
+
+TEST_F(WriteFileSafelyTest, CreatesANewFileWithTheUsualModeAndNothingElse) {
+    ::umask(027);
+    const auto content = Pattern(1587);
+    WriteFileSafely(Dir.File("list.pet"), content);
+    EXPECT_EQ(test::ReadAll(Dir.File("list.pet")), content);
+    EXPECT_EQ(ModeOf(Dir.File("list.pet")), 0640u);
+    EXPECT_EQ(Entries(Dir.Path()), std::vector<std::string>{"list.pet"});
+}
+
+TEST_F(WriteFileSafelyTest, ReplacesTheContentAndKeepsTheMode) {
+    ::umask(077);
+    test::WriteAll(Dir.File("list.pet"), Pattern(5000));
+    ASSERT_EQ(::chmod(Dir.File("list.pet").c_str(), 0604), 0);
+    WriteFileSafely(Dir.File("list.pet"), Bytes("short"));
+    EXPECT_EQ(test::ReadAll(Dir.File("list.pet")), Bytes("short"));
+    EXPECT_EQ(ModeOf(Dir.File("list.pet")), 0604u);
+    EXPECT_EQ(Entries(Dir.Path()), std::vector<std::string>{"list.pet"});
+
+    WriteFileSafely(Dir.File("list.pet"), {});
+    EXPECT_TRUE(test::ReadAll(Dir.File("list.pet")).empty());
+}
+
+TEST_F(WriteFileSafelyTest, KeepsLinksAndReplacesTheFileTheyName) {
+    std::filesystem::create_directory(Dir.File("real"));
+    test::WriteAll(Dir.File("real/list.pet"), Bytes("old"));
+    std::filesystem::create_symlink("real/list.pet", Dir.File("first"));
+    std::filesystem::create_symlink(Dir.File("first"), Dir.File("second"));
+    std::filesystem::create_symlink("real/new.pet", Dir.File("dangling"));
+
+    WriteFileSafely(Dir.File("second"), Bytes("through two links"));
+    WriteFileSafely(Dir.File("dangling"), Bytes("made"));
+
+    EXPECT_TRUE(std::filesystem::is_symlink(Dir.File("first")));
+    EXPECT_TRUE(std::filesystem::is_symlink(Dir.File("second")));
+    EXPECT_TRUE(std::filesystem::is_symlink(Dir.File("dangling")));
+    EXPECT_EQ(test::ReadAll(Dir.File("real/list.pet")), Bytes("through two links"));
+    EXPECT_EQ(test::ReadAll(Dir.File("real/new.pet")), Bytes("made"));
+    EXPECT_EQ(Entries(Dir.File("real")), (std::vector<std::string>{"list.pet", "new.pet"}));
+}
+
+TEST_F(WriteFileSafelyTest, KeepsTheOwnerWhereTheProcessMayGiveFilesAway) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may give a file to another user";
+    test::WriteAll(Dir.File("list.pet"), Bytes("old"));
+    ASSERT_EQ(::chown(Dir.File("list.pet").c_str(), 65534, 65534), 0);
+    WriteFileSafely(Dir.File("list.pet"), Bytes("new"));
+    struct stat status {};
+    ASSERT_EQ(::stat(Dir.File("list.pet").c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, 65534u);
+    EXPECT_EQ(status.st_gid, 65534u);
+}
+
+TEST_F(WriteFileSafelyTest, LoopsOverShortAndInterruptedWrites) {
+    TCallsGuard guard;
+    FileSystemCalls().Write = DribbleWrite;
+    const auto content = Pattern(1000);
+    WriteFileSafely(Dir.File("list.pet"), content);
+    EXPECT_EQ(test::ReadAll(Dir.File("list.pet")), content);
+}
+
+TEST_F(WriteFileSafelyTest, RefusesWhatIsNoFile) {
+    std::filesystem::create_directory(Dir.File("folder"));
+    const struct {
+        std::string Path;
+        const char* Message;
+    } cases[] = {
+        {Dir.File("folder"), "File access denied"},
+        {Dir.File("new") + "/", "File access denied"},
+        {Dir.File("gone/list.pet"), "Invalid filename"},
+        {"", "Invalid filename"},
+        {Dir.File("a") + std::string(1, '\0'), "Invalid filename"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Outcome([&] { WriteFileSafely(c.Path, Bytes("x")); }), c.Message) << c.Path;
+    EXPECT_EQ(Entries(Dir.Path()), std::vector<std::string>{"folder"});
+    EXPECT_TRUE(std::filesystem::is_empty(Dir.File("folder")));
+}
+
+struct TFailureCase {
+    const char* Name;
+    void (*Install)(TFileSystemCalls&);
+    int Error;
+    const char* Message;
+};
+
+void PrintTo(const TFailureCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+class SafeSaveFailureTest : public ::testing::TestWithParam<TFailureCase> {};
+
+TEST_P(SafeSaveFailureTest, KeepsTheEarlierContentAndLeavesNoTemporaryFile) {
+    TTempDir dir;
+    const std::string target = dir.File("list.pet");
+    test::WriteAll(target, Bytes("earlier content"));
+    ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+    {
+        TCallsGuard guard;
+        Budget = 100;
+        FailWith = GetParam().Error;
+        GetParam().Install(FileSystemCalls());
+        EXPECT_EQ(Outcome([&] { WriteFileSafely(target, Pattern(1587)); }), GetParam().Message);
+    }
+    EXPECT_EQ(test::ReadAll(target), Bytes("earlier content"));
+    EXPECT_EQ(ModeOf(target), 0640u);
+    EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"list.pet"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, SafeSaveFailureTest,
+    ::testing::Values(
+        TFailureCase{"WriteFullAfter100", [](auto& c) { c.Write = WriteWithinBudget; }, ENOSPC,
+                     "Disk full"},
+        TFailureCase{"WriteStopsAfter100", [](auto& c) { c.Write = WriteWithinBudget; }, 0,
+                     "Disk full"},
+        TFailureCase{"WriteOverQuota", [](auto& c) { c.Write = WriteWithinBudget; }, EDQUOT,
+                     "Disk full"},
+        TFailureCase{"WriteIoError", [](auto& c) { c.Write = WriteWithinBudget; }, EIO,
+                     "I/O error 5"},
+        TFailureCase{"Fsync", [](auto& c) { c.Fsync = FailingFsync; }, EIO, "I/O error 5"},
+        TFailureCase{"Close", [](auto& c) { c.Close = FailingClose; }, EIO, "I/O error 5"},
+        TFailureCase{"RenameAcrossDevices", [](auto& c) { c.Rename = FailingRename; }, EXDEV,
+                     "I/O error 18"},
+        TFailureCase{"RenameRefused", [](auto& c) { c.Rename = FailingRename; }, EACCES,
+                     "File access denied"},
+        TFailureCase{"Fchmod", [](auto& c) { c.Fchmod = FailingFchmod; }, EIO, "I/O error 5"},
+        TFailureCase{"CreateNoDescriptor", [](auto& c) { c.Open = OpenWithoutCreating; }, EMFILE,
+                     "Too many open files"},
+        TFailureCase{"CreateDiskFull", [](auto& c) { c.Open = OpenWithoutCreating; }, ENOSPC,
+                     "Disk full"},
+        TFailureCase{"TargetReadOnly", [](auto& c) { c.Open = OpenReadOnlyTarget; }, 0,
+                     "File access denied"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+class ReadOnlyFolderTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(ReadOnlyFolderTest, WritesAWritableTargetInPlace) {
+    TTempDir dir;
+    test::WriteAll(dir.File("list.pet"), Pattern(3000));
+    ASSERT_EQ(::chmod(dir.File("list.pet").c_str(), 0640), 0);
+    TCallsGuard guard;
+    FailWith = GetParam();
+    FileSystemCalls().Open = OpenWithoutCreating;
+
+    WriteFileSafely(dir.File("list.pet"), Bytes("in place"));
+    EXPECT_EQ(test::ReadAll(dir.File("list.pet")), Bytes("in place"));
+    EXPECT_EQ(ModeOf(dir.File("list.pet")), 0640u);
+    // With no file to write into, the folder's refusal is the answer.
+    EXPECT_EQ(Outcome([&] { WriteFileSafely(dir.File("new.pet"), Bytes("x")); }),
+              "File access denied");
+    EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"list.pet"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Refusals, ReadOnlyFolderTest, ::testing::Values(EACCES, EPERM, EROFS));
+
+TEST(SafeSaveOnAFullDisk, FailsWithDiskFullAndKeepsTheEarlierContent) {
+    TTempDir dir;
+    const std::string target = dir.File("list.pet");
+    test::WriteAll(target, Bytes("earlier content"));
+    // A file-size limit stands in for a full disk; it must not reach the test program.
+    const TChildResult result = RunInChild([&] {
+        const rlimit limit{1000, 1000};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            return std::string("setrlimit failed");
+        const std::string small =
+            Outcome([&] { WriteFileSafely(dir.File("small"), Pattern(1000)); });
+        return small + "|" + Outcome([&] { WriteFileSafely(target, Pattern(1587)); });
+    });
+    ASSERT_EQ(result.Kind, TChildResult::Ran) << result.Text;
+    EXPECT_EQ(result.Text, "ok|Disk full");
+    EXPECT_EQ(test::ReadAll(target), Bytes("earlier content"));
+    EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{"list.pet", "small"}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Refused access, as a user whom permissions bind
+
+TChildResult AsUnprivileged(const TTempDir& dir, const std::function<std::string()>& body) {
+    test::HandOver(dir.Path());
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.Path()))
+        test::HandOver(entry.path().string());
+    return RunUnprivileged(body);
+}
+
+TEST(RefusedAccess, AnUnreadableFileIsNotRead) {
+    TTempDir dir;
+    test::WriteAll(dir.File("readable"), Bytes("yes"));
+    test::WriteAll(dir.File("unreadable"), Bytes("no"));
+    ASSERT_EQ(::chmod(dir.File("unreadable").c_str(), 0200), 0);
+    const TChildResult result = AsUnprivileged(dir, [&] {
+        return Outcome([&] { ReadFileBytes(dir.File("readable"), 10); }) + "|" +
+               Outcome([&] { ReadFileBytes(dir.File("unreadable"), 10); });
+    });
+    if (result.Kind == TChildResult::Skipped)
+        GTEST_SKIP() << result.Text;
+    ASSERT_EQ(result.Kind, TChildResult::Ran) << result.Text;
+    EXPECT_EQ(result.Text, "ok|File access denied");
+}
+
+TEST(RefusedAccess, AReadOnlyFileIsNeverReplaced) {
+    TTempDir dir;
+    test::WriteAll(dir.File("list.pet"), Bytes("earlier content"));
+    ASSERT_EQ(::chmod(dir.File("list.pet").c_str(), 0444), 0);
+    const TChildResult result = AsUnprivileged(dir, [&] {
+        return Outcome([&] { WriteFileSafely(dir.File("other.pet"), Bytes("x")); }) + "|" +
+               Outcome([&] { WriteFileSafely(dir.File("list.pet"), Bytes("new")); });
+    });
+    if (result.Kind == TChildResult::Skipped)
+        GTEST_SKIP() << result.Text;
+    ASSERT_EQ(result.Kind, TChildResult::Ran) << result.Text;
+    EXPECT_EQ(result.Text, "ok|File access denied");
+    EXPECT_EQ(test::ReadAll(dir.File("list.pet")), Bytes("earlier content"));
+    EXPECT_EQ(ModeOf(dir.File("list.pet")), 0444u);
+    EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{"list.pet", "other.pet"}));
+}
+
+TEST(RefusedAccess, AReadOnlyFolderStillSavesAWritableFile) {
+    TTempDir dir;
+    test::WriteAll(dir.File("list.pet"), Pattern(3000));
+    ASSERT_EQ(::chmod(dir.File("list.pet").c_str(), 0640), 0);
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0555), 0);
+    const TChildResult result = AsUnprivileged(dir, [&] {
+        // The premise: this user may not add a file to the folder.
+        const int fd = ::open(dir.File("probe").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        if (fd >= 0)
+            return std::string("the folder is writable");
+        return Outcome([&] { WriteFileSafely(dir.File("list.pet"), Bytes("saved")); }) + "|" +
+               Outcome([&] { WriteFileSafely(dir.File("new.pet"), Bytes("x")); });
+    });
+    if (result.Kind == TChildResult::Skipped)
+        GTEST_SKIP() << result.Text;
+    ASSERT_EQ(result.Kind, TChildResult::Ran) << result.Text;
+    EXPECT_EQ(result.Text, "ok|File access denied");
+    EXPECT_EQ(test::ReadAll(dir.File("list.pet")), Bytes("saved"));
+    EXPECT_EQ(ModeOf(dir.File("list.pet")), 0640u);
+    EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"list.pet"});
+}
+
+} // namespace
+} // namespace furwatch
