@@ -1,0 +1,71 @@
+#include "cli/cli.h"
+
+#include "cli/commands.h"
+#include "cli/options.h"
+#include "cli/output.h"
+#include "ui/hostform.h"
+
+#include <exception>
+#include <new>
+#include <optional>
+
+namespace furwatch::cli {
+
+namespace {
+
+constexpr const char* Prefix = "furwatch-cli: ";
+
+int UsageError(std::ostream& err, const char* why) {
+    err << Prefix << why << '\n' << UsageText;
+    err.flush();
+    return 2;
+}
+
+// Flushes the results, so that they precede any failure on stderr, and reports a failure.
+int Finish(std::ostream& out, std::ostream& err, std::optional<std::string> failure) {
+    out.flush();
+    if (!failure && !out)
+        failure = WriteFailureMessage(out);
+    if (!failure)
+        return 0;
+    err << Prefix << *failure << ".\n";
+    err.flush();
+    return 1;
+}
+
+} // namespace
+
+int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& err,
+           TClock* clockOverride) {
+    TCliOptions options;
+    try {
+        options = ParseOptions(args);
+    } catch (const TUsageError& e) {
+        return UsageError(err, e.what());
+    }
+    if (options.Help) {
+        out << UsageText;
+        return Finish(out, err, std::nullopt);
+    }
+
+    const TDateTimeForm form = HostDateTimeForm();
+    TSystemClock systemClock;
+    std::optional<TFixedClock> fixedClock;
+    TClock& clock = options.At      ? fixedClock.emplace(*options.At)
+                    : clockOverride ? *clockOverride
+                                    : systemClock;
+    std::optional<std::string> failure;
+    try {
+        RunCommand({options, out, clock, form});
+    } catch (const TUsageError& e) {
+        out.flush();
+        return UsageError(err, e.what());
+    } catch (const std::bad_alloc&) {
+        failure = "Out of memory";
+    } catch (const std::exception& e) {
+        failure = e.what();
+    }
+    return Finish(out, err, failure);
+}
+
+} // namespace furwatch::cli

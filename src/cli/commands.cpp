@@ -1,0 +1,121 @@
+#include "cli/commands.h"
+
+#include "cli/output.h"
+#include "core/agereport.h"
+#include "core/alarm.h"
+#include "core/fileio.h"
+#include "core/pettable.h"
+#include "core/reminders.h"
+#include "core/rowtexts.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace furwatch::cli {
+
+namespace {
+
+// TState holds 200 slot pointers; kept on the heap like the program's own.
+std::unique_ptr<TState> LoadList(const std::string& path, const TSettings& settings) {
+    auto state = std::make_unique<TState>();
+    state->Settings = settings;
+    LoadPets(*state, path);
+    return state;
+}
+
+void Reminders(const TRunContext& ctx) {
+    const TCliOptions& o = ctx.Options;
+    TSettings settings = ChooseSettings(o.SettingsPath);
+    if (o.SameDay)
+        settings.SameDayReminders = 1;
+    if (o.Advance) {
+        settings.AdvanceReminders = 1;
+        settings.DaysBefore = static_cast<std::int8_t>(*o.Advance);
+    }
+    if (o.Belated) {
+        settings.BelatedReminders = 1;
+        settings.DaysAfter = static_cast<std::int8_t>(*o.Belated);
+    }
+    if (o.SkipDead)
+        settings.SkipDeadPets = 1;
+    const auto state = LoadList(ChooseList(o.List, settings), settings);
+    BirthdayReminders(*state, ctx.Clock,
+                      [&ctx](const std::string& message) { PrintLine(ctx.Out, message); });
+}
+
+void List(const TRunContext& ctx) {
+    const TSettings settings = ChooseSettings(ctx.Options.SettingsPath);
+    const auto state = LoadList(ChooseList(ctx.Options.List, settings), settings);
+    if (ctx.Options.Csv)
+        ctx.Out << CsvHeader << "\r\n";
+    std::vector<std::string> cells(GridColumns);
+    for (int i = 1; i <= state->PetCount; ++i) {
+        const TRowTexts texts = RowTexts(state->Pets[i], ctx.Form);
+        for (int c = 0; c < GridColumns; ++c)
+            cells[static_cast<std::size_t>(c)] = texts[static_cast<std::size_t>(c)].value_or("");
+        if (ctx.Options.Csv)
+            ctx.Out << CsvLine(cells) << "\r\n";
+        else
+            ctx.Out << TabLine(cells) << '\n';
+    }
+    if (ctx.Options.Csv)
+        return;
+    const TListTotals totals = ListTotals(*state);
+    const std::array<std::string, 4> line = {totals.PetText, totals.ExtendedText, totals.TaxText,
+                                             totals.GrandText};
+    ctx.Out << TabLine(line) << '\n';
+}
+
+void Alarm(const TRunContext& ctx) {
+    TSettings settings = ChooseSettings(ctx.Options.SettingsPath);
+    settings.TimeAlarm = 1;
+    const auto state = LoadList(ChooseList(ctx.Options.List, settings), settings);
+    for (const std::string& greeting : AlarmGreetings(*state, *ctx.Options.At, ctx.Form))
+        PrintLine(ctx.Out, greeting);
+}
+
+void Age(const TRunContext& ctx) {
+    const TCliOptions& o = ctx.Options;
+    const auto state = LoadList(*o.List, TSettings{});
+    if (o.Entry > state->PetCount)
+        throw TUsageError("N " + std::to_string(o.Entry) + " is beyond the " +
+                          std::to_string(state->PetCount) + " entries of the list");
+    const TDateTime today = o.On ? *o.On : ctx.Clock.Today();
+    if (const std::optional<std::string> report = AgeReport(state->Pets[o.Entry], today))
+        PrintLine(ctx.Out, *report);
+}
+
+} // namespace
+
+TSettings ChooseSettings(const std::optional<std::string>& path) {
+    TSettings settings = FirstRunSettings();
+    if (path)
+        LoadSettings(settings, *path);
+    else if (IsRegularFile(SettingsFileName))
+        LoadSettings(settings, SettingsFileName);
+    return settings;
+}
+
+std::string ChooseList(const std::optional<std::string>& list, const TSettings& settings) {
+    if (list)
+        return *list;
+    if (settings.FileName.empty() || settings.FileName == UntitledName)
+        throw TUsageError("no LIST given, and the settings record no list file");
+    return settings.FileName;
+}
+
+void RunCommand(const TRunContext& ctx) {
+    switch (ctx.Options.Command) {
+    case TCommand::Reminders:
+        return Reminders(ctx);
+    case TCommand::List:
+        return List(ctx);
+    case TCommand::Alarm:
+        return Alarm(ctx);
+    case TCommand::Age:
+        return Age(ctx);
+    }
+}
+
+} // namespace furwatch::cli

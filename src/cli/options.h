@@ -1,0 +1,55 @@
+#pragma once
+// The command line of furwatch-cli: which command, its options and its operands.
+
+#include "core/datetime.h"
+
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace furwatch::cli {
+
+enum class TCommand { Reminders, List, Alarm, Age };
+
+/// A command line that does not fit the usage; what() says why.
+class TUsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct TCliOptions {
+    bool Help = false;
+    TCommand Command = TCommand::Reminders;
+    std::optional<std::string> SettingsPath;
+    std::optional<TDateTime> At; ///< --at
+    std::optional<TDateTime> On; ///< --on, a date at midnight
+    bool SameDay = false;
+    bool SkipDead = false;
+    bool Csv = false;
+    std::optional<int> Advance;
+    std::optional<int> Belated;
+    /// LIST of reminders, list and alarm; empty when not given.
+    std::optional<std::string> List;
+    /// N of age, counted from 1; its upper bound is the list's length, checked by the command.
+    int Entry = 0;
+};
+
+/// The usage, as printed by --help and after a usage error.
+extern const std::string_view UsageText;
+
+/// Parses the arguments after the program's name; throws TUsageError. With --help anywhere
+/// among the options, only Help is set, whatever else is wrong.
+TCliOptions ParseOptions(std::span<const std::string> args);
+
+/// "YYYY-MM-DD HH:MM:SS" exactly, a real date in years 1 to 9999 and a real time, encoded as
+/// that wall-clock moment; nothing otherwise.
+std::optional<TDateTime> ParseMoment(std::string_view text);
+/// "YYYY-MM-DD" exactly, a real date in years 1 to 9999, at midnight; nothing otherwise.
+std::optional<TDateTime> ParseDay(std::string_view text);
+/// Decimal digits only, with a value from `low` to `high`; nothing otherwise.
+std::optional<int> ParseWhole(std::string_view text, int low, int high);
+
+} // namespace furwatch::cli

@@ -1,0 +1,53 @@
+#pragma once
+// How texts of the table reach stdout: UTF-8 lines, tab-separated or CSV, and a stdout that
+// remembers why a write failed.
+
+#include <array>
+#include <ostream>
+#include <span>
+#include <streambuf>
+#include <string>
+#include <string_view>
+
+namespace furwatch::cli {
+
+/// A Windows-1252 text as one UTF-8 line, ended by a newline.
+void PrintLine(std::ostream& out, std::string_view cp1252);
+
+/// Windows-1252 fields as UTF-8 joined by tabs; a tab, LF or CR inside a field becomes a
+/// blank so that the fields and lines stay apart. No line end.
+std::string TabLine(std::span<const std::string> cp1252Fields);
+
+/// One UTF-8 field quoted as RFC 4180 asks: in double quotes, with its quotes doubled,
+/// when it holds a comma, a quote, CR or LF; as it is otherwise.
+std::string CsvField(std::string_view utf8);
+
+/// Windows-1252 fields as one CSV record in UTF-8, without the CRLF.
+std::string CsvLine(std::span<const std::string> cp1252Fields);
+
+/// A buffered stream buffer on a file descriptor that keeps the errno of a failed write.
+class TFdOutBuf final : public std::streambuf {
+public:
+    explicit TFdOutBuf(int fd);
+    TFdOutBuf(const TFdOutBuf&) = delete;
+    TFdOutBuf& operator=(const TFdOutBuf&) = delete;
+    ~TFdOutBuf() override;
+    /// The errno of the first failed write; 0 while none failed.
+    int Error() const { return LastError; }
+
+protected:
+    int_type overflow(int_type ch) override;
+    int sync() override;
+
+private:
+    bool Drain();
+    int Fd;
+    int LastError = 0;
+    std::array<char, 8192> Buffer{};
+};
+
+/// The message for a stream whose writes failed: the file error message of the errno its
+/// TFdOutBuf kept ("Disk full" for a full device), else "I/O error 5".
+std::string WriteFailureMessage(const std::ostream& out);
+
+} // namespace furwatch::cli
