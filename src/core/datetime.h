@@ -1,5 +1,5 @@
 #pragma once
-// TDateTime: days since 30 December of year 0 plus the fraction of the day, so that
+// TDateTime: a day number plus the fraction of the day, so that
 // 1 January of year 1 is day 1 (proleptic Gregorian).
 
 #include <cstdint>

@@ -4,10 +4,29 @@
 
 #include "core/datetimeform.h"
 
+class QLocale;
+class QString;
+
 namespace furwatch {
 
 /// From QLocale::system() when the user has chosen a locale (LC_ALL, LC_TIME or LANG);
-/// the program's defaults under the C or POSIX locale.
+/// the program's defaults under the C or POSIX locale or one that Qt does not know. Read
+/// once; later calls give the same form.
 TDateTimeForm HostDateTimeForm();
+
+/// True when the first of LC_ALL, LC_TIME and LANG that is set and not empty names a locale
+/// other than C or POSIX (with or without a codeset, as in "C.UTF-8").
+bool LocaleChosen(const char* lcAll, const char* lcTime, const char* lang);
+
+/// The forms of `locale`: its short date and long time formats and its markers; the
+/// program's defaults for the C locale.
+TDateTimeForm DateTimeFormOf(const QLocale& locale);
+
+/// The forms from Qt patterns: of the date pattern only the numeric day, month and year
+/// fields and the text between them; of the time pattern the separator after the hours,
+/// their leading zero and whether an AM/PM field makes it a 12-hour clock. Texts that
+/// Windows-1252 cannot hold give way to the defaults ("/", ":", "AM" and "PM").
+TDateTimeForm DateTimeFormFromPatterns(const QString& shortDate, const QString& longTime,
+                                       const QString& am, const QString& pm);
 
 } // namespace furwatch

@@ -1,0 +1,37 @@
+#include "core/agereport.h"
+
+#include "core/cp1252.h"
+
+#include <cstdint>
+
+namespace furwatch {
+
+std::optional<std::string> AgeReport(const TPet& pet, TDateTime today) {
+    // Born at any time today or later: no age to tell.
+    if (!(today - pet.BirthDate > 0.0))
+        return std::nullopt;
+    const TDate now = DecodeDate(today);
+    const TDate birth = DecodeDate(pet.BirthDate);
+    auto years = static_cast<std::int16_t>(now.Year - birth.Year);
+    auto months = static_cast<std::int16_t>(now.Month - birth.Month);
+    auto days = static_cast<std::int16_t>(now.Day - birth.Day);
+    // The borrow is always 30 days, whatever the month's length.
+    while (days < 0) {
+        --months;
+        days = static_cast<std::int16_t>(days + 30);
+    }
+    while (months < 0) {
+        --years;
+        months = static_cast<std::int16_t>(months + 12);
+    }
+    const char* verb = " is ";
+    if (pet.Actual > 1)
+        verb = " are ";
+    if (pet.Status == psDead)
+        verb = " would have been ";
+    return ShortText(pet.Name + verb + std::to_string(years) + " year(s) " +
+                     std::to_string(months) + " month(s) and " + std::to_string(days) +
+                     " day(s) old.");
+}
+
+} // namespace furwatch
