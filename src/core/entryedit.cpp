@@ -1,0 +1,76 @@
+#include "core/entryedit.h"
+
+#include "core/cp1252.h"
+#include "core/parsedatetime.h"
+
+namespace furwatch {
+
+using std::to_string;
+
+std::string EditDateText(TDateTime value) {
+    const TDate date = DecodeDate(value);
+    return to_string(date.Month) + "/" + to_string(date.Day) + "/" + to_string(date.Year);
+}
+
+std::string EditTimeText(TDateTime value) {
+    const TTime time = DecodeTime(value);
+    return to_string(time.Hour) + ":" + to_string(time.Min) + ":" + to_string(time.Sec);
+}
+
+std::optional<TPetStatus> StatusFromText(std::string_view text) {
+    if (text == "Alive")
+        return psAlive;
+    if (text == "Dead")
+        return psDead;
+    if (text == "Gone")
+        return psGone;
+    return std::nullopt;
+}
+
+void FillEditModel(TEditModel& model, const TPet& pet, std::string_view statusText) {
+    model.SetText(TEditField::NameEdit, pet.Name);
+    model.SetText(TEditField::SourceEdit, pet.Source);
+    model.SetText(TEditField::DateEdit, EditDateText(pet.BirthDate));
+    model.SetText(TEditField::TimeEdit, EditTimeText(pet.BirthDate));
+    model.SetValue(TEditField::NumberEdit, pet.Actual);
+    model.SetValue(TEditField::CalcEdit, pet.Calc);
+    model.SetText(TEditField::StatusEdit, statusText);
+    model.EditPrice = pet.Price;
+    model.EditTaxRate = pet.TaxRate;
+}
+
+TPet EditedPet(const TEditModel& model, const TPet& pet) {
+    TPet edited = pet;
+    edited.Name = ShortText(model.Text(TEditField::NameEdit));
+    edited.Source = ShortText(model.Text(TEditField::SourceEdit));
+    edited.BirthDate = ParseDateTimeText(model.Text(TEditField::DateEdit) + " " +
+                                         model.Text(TEditField::TimeEdit));
+    edited.Actual = static_cast<std::int16_t>(model.Value(TEditField::NumberEdit));
+    edited.Calc = static_cast<std::int16_t>(model.Value(TEditField::CalcEdit));
+    if (const auto status = StatusFromText(model.Text(TEditField::StatusEdit)))
+        edited.Status = *status;
+    edited.Price = model.EditPrice;
+    edited.TaxRate = model.EditTaxRate;
+    return edited;
+}
+
+bool ApplyEdit(TState& state, int i, const TEditModel& model) {
+    if (!model.EditChanged)
+        return false;
+    TPet& entry = state.Pets[i];
+    // Everything that can fail comes first, so a failed edit changes nothing.
+    TPet edited = EditedPet(model, entry);
+    entry = std::move(edited);
+    state.Modified = true;
+    return true;
+}
+
+bool AddEntry(TState& state, TClock& clock) {
+    if (state.PetCount >= MaxPets)
+        return false;
+    NewPet(state, state.PetCount + 1, clock);
+    ++state.PetCount;
+    return true;
+}
+
+} // namespace furwatch

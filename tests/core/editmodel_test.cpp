@@ -1,0 +1,208 @@
+#include "core/editmodel.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace furwatch {
+namespace {
+
+using F = TEditField;
+
+// A model filled with a valid entry and activated, as the dialog is when the user starts.
+class EditModelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Model.SetText(F::NameEdit, "Rex");
+        Model.SetText(F::DateEdit, "7/4/1995");
+        Model.SetText(F::TimeEdit, "9:5:7");
+        Activate(150, 55);
+        Model.FieldChanged = [this](F field) {
+            Changes.push_back(field);
+        };
+    }
+    void Activate(int price, int rate) {
+        Model.EditPrice = static_cast<std::int16_t>(price);
+        Model.EditTaxRate = static_cast<std::int16_t>(rate);
+        Model.FormActivate();
+    }
+    bool Ok() {
+        return Model.OKBtnClick([this](const std::string& text) { Messages.push_back(text); });
+    }
+
+    TEditModel Model;
+    std::vector<F> Changes;
+    std::vector<std::string> Messages;
+};
+
+TEST_F(EditModelTest, ActivationShowsPriceAndRateAndClearsTheFlag) {
+    EXPECT_EQ(Model.Text(F::PriceEdit), "$1.50");
+    EXPECT_EQ(Model.Text(F::TaxEdit), "5.5%");
+    EXPECT_EQ(Model.SavedDateText, " 7/ 4/1995");
+    EXPECT_EQ(Model.SavedTimeText, " 9: 5: 7");
+    EXPECT_FALSE(Model.EditChanged);
+}
+
+TEST_F(EditModelTest, OkAtOnceClosesUnchanged) {
+    EXPECT_TRUE(Ok());
+    EXPECT_FALSE(Model.EditChanged);
+    EXPECT_TRUE(Messages.empty());
+}
+
+struct StepCase {
+    int Start;
+    std::function<void(TEditModel&)> Step;
+    const char* What;
+    int Result;
+    const char* Text;
+};
+
+TEST_F(EditModelTest, PriceStepsStopAtTheirBounds) {
+    const auto key = [](int vk) {
+        return [vk](TEditModel& m) {
+            m.PriceEditKeyDown(vk, ssNone);
+        };
+    };
+    const StepCase cases[] = {
+        {0, [](TEditModel& m) { m.SpinPriceDownClick(); }, "spin down", 0, "$0.00"},
+        {0, key(VK_DOWN), "Down", 0, "$0.00"},
+        {0, key(VK_LEFT), "Left", 0, "$0.00"},
+        {32767, [](TEditModel& m) { m.SpinPriceUpClick(); }, "spin up", 32767, "$327.67"},
+        {32767, key(VK_RIGHT), "Right", 32767, "$327.67"},
+        {32667, key(VK_UP), "Up", 32767, "$327.67"},
+        {32700, key(VK_UP), "Up", 32700, "$327.00"},
+        {99, key(VK_DOWN), "Down", 99, "$0.99"},
+        {100, key(VK_DOWN), "Down", 0, "$0.00"},
+        {150, key(VK_RIGHT), "Right", 151, "$1.51"},
+        {150, key(VK_LEFT), "Left", 149, "$1.49"},
+        {150, [](TEditModel& m) { m.PriceEditKeyDown(VK_RIGHT, TShiftState(ssShift | ssCtrl)); },
+         "Shift+Ctrl+Right", 151, "$1.51"},
+        {150, key(65), "A", 150, "$1.50"},
+    };
+    for (const StepCase& c : cases) {
+        Activate(c.Start, 55);
+        c.Step(Model);
+        EXPECT_EQ(Model.EditPrice, c.Result) << c.What << " from " << c.Start;
+        EXPECT_EQ(Model.Text(F::PriceEdit), c.Text) << c.What << " from " << c.Start;
+        EXPECT_EQ(Model.EditChanged, c.Result != c.Start) << c.What << " from " << c.Start;
+    }
+}
+
+TEST_F(EditModelTest, RateStepsStopAtTheirBounds) {
+    const auto key = [](int vk) {
+        return [vk](TEditModel& m) {
+            m.TaxEditKeyDown(vk, ssNone);
+        };
+    };
+    const StepCase cases[] = {
+        {1000, [](TEditModel& m) { m.SpinTaxUpClick(); }, "spin up", 1000, "100.0%"},
+        {1000, key(VK_UP), "Up", 1000, "100.0%"},
+        {1005, key(VK_UP), "Up", 1005, "100.5%"},
+        {1005, [](TEditModel& m) { m.SpinTaxDownClick(); }, "spin down", 1004, "100.4%"},
+        {0, key(VK_DOWN), "Down", 0, "0.0%"},
+        {55, key(VK_UP), "Up", 56, "5.6%"},
+        {55, key(VK_LEFT), "Left", 55, "5.5%"},
+        {55, key(VK_RIGHT), "Right", 55, "5.5%"},
+    };
+    for (const StepCase& c : cases) {
+        Activate(150, c.Start);
+        c.Step(Model);
+        EXPECT_EQ(Model.EditTaxRate, c.Result) << c.What << " from " << c.Start;
+        EXPECT_EQ(Model.Text(F::TaxEdit), c.Text) << c.What << " from " << c.Start;
+        EXPECT_EQ(Model.EditChanged, c.Result != c.Start) << c.What << " from " << c.Start;
+    }
+}
+
+TEST_F(EditModelTest, AStepReplacesTypedText) {
+    Model.SetText(F::PriceEdit, "abc");
+    EXPECT_TRUE(Model.EditChanged);
+    EXPECT_EQ(Model.EditPrice, 150);
+
+    Activate(0, 55);
+    Model.SetText(F::PriceEdit, "abc");
+    Model.EditChanged = false;
+    Model.SpinPriceDownClick(); // not taken, but the text is the price's again
+    EXPECT_EQ(Model.Text(F::PriceEdit), "$0.00");
+    EXPECT_TRUE(Model.EditChanged);
+}
+
+TEST_F(EditModelTest, OnlyADifferentContentIsAChange) {
+    Model.SetText(F::NameEdit, "Rex");
+    Model.SetText(F::DateEdit, "7/4/1995"); // the same text once in its mask
+    Model.SetValue(F::NumberEdit, 1);
+    Model.SetValue(F::CalcEdit, -5); // shown as the nearer bound, 1
+    EXPECT_FALSE(Model.EditChanged);
+    EXPECT_TRUE(Changes.empty());
+
+    Model.SetValue(F::CalcEdit, 20000);
+    EXPECT_EQ(Model.Value(F::CalcEdit), 10000);
+    EXPECT_TRUE(Model.EditChanged);
+    EXPECT_EQ(Changes, std::vector<F>{F::CalcEdit});
+}
+
+TEST_F(EditModelTest, EveryFieldReportsItsChange) {
+    const std::function<void()> edits[] = {
+        [&] { Model.SetText(F::NameEdit, "Rex II"); },
+        [&] { Model.SetText(F::SourceEdit, "Zoo"); },
+        [&] { Model.SetText(F::DateEdit, "12/25/1995"); },
+        [&] { Model.SetText(F::TimeEdit, "10:0:0"); },
+        [&] { Model.SetValue(F::NumberEdit, 2); },
+        [&] { Model.SetValue(F::CalcEdit, 3); },
+        [&] { Model.SetText(F::TaxEdit, "x"); },
+        [&] { Model.SetText(F::StatusEdit, "dead"); },
+        [&] { Model.PickStatus("Alive"); }, // a pick counts even when the text stays
+    };
+    int n = 0;
+    for (const auto& edit : edits) {
+        Model.EditChanged = false;
+        edit();
+        EXPECT_TRUE(Model.EditChanged) << "edit " << n++;
+    }
+}
+
+TEST_F(EditModelTest, FailedCheckRestoresDateAndTimeOnly) {
+    Model.SetText(F::NameEdit, "Rex II");
+    Model.SetValue(F::NumberEdit, 7);
+    Model.SetText(F::DateEdit, " 2/29/1995");
+    Model.SetText(F::TimeEdit, "25:00:00");
+    Model.EditChanged = false;
+
+    EXPECT_FALSE(Ok());
+    EXPECT_EQ(Messages, std::vector<std::string>{"You entered an invalid date or time."});
+    EXPECT_EQ(Model.Text(F::DateEdit), " 7/ 4/1995");
+    EXPECT_EQ(Model.Text(F::TimeEdit), " 9: 5: 7");
+    EXPECT_EQ(Model.Text(F::NameEdit), "Rex II");
+    EXPECT_EQ(Model.Value(F::NumberEdit), 7);
+    EXPECT_TRUE(Model.EditChanged); // the restored texts differ
+}
+
+TEST_F(EditModelTest, EmptyDateOrTimeFailsTheCheck) {
+    Model.SetText(F::DateEdit, "");
+    EXPECT_FALSE(Ok());
+    Model.SetText(F::TimeEdit, "");
+    EXPECT_FALSE(Ok());
+    EXPECT_EQ(Messages.size(), 2u);
+}
+
+TEST_F(EditModelTest, CancelClearsTheFlagAndCloseKeepsIt) {
+    Model.SetText(F::NameEdit, "Rex II");
+    Model.CloseCommand();
+    EXPECT_TRUE(Model.EditChanged);
+    Model.CancelBtnClick();
+    EXPECT_FALSE(Model.EditChanged);
+}
+
+TEST(EditModel, StartsLikeTheDialog) {
+    TEditModel model;
+    EXPECT_EQ(model.Text(F::DateEdit), "  /  /    ");
+    EXPECT_EQ(model.Text(F::TimeEdit), "  :  :  ");
+    EXPECT_EQ(model.Text(F::StatusEdit), "Alive");
+    EXPECT_EQ(model.Value(F::NumberEdit), 1);
+    EXPECT_EQ(model.Value(F::CalcEdit), 1);
+    EXPECT_FALSE(model.EditChanged);
+}
+
+} // namespace
+} // namespace furwatch

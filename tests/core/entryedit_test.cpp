@@ -1,0 +1,166 @@
+#include "core/entryedit.h"
+
+#include "core/error.h"
+#include "core/parsedatetime.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace furwatch {
+namespace {
+
+using F = TEditField;
+
+TDateTime At(int y, int mo, int d, int h, int mi, int s, int ms) {
+    return EncodeDate(y, mo, d) + EncodeTime(h, mi, s, ms);
+}
+
+TPet Rex() {
+    TPet pet;
+    pet.Name = "Rex";
+    pet.Source = "Wuffle's Pets";
+    pet.Status = psAlive;
+    pet.BirthDate = At(1995, 7, 4, 9, 5, 7, 250);
+    pet.Actual = 3;
+    pet.Calc = 2;
+    pet.Price = 150;
+    pet.TaxRate = 55;
+    return pet;
+}
+
+bool SameEntry(const TPet& a, const TPet& b) {
+    return a.Name == b.Name && a.Source == b.Source && a.Status == b.Status &&
+           a.BirthDate == b.BirthDate && a.Actual == b.Actual && a.Calc == b.Calc &&
+           a.Price == b.Price && a.TaxRate == b.TaxRate;
+}
+
+TEST(EntryEdit, DateAndTimeTextsHaveNoLeadingZeros) {
+    const struct {
+        TDateTime Value;
+        const char* Date;
+        const char* Time;
+    } cases[] = {
+        {At(1995, 7, 4, 9, 5, 7, 250), "7/4/1995", "9:5:7"},
+        {At(1995, 12, 25, 14, 30, 0, 0), "12/25/1995", "14:30:0"},
+        {At(1, 1, 1, 0, 0, 0, 999), "1/1/1", "0:0:0"},
+        {At(9999, 12, 31, 23, 59, 59, 0), "12/31/9999", "23:59:59"},
+        {0.0, "0/0/0", "0:0:0"},
+        {-3.0, "0/0/0", nullptr}, // below day 1: the time of day is not looked at
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(EditDateText(c.Value), c.Date) << c.Value;
+        if (c.Time) {
+            EXPECT_EQ(EditTimeText(c.Value), c.Time) << c.Value;
+        }
+    }
+}
+
+TEST(EntryEdit, StatusWordsAreComparedExactly) {
+    EXPECT_EQ(StatusFromText("Alive"), psAlive);
+    EXPECT_EQ(StatusFromText("Dead"), psDead);
+    EXPECT_EQ(StatusFromText("Gone"), psGone);
+    for (const char* other : {"dead", "Dead ", " Gone", "ALIVE", ""})
+        EXPECT_EQ(StatusFromText(other), std::nullopt) << '"' << other << '"';
+}
+
+TEST(EntryEdit, FillShowsTheEntryInTheDialog) {
+    TEditModel model;
+    TPet pet = Rex();
+    pet.Actual = 0;
+    pet.Calc = 12000;
+    FillEditModel(model, pet, "Dead");
+    EXPECT_EQ(model.Text(F::NameEdit), "Rex");
+    EXPECT_EQ(model.Text(F::SourceEdit), "Wuffle's Pets");
+    EXPECT_EQ(model.Text(F::DateEdit), " 7/ 4/1995");
+    EXPECT_EQ(model.Text(F::TimeEdit), " 9: 5: 7");
+    EXPECT_EQ(model.Value(F::NumberEdit), 1);
+    EXPECT_EQ(model.Value(F::CalcEdit), 10000);
+    EXPECT_EQ(model.Text(F::StatusEdit), "Dead");
+    EXPECT_EQ(model.EditPrice, 150);
+    EXPECT_EQ(model.EditTaxRate, 55);
+}
+
+// Fills and activates a model from entry 1 of a one-entry list, as Modulify does.
+class ApplyEditTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        State.Pets.Give(1) = Rex();
+        State.PetCount = 1;
+        FillEditModel(Model, State.Pets[1], "Alive");
+        Model.FormActivate();
+    }
+    TState State;
+    TEditModel Model;
+};
+
+TEST_F(ApplyEditTest, NoChangeLeavesEntryAndModified) {
+    EXPECT_FALSE(ApplyEdit(State, 1, Model));
+    EXPECT_TRUE(SameEntry(State.Pets[1], Rex()));
+    EXPECT_FALSE(State.Modified);
+}
+
+TEST_F(ApplyEditTest, ConfirmedEditCopiesEveryField) {
+    Model.SetText(F::NameEdit, std::string(300, 'n'));
+    Model.SetText(F::SourceEdit, "Zoo");
+    Model.SetValue(F::NumberEdit, 4);
+    Model.SetValue(F::CalcEdit, 5);
+    Model.SetText(F::StatusEdit, "Gone");
+    Model.SpinPriceUpClick();
+    Model.SpinTaxDownClick();
+    ASSERT_TRUE(ApplyEdit(State, 1, Model));
+    const TPet& pet = State.Pets[1];
+    EXPECT_EQ(pet.Name, std::string(255, 'n'));
+    EXPECT_EQ(pet.Source, "Zoo");
+    EXPECT_EQ(pet.BirthDate, At(1995, 7, 4, 9, 5, 7, 0)); // whole seconds
+    EXPECT_EQ(pet.Actual, 4);
+    EXPECT_EQ(pet.Calc, 5);
+    EXPECT_EQ(pet.Status, psGone);
+    EXPECT_EQ(pet.Price, 151);
+    EXPECT_EQ(pet.TaxRate, 54);
+    EXPECT_TRUE(State.Modified);
+}
+
+TEST_F(ApplyEditTest, UnknownStatusWordKeepsTheStatusOnly) {
+    State.Pets[1].Status = psDead;
+    Model.SetText(F::StatusEdit, "dead");
+    Model.SetText(F::PriceEdit, "$9.99"); // typed price text is never read
+    ASSERT_TRUE(ApplyEdit(State, 1, Model));
+    EXPECT_EQ(State.Pets[1].Status, psDead);
+    EXPECT_EQ(State.Pets[1].Price, 150);
+    EXPECT_TRUE(State.Modified);
+}
+
+TEST_F(ApplyEditTest, InvalidDateChangesNothing) {
+    Model.SetText(F::NameEdit, "Rex II");
+    Model.SetText(F::DateEdit, "13/ 1/1995");
+    try {
+        ApplyEdit(State, 1, Model);
+        FAIL() << "no failure";
+    } catch (const EConvertError& e) {
+        EXPECT_STREQ(e.what(), "'13/ 1/1995  9: 5: 7' is not a valid date and time");
+    }
+    EXPECT_TRUE(SameEntry(State.Pets[1], Rex()));
+    EXPECT_FALSE(State.Modified);
+}
+
+TEST(EntryEdit, AddAppendsUntilTheTableIsFull) {
+    TState state;
+    TFixedClock clock(At(2000, 1, 1, 12, 0, 0, 0));
+    ASSERT_TRUE(AddEntry(state, clock)); // an empty list gets the first-entry values
+    EXPECT_EQ(state.PetCount, 1);
+    EXPECT_EQ(state.Pets[1].Source, "Wuffle's Pets");
+    state.Pets[1].Source = "Zoo";
+    while (state.PetCount < 199)
+        ASSERT_TRUE(AddEntry(state, clock));
+    ASSERT_TRUE(AddEntry(state, clock));
+    EXPECT_EQ(state.PetCount, 200);
+    EXPECT_EQ(state.Pets[200].Name, "New");
+    EXPECT_EQ(state.Pets[200].Source, "Zoo");
+    EXPECT_FALSE(AddEntry(state, clock));
+    EXPECT_EQ(state.PetCount, 200);
+    EXPECT_FALSE(state.Modified);
+}
+
+} // namespace
+} // namespace furwatch

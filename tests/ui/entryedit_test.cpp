@@ -1,0 +1,284 @@
+// Add and Edit in the main window, through the real edit dialog.
+
+#include "core/entryedit.h"
+#include "core/pettable.h"
+#include "support/fakeboxes.h"
+#include "support/modal.h"
+#include "support/testsupport.h"
+#include "ui/editcontrols.h"
+#include "ui/maskedit.h"
+#include "ui/petdb.h"
+#include "ui/petedit.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+using namespace furwatch;
+using namespace furwatch::test;
+
+namespace {
+
+const TDateTime Now = 730189.0 + 14.0 / 24; // 10 March 2000, 14:00
+
+TPet Rex() {
+    TPet pet;
+    pet.Name = "Rex";
+    pet.Source = "Shop";
+    pet.Status = psAlive;
+    pet.BirthDate = EncodeDate(1995, 7, 4) + EncodeTime(9, 5, 7, 250);
+    pet.Actual = 3;
+    pet.Calc = 2;
+    pet.Price = 150;
+    pet.TaxRate = 55;
+    return pet;
+}
+
+bool Same(const TPet& a, const TPet& b) {
+    return a.Name == b.Name && a.Source == b.Source && a.Status == b.Status &&
+           a.BirthDate == b.BirthDate && a.Actual == b.Actual && a.Calc == b.Calc &&
+           a.Price == b.Price && a.TaxRate == b.TaxRate;
+}
+
+// The main window with its edit dialog, the list holding the given entries.
+struct TWindow {
+    explicit TWindow(const std::vector<TPet>& pets = {Rex()})
+        : Clock(Now), Form1(Boxes, Clock, TDateTimeForm{}, Dir.File("pet.dat")), Editor(Boxes) {
+        Form1.EditForm = &Editor;
+        for (std::size_t k = 0; k < pets.size(); ++k)
+            Form1.State.Pets.Give(int(k) + 1) = pets[k];
+        Form1.State.PetCount = std::int16_t(pets.size());
+        Form1.SLUpdate();
+        Form1.SetCurrentRow(pets.empty() ? 0 : 1);
+    }
+    TPet& Entry(int i) { return Form1.State.Pets[i]; }
+    QString Cell(int row, int column) const {
+        const QTableWidgetItem* item = Form1.PDB->item(row, column);
+        return item ? item->text() : QString();
+    }
+
+    // Runs `steps` in the editor once it is up, then closes it by `close` if it is still open.
+    void InEditor(std::function<void(TEditForm&)> steps, std::function<void(TEditForm&)> close) {
+        Opened = false;
+        OnNextModal([this, steps, close](QWidget*) {
+            Opened = true;
+            if (QTest::qWaitForWindowActive(&Editor))
+                steps(Editor);
+            if (Editor.isVisible())
+                close(Editor);
+            if (Editor.isVisible())
+                Editor.done(QDialog::Rejected); // a failed step must not leave the loop running
+        });
+    }
+
+    TTempDir Dir;
+    TFakeBoxes Boxes;
+    TFixedClock Clock;
+    TForm1 Form1;
+    TEditForm Editor;
+    bool Opened = false;
+};
+
+void Ok(TEditForm& form) {
+    QTest::mouseClick(form.OKBtn, Qt::LeftButton);
+}
+void Cancel(TEditForm& form) {
+    QTest::mouseClick(form.CancelBtn, Qt::LeftButton);
+}
+void Nothing(TEditForm&) {}
+
+void Type(QLineEdit* edit, const QString& text) {
+    edit->setFocus(Qt::TabFocusReason);
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, text);
+}
+
+} // namespace
+
+class TestEntryEdit : public QObject {
+    Q_OBJECT
+
+private slots:
+    void addAlwaysEndsInTheEditorOnTheLastEntry_data() {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("199 entries") << 199 << ""
+                                     << "New";
+        QTest::newRow("200 entries")
+            << 200 << "Furwatch does not support more than 200 pet entries."
+            << "Last";
+    }
+
+    void addAlwaysEndsInTheEditorOnTheLastEntry() {
+        QFETCH(int, count);
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        TWindow w(std::vector<TPet>(std::size_t(count), Rex()));
+        w.Entry(count).Name = "Last";
+        w.Form1.SLUpdate();
+        int row = -1;
+        QString name;
+        w.InEditor(
+            [&](TEditForm& form) {
+                row = w.Form1.CurrentRow();
+                name = form.NameEdit->text();
+            },
+            Cancel);
+        w.Form1.AddButton->click();
+        QVERIFY(w.Opened);
+        QCOMPARE(w.Boxes.Messages, message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(int(w.Form1.State.PetCount), 200);
+        QCOMPARE(row, 200);
+        QCOMPARE(name, shown);
+        QCOMPARE(w.Form1.PDB->rowCount(), 201);
+        QVERIFY(!w.Form1.State.Modified);
+    }
+
+    void addThenCancelKeepsTheNewEntry() {
+        TPet first = Rex();
+        first.Status = psDead;
+        first.Price = 999;
+        first.TaxRate = 80;
+        TWindow w({first});
+        w.InEditor(Nothing, Cancel);
+        w.Form1.AddButton->click();
+        QVERIFY(w.Opened);
+        QCOMPARE(int(w.Form1.State.PetCount), 2);
+        TPet expected = first;
+        expected.Name = "New";
+        expected.Actual = expected.Calc = 1;
+        QVERIFY(Same(w.Entry(2), expected));
+        QVERIFY(!w.Form1.State.Modified);
+        QCOMPARE(w.Cell(2, 0), QStringLiteral("New"));
+    }
+
+    void addOnAnEmptyListMakesTheFirstEntry() {
+        TWindow w(std::vector<TPet>{});
+        w.InEditor(Nothing, Ok);
+        w.Form1.AddButton->click();
+        QVERIFY(w.Opened);
+        QCOMPARE(int(w.Form1.State.PetCount), 1);
+        QCOMPARE(w.Entry(1).Source, std::string("Wuffle's Pets"));
+        QCOMPARE(w.Entry(1).BirthDate, Now);
+        QVERIFY(!w.Form1.State.Modified);
+    }
+
+    void editShowsTheEntryAndOkWithoutChangeKeepsIt() {
+        TWindow w;
+        QString date, time, price;
+        w.InEditor(
+            [&](TEditForm& form) {
+                date = form.DateEdit->displayText();
+                time = form.TimeEdit->displayText();
+                price = form.PriceEdit->text();
+            },
+            Ok);
+        w.Form1.EditButton->click();
+        QVERIFY(w.Opened);
+        QCOMPARE(date, QStringLiteral("_7/_4/1995"));
+        QCOMPARE(time, QStringLiteral("_9:_5:_7"));
+        QCOMPARE(price, QStringLiteral("$1.50"));
+        QVERIFY(Same(w.Entry(1), Rex())); // the milliseconds too
+        QVERIFY(!w.Form1.State.Modified);
+    }
+
+    void confirmedEditStoresEveryField() {
+        TPet rex = Rex();
+        rex.Actual = 0; // from a list made elsewhere
+        TWindow w({rex});
+        int shownActual = -1;
+        w.InEditor(
+            [&](TEditForm& form) {
+                shownActual = form.NumberEdit->value();
+                Type(form.NameEdit, QStringLiteral("Rex II"));
+                QTest::keyClick(form.PriceEdit, Qt::Key_Up);
+                Type(form.TaxEdit, QStringLiteral("9%")); // typed, never read
+            },
+            Ok);
+        w.Form1.EditButton->click();
+        QVERIFY(w.Opened);
+        QCOMPARE(shownActual, 1);
+        const TPet& pet = w.Entry(1);
+        QCOMPARE(pet.Name, std::string("Rex II"));
+        QCOMPARE(pet.BirthDate, EncodeDate(1995, 7, 4) + EncodeTime(9, 5, 7, 0));
+        QCOMPARE(int(pet.Actual), 1);
+        QCOMPARE(int(pet.Price), 250);
+        QCOMPARE(int(pet.TaxRate), 55);
+        QVERIFY(w.Form1.State.Modified);
+        QCOMPARE(w.Cell(1, 0), QStringLiteral("Rex II"));
+    }
+
+    void statusWordsAreMatchedExactly_data() {
+        QTest::addColumn<bool>("pick");
+        QTest::addColumn<int>("status");
+        QTest::newRow("picked Dead") << true << int(psDead);
+        QTest::newRow("typed dead") << false << int(psAlive);
+    }
+
+    void statusWordsAreMatchedExactly() {
+        QFETCH(bool, pick);
+        QFETCH(int, status);
+        TWindow w;
+        w.InEditor(
+            [&](TEditForm& form) {
+                QComboBox* combo = form.StatusEdit;
+                if (pick) {
+                    combo->showPopup();
+                    QAbstractItemView* view = combo->view();
+                    QTRY_VERIFY(view->isVisible());
+                    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                                      view->visualRect(view->model()->index(1, 0)).center());
+                } else {
+                    Type(combo->lineEdit(), QStringLiteral("dead"));
+                }
+            },
+            Ok);
+        w.Form1.EditButton->click();
+        QCOMPARE(int(w.Entry(1).Status), status);
+        QVERIFY(w.Form1.State.Modified);
+    }
+
+    void anInvalidDateAtCloseChangesNothing() {
+        TWindow w;
+        w.InEditor(
+            [&](TEditForm& form) {
+                Type(form.NameEdit, QStringLiteral("Rex II"));
+                Type(form.DateEdit, QStringLiteral("13451995"));
+            },
+            [](TEditForm& form) { form.close(); });
+        w.Form1.EditButton->click();
+        QVERIFY(w.Opened);
+        QCOMPARE(w.Boxes.Errors, QStringList{"'13/45/1995  9: 5: 7' is not a valid date and time"});
+        QVERIFY(Same(w.Entry(1), Rex()));
+        QVERIFY(!w.Form1.State.Modified);
+        QCOMPARE(w.Cell(1, 0), QStringLiteral("Rex"));
+    }
+
+    void editOnANonEntryRowOpensNothing() {
+        TWindow w(std::vector<TPet>{});
+        QCOMPARE(w.Form1.CurrentRow(), 0);
+        bool opened = false;
+        QTimer::singleShot(0, &w.Editor, [&] {
+            opened = w.Editor.isVisible();
+            if (opened)
+                w.Editor.done(QDialog::Rejected);
+        });
+        w.Form1.EditButton->click();
+        QCOMPARE(w.Boxes.Messages, QStringList{"Select a pet entry to edit."});
+        QTest::qWait(20);
+        QVERIFY(!opened);
+        QVERIFY(!w.Editor.isVisible());
+    }
+};
+
+QTEST_MAIN(TestEntryEdit)
+#include "entryedit_test.moc"

@@ -1,0 +1,199 @@
+// The masked date and time field on its own, in a small dialog with a default button.
+
+#include "core/editmask.h"
+#include "support/fakeboxes.h"
+#include "ui/maskedit.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace furwatch;
+using namespace furwatch::test;
+
+namespace {
+
+const char* InvalidInput = "Invalid input value.  Use escape key to abandon changes";
+
+struct THost {
+    THost() {
+        Edit = new TMaskEdit(DateMask(), Boxes, &Dialog);
+        Edit->setGeometry(8, 8, 81, 20);
+        Other = new QLineEdit(&Dialog);
+        Other->setGeometry(8, 40, 81, 20);
+        Ok = new QPushButton(QStringLiteral("OK"), &Dialog);
+        Ok->setGeometry(100, 8, 77, 27);
+        Ok->setDefault(true);
+        QObject::connect(Ok, &QPushButton::clicked, &Dialog, &QDialog::accept);
+        Edit->SetText(QStringLiteral("7/4/1995"));
+        Dialog.show();
+        QApplication::setActiveWindow(&Dialog);
+        Active = QTest::qWaitForWindowActive(&Dialog);
+        Edit->setFocus(Qt::TabFocusReason);
+    }
+    // A click as the window system delivers it: to the window, which passes it on.
+    void ClickOn(QWidget* widget) {
+        QTest::mouseClick(Dialog.windowHandle(), Qt::LeftButton, {},
+                          widget->mapTo(&Dialog, widget->rect().center()));
+    }
+    // Puts the caret on the first position and types `keys`.
+    void TypeAtStart(const char* keys) {
+        Edit->setCursorPosition(0);
+        QTest::keyClicks(Edit, QLatin1String(keys));
+    }
+    TFakeBoxes Boxes;
+    QDialog Dialog;
+    TMaskEdit* Edit;
+    QLineEdit* Other;
+    QPushButton* Ok;
+    bool Active = false;
+};
+
+} // namespace
+
+class TestMaskEdit : public QObject {
+    Q_OBJECT
+
+private slots:
+    void setTextAlignsEachPartRight_data() {
+        QTest::addColumn<bool>("time");
+        QTest::addColumn<QString>("set");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("read");
+        QTest::newRow("date") << false << "7/4/1995"
+                              << "_7/_4/1995"
+                              << " 7/ 4/1995";
+        QTest::newRow("full date") << false << "12/25/1995"
+                                   << "12/25/1995"
+                                   << "12/25/1995";
+        QTest::newRow("no date") << false << "0/0/0"
+                                 << "_0/_0/___0"
+                                 << " 0/ 0/   0";
+        QTest::newRow("empty date") << false << ""
+                                    << "__/__/____"
+                                    << "  /  /    ";
+        QTest::newRow("time") << true << "9:5:7"
+                              << "_9:_5:_7"
+                              << " 9: 5: 7";
+        QTest::newRow("afternoon") << true << "14:30:0"
+                                   << "14:30:_0"
+                                   << "14:30: 0";
+    }
+
+    void setTextAlignsEachPartRight() {
+        QFETCH(bool, time);
+        QFETCH(QString, set);
+        QFETCH(QString, shown);
+        QFETCH(QString, read);
+        TFakeBoxes boxes;
+        TMaskEdit edit(time ? TimeMask() : DateMask(), boxes);
+        edit.SetText(set);
+        QCOMPARE(edit.displayText(), shown);
+        QCOMPARE(edit.Text(), read);
+        QVERIFY(!edit.Typed());
+    }
+
+    void onlyDigitsGoIntoDigitPositions() {
+        THost host;
+        QVERIFY(host.Active);
+        QStringList seen;
+        QObject::connect(host.Edit, &TMaskEdit::TextChanged, [&](const QString& t) { seen << t; });
+        host.TypeAtStart("x-");
+        QCOMPARE(host.Edit->Text(), QStringLiteral(" 7/ 4/1995"));
+        host.TypeAtStart("1");
+        QCOMPARE(host.Edit->Text(), QStringLiteral("17/ 4/1995"));
+        QVERIFY(host.Edit->Typed());
+        QCOMPARE(seen, QStringList{QStringLiteral("17/ 4/1995")});
+        host.Edit->SetText(QString());
+        host.TypeAtStart("12251995");
+        QCOMPARE(host.Edit->Text(), QStringLiteral("12/25/1995")); // separators are skipped
+        QVERIFY(host.Boxes.Errors.isEmpty());
+    }
+
+    void leavingAfterTypingNeedsTheRequiredDigits_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Tab") << "Tab";
+        QTest::newRow("Shift+Tab") << "Backtab";
+        QTest::newRow("click on a button") << "click";
+        QTest::newRow("click on a field") << "field";
+    }
+
+    void leavingAfterTypingNeedsTheRequiredDigits() {
+        QFETCH(QString, how);
+        THost host;
+        QVERIFY(host.Active);
+        host.Edit->setCursorPosition(7);
+        QTest::keyClick(host.Edit, Qt::Key_Backspace); // the year's first digit
+        QCOMPARE(host.Edit->Text(), QStringLiteral(" 7/ 4/ 995"));
+        const auto leave = [&] {
+            if (how == "Tab")
+                QTest::keyClick(host.Edit, Qt::Key_Tab);
+            else if (how == "Backtab")
+                QTest::keyClick(host.Edit, Qt::Key_Backtab);
+            else
+                host.ClickOn(how == "click" ? static_cast<QWidget*>(host.Ok) : host.Other);
+        };
+        leave();
+        QCOMPARE(host.Boxes.Errors, QStringList{InvalidInput});
+        QCOMPARE(QApplication::focusWidget(), host.Edit);
+        QVERIFY(host.Dialog.isVisible()); // the click never reached OK
+
+        host.Edit->setCursorPosition(6);
+        QTest::keyClicks(host.Edit, QStringLiteral("1"));
+        leave();
+        QCOMPARE(host.Boxes.Errors.size(), 1);
+        QVERIFY(QApplication::focusWidget() != host.Edit);
+    }
+
+    void leavingWithoutTypingIsNotChecked() {
+        THost host;
+        QVERIFY(host.Active);
+        host.Edit->SetText(QString());
+        QTest::keyClick(host.Edit, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), host.Other);
+        host.Edit->setFocus();
+        QTest::keyClick(host.Edit, Qt::Key_Return); // nothing typed: the dialog's default
+        QVERIFY(host.Boxes.Errors.isEmpty());
+        QVERIFY(!host.Dialog.isVisible());
+    }
+
+    void enterAndEscBelongToTheFieldWhileTyped() {
+        THost host;
+        QVERIFY(host.Active);
+        host.TypeAtStart("1");
+        QTest::keyClick(host.Edit, Qt::Key_Return); // complete: checked and passed
+        QVERIFY(host.Boxes.Errors.isEmpty());
+        QVERIFY(host.Dialog.isVisible());
+
+        host.Edit->setCursorPosition(9);
+        QTest::keyClick(host.Edit, Qt::Key_Backspace);
+        QTest::keyClick(host.Edit, Qt::Key_Enter);
+        QCOMPARE(host.Boxes.Errors, QStringList{InvalidInput});
+        QVERIFY(host.Dialog.isVisible());
+
+        QTest::keyClick(host.Edit, Qt::Key_Escape); // back to the text it had on entry
+        QCOMPARE(host.Edit->Text(), QStringLiteral(" 7/ 4/1995"));
+        QVERIFY(!host.Edit->Typed());
+        QVERIFY(host.Dialog.isVisible());
+        QTest::keyClick(host.Edit, Qt::Key_Escape); // now the dialog's
+        QVERIFY(!host.Dialog.isVisible());
+        QCOMPARE(host.Dialog.result(), int(QDialog::Rejected));
+    }
+
+    void escRestoresTheTextOfTheLastEntry() {
+        THost host;
+        QVERIFY(host.Active);
+        host.TypeAtStart("1");
+        QTest::keyClick(host.Edit, Qt::Key_Tab);
+        host.Edit->setFocus(Qt::MouseFocusReason); // enters again with "17/ 4/1995"
+        host.TypeAtStart("0");
+        QCOMPARE(host.Edit->Text(), QStringLiteral("07/ 4/1995"));
+        QTest::keyClick(host.Edit, Qt::Key_Escape);
+        QCOMPARE(host.Edit->Text(), QStringLiteral("17/ 4/1995"));
+    }
+};
+
+QTEST_MAIN(TestMaskEdit)
+#include "maskedit_test.moc"
