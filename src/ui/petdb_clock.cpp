@@ -13,7 +13,12 @@ void TForm1::SetUpClock() {
     Timer1 = new QTimer(this);
     Timer1->setTimerType(Qt::PreciseTimer);
     Timer1->setInterval(1000);
-    connect(Timer1, &QTimer::timeout, this, [this] { Guarded([this] { Timer1Timer(); }); });
+    // Queued: Qt does not fire a timer again while its own timeout handler runs, so a tick
+    // that shows a greeting would stop the clock until the box is closed. Handled as a posted
+    // event, the tick lets the timer go on and tick again inside the box.
+    connect(
+        Timer1, &QTimer::timeout, this, [this] { Guarded([this] { Timer1Timer(); }); },
+        Qt::QueuedConnection);
     Timer1->start();
 }
 

@@ -1,7 +1,9 @@
 #include "ui/petdb.h"
 
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -9,6 +11,11 @@
 namespace furwatch {
 
 void TForm1::SetUpOptionsPage() {
+    QTabBar* tabs = TabbedNotebook1->tabBar();
+    // A click on a tab gives the tab row the focus, so that the arrow keys go on from there.
+    tabs->setFocusPolicy(Qt::StrongFocus);
+    tabs->installEventFilter(this);
+    // currentChanged comes after the switch; LastPage_ still names the page being left.
     connect(TabbedNotebook1, &QTabWidget::currentChanged, this, [this](int index) {
         TabbedNotebook1Change(index);
         LastPage_ = index;
@@ -44,6 +51,27 @@ void TForm1::TabbedNotebook1Change(int) {
         ControlsToSettings();
 }
 
-bool TForm1::OptionsEventFilter(QObject*, QEvent*) { return false; }
+bool TForm1::OptionsEventFilter(QObject* watched, QEvent* event) {
+    // The tab bar's own arrow keys stop at the ends and leave Up and Down alone; here all
+    // four wrap around.
+    if (watched != TabbedNotebook1->tabBar() || event->type() != QEvent::KeyPress)
+        return false;
+    int step = 0;
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        step = -1;
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        step = 1;
+        break;
+    default:
+        return false;
+    }
+    const int count = TabbedNotebook1->count();
+    TabbedNotebook1->setCurrentIndex((TabbedNotebook1->currentIndex() + step + count) % count);
+    return true;
+}
 
 } // namespace furwatch

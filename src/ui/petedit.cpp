@@ -2,6 +2,7 @@
 
 #include "ui/boxes.h"
 #include "ui/editcontrols.h"
+#include "ui/lazyicon.h"
 #include "ui/maskedit.h"
 #include "ui/qtext.h"
 #include "ui/spinbutton.h"
@@ -156,11 +157,11 @@ void TEditForm::BuildControls() {
     StatusEdit->addItems({QStringLiteral("Alive"), QStringLiteral("Dead"), QStringLiteral("Gone")});
     StatusEdit->setGeometry(249, 74, 75, 21);
 
-    OKBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"),
+    OKBtn = new QPushButton(LazyIcon("dialog-ok", QStyle::SP_DialogOkButton), QStringLiteral("OK"),
                             this);
     OKBtn->setGeometry(249, 8, 77, 27);
     OKBtn->setDefault(true);
-    CancelBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
+    CancelBtn = new QPushButton(LazyIcon("dialog-cancel", QStyle::SP_DialogCancelButton),
                                 QStringLiteral("Cancel"), this);
     CancelBtn->setGeometry(249, 40, 77, 27);
 

@@ -1,0 +1,256 @@
+// The clock labels and the birth-second alarm of the main window, by hand-driven ticks and
+// by the real timer, also inside boxes that are open.
+
+#include "core/pet.h"
+#include "core/settings.h"
+#include "support/fakeboxes.h"
+#include "support/testsupport.h"
+#include "ui/boxes.h"
+#include "ui/petdb.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using namespace furwatch;
+using namespace furwatch::test;
+
+namespace {
+
+TDateTime At(int year, int month, int day, int hour, int min, int sec) {
+    return EncodeDate(year, month, day) + EncodeTime(hour, min, sec, 0);
+}
+
+// Rex is born at 14:30:15 on 10 March, Tom a second later.
+const TDateTime RexBorn = At(1996, 3, 10, 14, 30, 15);
+const TDateTime TomBorn = At(1998, 3, 10, 14, 30, 16);
+
+TDateTimeForm IsoForm() {
+    TDateTimeForm form;
+    form.ShortDate = "yyyy/mm/dd";
+    form.DateSeparator = "-";
+    form.TimeSeparator = ".";
+    form.HourLeadingZero = true;
+    form.Hours24 = true;
+    return form;
+}
+
+TPet Pet(const std::string& name, TDateTime born) {
+    TPet pet;
+    pet.Name = name;
+    pet.Source = "Shop";
+    pet.BirthDate = born;
+    pet.Actual = pet.Calc = 1;
+    return pet;
+}
+
+void WriteFiles(const TTempDir& dir, TSettings settings, const std::vector<TPet>& pets) {
+    std::vector<std::uint8_t> list;
+    for (const TPet& pet : pets) {
+        const TPetRecord record = EncodePet(pet);
+        list.insert(list.end(), record.begin(), record.end());
+    }
+    WriteAll(dir.File("list.pet"), list);
+    settings.FileName = dir.File("list.pet");
+    const TSettingsRecord record = EncodeSettings(settings);
+    WriteAll(dir.File("pet.dat"), {record.begin(), record.end()});
+}
+
+TSettings AlarmOn() {
+    TSettings settings = FirstRunSettings();
+    settings.TimeAlarm = 1;
+    return settings;
+}
+
+struct TWindow {
+    TWindow(const TTempDir& dir, TBoxes& boxes, TClock& clock)
+        : Form1(boxes, clock, IsoForm(), dir.File("pet.dat")) {}
+    TForm1 Form1;
+};
+
+} // namespace
+
+class TestClock : public QObject {
+    Q_OBJECT
+
+private slots:
+    void theRealTimerDrivesTheLabels() {
+        TTempDir dir;
+        WriteFiles(dir, FirstRunSettings(), {});
+        TFakeBoxes boxes;
+        TFixedClock clock(At(2000, 3, 10, 14, 30, 13));
+        TWindow w(dir, boxes, clock);
+        QCOMPARE(w.Form1.DateLabel->text(), QStringLiteral("Date"));
+        QCOMPARE(w.Form1.TimeLabel->text(), QStringLiteral("Time"));
+        QVERIFY(w.Form1.Timer1->isActive());
+        QCOMPARE(w.Form1.Timer1->interval(), 1000);
+        QCOMPARE(w.Form1.Timer1->timerType(), Qt::PreciseTimer);
+
+        w.Form1.show();
+        QTRY_COMPARE(w.Form1.TimeLabel->text(), QStringLiteral("14.30.13"));
+        QCOMPARE(w.Form1.DateLabel->text(), QStringLiteral("2000-03-10"));
+        clock.Moment = At(2000, 12, 31, 23, 59, 59);
+        QTRY_COMPARE(w.Form1.TimeLabel->text(), QStringLiteral("23.59.59"));
+        QCOMPARE(w.Form1.DateLabel->text(), QStringLiteral("2000-12-31"));
+    }
+
+    void everyTickReadsTheClockOnceForBothLabels_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<bool>("minimised");
+        QTest::newRow("Pet List") << 0 << false;
+        QTest::newRow("Reminder Options") << 1 << false;
+        QTest::newRow("Blank Page") << 2 << false;
+        QTest::newRow("minimised") << 0 << true;
+    }
+
+    void everyTickReadsTheClockOnceForBothLabels() {
+        QFETCH(int, page);
+        QFETCH(bool, minimised);
+        TTempDir dir;
+        WriteFiles(dir, FirstRunSettings(), {});
+        TFakeBoxes boxes;
+        // Each tick reads the next moment; one on each side of midnight.
+        TScriptedClock clock({At(2000, 3, 10, 23, 59, 59), At(2000, 3, 11, 0, 0, 0)});
+        TWindow w(dir, boxes, clock);
+        w.Form1.Timer1->stop();
+        w.Form1.TabbedNotebook1->setCurrentIndex(page);
+        if (minimised)
+            w.Form1.showMinimized();
+        else
+            w.Form1.show();
+        const int readings = clock.Readings;
+
+        w.Form1.Timer1Timer();
+        QCOMPARE(w.Form1.TimeLabel->text(), QStringLiteral("23.59.59"));
+        QCOMPARE(w.Form1.DateLabel->text(), QStringLiteral("2000-03-10"));
+        w.Form1.Timer1Timer();
+        QCOMPARE(w.Form1.TimeLabel->text(), QStringLiteral("00.00.00"));
+        QCOMPARE(w.Form1.DateLabel->text(), QStringLiteral("2000-03-11"));
+        QCOMPARE(clock.Readings, readings + 2);
+        QCOMPARE(boxes.Messages, QStringList());
+    }
+
+    void aGreetingAtTheBirthSecond_data() {
+        QTest::addColumn<TDateTime>("tick");
+        QTest::addColumn<bool>("alarm");
+        QTest::addColumn<QStringList>("messages");
+        const TDateTime birthSecond = At(2000, 3, 10, 14, 30, 15);
+        QTest::newRow("birth second") << birthSecond << true << QStringList{"HAPPY BIRTHDAY REX!!"};
+        QTest::newRow("late in the second")
+            << birthSecond + 999.0 / 86400000 << true << QStringList{"HAPPY BIRTHDAY REX!!"};
+        QTest::newRow("second before") << At(2000, 3, 10, 14, 30, 14) << true << QStringList();
+        QTest::newRow("next day") << At(2000, 3, 11, 14, 30, 15) << true << QStringList();
+        QTest::newRow("alarm off") << birthSecond << false << QStringList();
+    }
+
+    void aGreetingAtTheBirthSecond() {
+        QFETCH(TDateTime, tick);
+        QFETCH(bool, alarm);
+        QFETCH(QStringList, messages);
+        TTempDir dir;
+        TSettings settings = FirstRunSettings();
+        settings.TimeAlarm = alarm ? 1 : 0;
+        WriteFiles(dir, settings, {Pet("Rex", RexBorn)});
+        TFakeBoxes boxes;
+        TFixedClock clock(tick);
+        TWindow w(dir, boxes, clock);
+        w.Form1.Timer1->stop();
+        w.Form1.Timer1Timer();
+        QCOMPARE(boxes.Messages, messages);
+    }
+
+    void aNestedTickRefreshesTheLabelsAndGreetsOnTop() {
+        TTempDir dir;
+        WriteFiles(dir, AlarmOn(), {Pet("Rex", RexBorn), Pet("Tom", TomBorn)});
+        TFakeBoxes boxes;
+        TScriptedClock clock({At(2000, 3, 10, 14, 30, 15), At(2000, 3, 10, 14, 30, 16)});
+        TWindow w(dir, boxes, clock);
+        w.Form1.Timer1->stop();
+        clock.Readings = 0;
+        QString timeInsideRexBox;
+        boxes.OnMessage = [&](const QString& text) {
+            if (text == "HAPPY BIRTHDAY REX!!") { // a tick a second later, Rex's box still open
+                w.Form1.Timer1Timer();
+                timeInsideRexBox = w.Form1.TimeLabel->text();
+            }
+        };
+        w.Form1.Timer1Timer();
+        QCOMPARE(boxes.Messages, (QStringList{"HAPPY BIRTHDAY REX!!", "HAPPY BIRTHDAY TOM!!"}));
+        QCOMPARE(timeInsideRexBox, QStringLiteral("14.30.16"));
+        // The outer tick goes on with its own moment and does not set the labels again.
+        QCOMPARE(w.Form1.TimeLabel->text(), QStringLiteral("14.30.16"));
+        QCOMPARE(clock.Readings, 2);
+    }
+
+    void theTimerRunsDuringStartUpBoxes() {
+        // The start-up reminder is shown while the window is still being built; the timer
+        // already runs and greets inside it.
+        TTempDir dir;
+        TSettings settings = AlarmOn();
+        settings.TestOnLoad = 1;
+        settings.SameDayReminders = 1;
+        WriteFiles(dir, settings, {Pet("Rex", RexBorn)});
+        TFakeBoxes boxes;
+        TFixedClock clock(At(2000, 3, 10, 14, 30, 15));
+        bool greetedInside = false;
+        boxes.OnMessage = [&](const QString& text) {
+            if (text == "Today is Rex's birthday!") {
+                QTRY_VERIFY(boxes.Messages.contains("HAPPY BIRTHDAY REX!!"));
+                greetedInside = true;
+                clock.Moment += 10.0 / 86400; // no more greetings
+            }
+        };
+        TWindow w(dir, boxes, clock);
+        QVERIFY(greetedInside);
+        QCOMPARE(boxes.Messages.first(), QStringLiteral("Today is Rex's birthday!"));
+        QVERIFY(w.Form1.TimeLabel->text() != QStringLiteral("Time"));
+    }
+
+    void realBoxesStackWhileTheTimerFires() {
+        TTempDir dir;
+        WriteFiles(dir, AlarmOn(), {Pet("Rex", RexBorn)});
+        TQtBoxes boxes;
+        TFixedClock clock(At(2000, 3, 10, 14, 30, 15)); // every tick greets until moved on
+        TWindow w(dir, boxes, clock);
+        w.Form1.show();
+
+        QList<QWidget*> seen;
+        QStringList texts;
+        bool done = false;
+        QElapsedTimer waited;
+        waited.start();
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (box && box->isVisible() && !seen.contains(box)) {
+                seen << box;
+                auto* label = box->findChild<QLabel*>(QStringLiteral("MessageText"));
+                texts << (label ? label->text() : QString());
+            }
+            const bool giveUp = waited.elapsed() > 8000;
+            if (seen.size() < 2 && !giveUp)
+                return; // the second greeting comes from a tick inside the first box
+            if (clock.Moment == At(2000, 3, 10, 14, 30, 15))
+                clock.Moment = At(2000, 3, 10, 14, 30, 20);
+            if (w.Form1.TimeLabel->text() != QStringLiteral("14.30.20") && !giveUp)
+                return; // the labels tick on under both boxes
+            if (box)
+                QTest::keyClick(box, Qt::Key_Escape);
+            else
+                done = true;
+        });
+        poll.start();
+        QTRY_VERIFY_WITH_TIMEOUT(done, 15000);
+        QCOMPARE(texts, (QStringList{"HAPPY BIRTHDAY REX!!", "HAPPY BIRTHDAY REX!!"}));
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    }
+};
+
+QTEST_MAIN(TestClock)
+#include "clock_test.moc"

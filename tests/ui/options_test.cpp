@@ -1,0 +1,474 @@
+// The main window's frame and the "Reminder Options" page: the working copy of the settings,
+// page changes by mouse and keyboard, and the day-count spin edits.
+
+#include "core/settings.h"
+#include "support/fakeboxes.h"
+#include "support/testsupport.h"
+#include "ui/daysspin.h"
+#include "ui/petdb.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QStyleOptionButton>
+#include <QStyleOptionSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+using namespace furwatch;
+using namespace furwatch::test;
+
+namespace {
+
+const TDateTime March10At14 = 730189.0 + 14.0 / 24; // 10 March 2000, 14:00
+
+void WriteSettings(const TTempDir& dir, const TSettings& settings) {
+    const TSettingsRecord record = EncodeSettings(settings);
+    WriteAll(dir.File("pet.dat"), {record.begin(), record.end()});
+}
+
+TSettings ReadSettingsFile(const TTempDir& dir) {
+    const std::vector<std::uint8_t> bytes = ReadAll(dir.File("pet.dat"));
+    if (bytes.size() != SettingsRecordSize)
+        return {};
+    return DecodeSettings(
+        std::span<const std::uint8_t, SettingsRecordSize>(bytes.data(), SettingsRecordSize));
+}
+
+// A record no page ever wrote: a switch byte of 2 and a day count the spin edit cannot show.
+TSettings OddSettings() {
+    TSettings settings = FirstRunSettings();
+    settings.TimeAlarm = 2;
+    settings.DaysBefore = static_cast<std::int8_t>(0xF0);
+    return settings;
+}
+
+struct TWindow {
+    TWindow(const TTempDir& dir, const TSettings& settings) : Clock(March10At14) {
+        WriteSettings(dir, settings);
+        Form1 = std::make_unique<TForm1>(Boxes, Clock, TDateTimeForm{}, dir.File("pet.dat"));
+        Form1->Timer1->stop(); // no greetings or label changes behind the test's back
+        Form1->show();
+    }
+    TFakeBoxes Boxes;
+    TFixedClock Clock;
+    std::unique_ptr<TForm1> Form1;
+};
+
+void ClickTab(TForm1& form, int index) {
+    QTabBar* tabs = form.TabbedNotebook1->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+}
+
+// Steps of a page change script: "0".."2" click that tab, "Left" etc. press the key on the
+// tab row.
+void RunPageSteps(TForm1& form, const QString& steps) {
+    QTabBar* tabs = form.TabbedNotebook1->tabBar();
+    for (const QString& step : steps.split(u' ', Qt::SkipEmptyParts)) {
+        bool isTab = false;
+        const int tab = step.toInt(&isTab);
+        if (isTab) {
+            ClickTab(form, tab);
+            continue;
+        }
+        static const QHash<QString, Qt::Key> keys{{"Left", Qt::Key_Left},
+                                                  {"Right", Qt::Key_Right},
+                                                  {"Up", Qt::Key_Up},
+                                                  {"Down", Qt::Key_Down}};
+        QVERIFY2(keys.contains(step), qPrintable(step));
+        QTest::keyClick(tabs, keys.value(step));
+    }
+}
+
+// A click where the user clicks: on the box itself.
+void ClickBox(QCheckBox* box) {
+    QStyleOptionButton option;
+    option.initFrom(box);
+    option.text = box->text();
+    const QRect indicator =
+        box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+    QTest::mouseClick(box, Qt::LeftButton, {}, indicator.center());
+}
+
+QRect SpinButtonRect(QSpinBox* spin, QStyle::SubControl button) {
+    QStyleOptionSpinBox option;
+    option.initFrom(spin);
+    option.rect = spin->rect();
+    option.subControls = QStyle::SC_SpinBoxFrame | QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown |
+                         QStyle::SC_SpinBoxEditField;
+    option.buttonSymbols = spin->buttonSymbols();
+    option.frame = spin->hasFrame();
+    option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+    return spin->style()->subControlRect(QStyle::CC_SpinBox, &option, button, spin);
+}
+
+} // namespace
+
+class TestOptions : public QObject {
+    Q_OBJECT
+
+private slots:
+    void frameAndPages() {
+        TTempDir dir;
+        TWindow w(dir, FirstRunSettings());
+        TForm1& f = *w.Form1;
+        QCOMPARE(f.size(), QSize(508, 313));
+        QCOMPARE(f.minimumSize(), f.maximumSize());
+        QVERIFY(!(f.windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(f.windowFlags() & Qt::WindowMinimizeButtonHint);
+        QCOMPARE(f.TabbedNotebook1->geometry(), f.rect());
+        QCOMPARE(f.TabbedNotebook1->currentIndex(), 0);
+        const QStringList captions{"Pet List", "Reminder Options", "Blank Page"};
+        QCOMPARE(f.TabbedNotebook1->count(), 3);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(f.TabbedNotebook1->tabText(i), captions[i]);
+        QCOMPARE(f.Label1->text(), QStringLiteral("This page intentionally left blank."));
+    }
+
+    void optionControlsCaptionsFontsAndPlaces() {
+        TTempDir dir;
+        TWindow w(dir, FirstRunSettings());
+        TForm1& f = *w.Form1;
+        f.TabbedNotebook1->setCurrentIndex(1);
+        for (QWidget* bold : std::initializer_list<QWidget*>{f.GroupBox1, f.GroupBox2,
+                                                             f.BeforeLabel, f.AfterLabel}) {
+            QVERIFY(bold->font().bold());
+            QCOMPARE(bold->font().pixelSize(), 11);
+        }
+        const QList<QPair<QCheckBox*, QGroupBox*>> boxes{
+            {f.FWLoadingBox, f.GroupBox1}, {f.DeadBox, f.GroupBox1},
+            {f.TimeAlarmBox, f.GroupBox1}, {f.BeforeBox, f.GroupBox2},
+            {f.SameDayBox, f.GroupBox2},   {f.AfterBox, f.GroupBox2}};
+        const QStringList captions{"Furwatch loading",   "Don't test dead pets",
+                                   "Time alarm",         "Advance Reminders",
+                                   "Same Day Reminders", "Belated Reminders"};
+        for (int i = 0; i < boxes.size(); ++i) {
+            QCheckBox* box = boxes[i].first;
+            QCOMPARE(box->text(), captions[i]);
+            QCOMPARE(box->parentWidget(), boxes[i].second);
+            QVERIFY2(!box->font().bold(), qPrintable(captions[i])); // not the group's bold
+            QCOMPARE(box->font().pixelSize(), 13);
+            if (i % 3 != 0) // one under the other
+                QVERIFY(box->y() > boxes[i - 1].first->geometry().bottom());
+        }
+        QCOMPARE(f.GroupBox1->title(), QStringLiteral("General Options"));
+        QCOMPARE(f.GroupBox2->title(), QStringLiteral("Loading Options"));
+        QVERIFY(f.GroupBox1->geometry().right() < f.GroupBox2->x());
+        QCOMPARE(f.BeforeLabel->text(), QStringLiteral("Days Before"));
+        QCOMPARE(f.AfterLabel->text(), QStringLiteral("Days After"));
+        for (auto [label, spin] :
+             {std::pair{f.BeforeLabel, f.SpinBefore}, std::pair{f.AfterLabel, f.SpinAfter}}) {
+            QVERIFY(label->y() > f.GroupBox1->geometry().bottom());
+            QVERIFY(spin->y() > label->geometry().bottom());
+            QVERIFY(f.OptionsPage->rect().contains(spin->geometry()));
+            QCOMPARE(spin->minimum(), 1);
+            QCOMPARE(spin->maximum(), 10);
+            QCOMPARE(spin->singleStep(), 1);
+            QVERIFY(!spin->wrapping());
+        }
+        QVERIFY(f.OptionsPage->rect().contains(f.GroupBox2->geometry()));
+
+        // Tab walks the page in the order of its rows.
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        f.FWLoadingBox->setFocus();
+        const QList<QWidget*> order{f.FWLoadingBox, f.DeadBox,  f.TimeAlarmBox, f.BeforeBox,
+                                    f.SameDayBox,   f.AfterBox, f.SpinBefore,   f.SpinAfter};
+        for (int i = 1; i < order.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* focus = QApplication::focusWidget();
+            QVERIFY2(focus == order[i] || focus->parentWidget() == order[i],
+                     qPrintable(QString::number(i)));
+        }
+    }
+
+    void controlsFollowTheFileAndSettingsFollowTheControls_data() {
+        QTest::addColumn<int>("switchByte");
+        QTest::addColumn<int>("daysByte");
+        QTest::addColumn<bool>("ticked");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("plain") << 1 << 5 << true << 5;
+        QTest::newRow("all off") << 0 << 10 << false << 10;
+        QTest::newRow("switch 2, days 0xF0") << 2 << 0xF0 << true << 1;
+        QTest::newRow("switch 0xFF, days 0") << 0xFF << 0 << true << 1;
+        QTest::newRow("days 11") << 1 << 11 << true << 10;
+        QTest::newRow("days 0x7F") << 1 << 0x7F << true << 10;
+        QTest::newRow("days 0x80") << 0 << 0x80 << false << 1;
+    }
+
+    void controlsFollowTheFileAndSettingsFollowTheControls() {
+        QFETCH(int, switchByte);
+        QFETCH(int, daysByte);
+        QFETCH(bool, ticked);
+        QFETCH(int, shown);
+        TSettings written = FirstRunSettings();
+        const auto switchValue = static_cast<std::uint8_t>(switchByte);
+        // TestOnLoad stays off: its reminders are no part of this.
+        written.TimeAlarm = written.SkipDeadPets = written.AdvanceReminders =
+            written.BelatedReminders = written.SameDayReminders = switchValue;
+        written.DaysBefore = written.DaysAfter = static_cast<std::int8_t>(daysByte);
+        TTempDir dir;
+        TWindow w(dir, written);
+        TForm1& f = *w.Form1;
+
+        for (QCheckBox* box : {f.DeadBox, f.TimeAlarmBox, f.BeforeBox, f.SameDayBox, f.AfterBox})
+            QCOMPARE(box->isChecked(), ticked);
+        QVERIFY(!f.FWLoadingBox->isChecked());
+        QCOMPARE(f.SpinBefore->value(), shown);
+        QCOMPARE(f.SpinAfter->value(), shown);
+
+        ClickTab(f, 1);
+        QCOMPARE(f.State.Settings, written); // the record keeps its bytes while on the page
+
+        ClickTab(f, 2);
+        TSettings stored = written;
+        const std::uint8_t bit = ticked ? 1 : 0;
+        stored.TimeAlarm = stored.SkipDeadPets = stored.AdvanceReminders = stored.BelatedReminders =
+            stored.SameDayReminders = bit;
+        stored.DaysBefore = stored.DaysAfter = static_cast<std::int8_t>(shown);
+        QCOMPARE(f.State.Settings, stored);
+
+        QVERIFY(f.close());
+        QCOMPARE(ReadSettingsFile(dir), stored);
+    }
+
+    void pageChanges_data() {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<bool>("copied");
+        QTest::newRow("click Blank Page") << "2" << 2 << false;
+        QTest::newRow("Blank Page and back") << "2 0" << 0 << false;
+        QTest::newRow("click Reminder Options") << "1" << 1 << false;
+        QTest::newRow("Reminder Options to Pet List") << "1 0" << 0 << true;
+        QTest::newRow("Reminder Options to Blank Page") << "1 2" << 2 << true;
+        QTest::newRow("click the page shown") << "1 1" << 1 << false;
+        QTest::newRow("Left from the first") << "Left" << 2 << false;
+        QTest::newRow("Up from the first") << "Up" << 2 << false;
+        QTest::newRow("Right from the last") << "2 Right" << 0 << false;
+        QTest::newRow("Down from the last") << "2 Down" << 0 << false;
+        QTest::newRow("Right onto the options") << "Right" << 1 << false;
+        QTest::newRow("Left from the options") << "1 Left" << 0 << true;
+        QTest::newRow("Up from the options") << "1 Up" << 0 << true;
+        QTest::newRow("Right from the options") << "1 Right" << 2 << true;
+        QTest::newRow("Down from the options") << "1 Down" << 2 << true;
+        QTest::newRow("Left around, past the options") << "Left Left" << 1 << false;
+        QTest::newRow("Right all the way round") << "Right Right Right" << 0 << true;
+    }
+
+    void pageChanges() {
+        QFETCH(QString, steps);
+        QFETCH(int, page);
+        QFETCH(bool, copied);
+        TTempDir dir;
+        TWindow w(dir, OddSettings());
+        TForm1& f = *w.Form1;
+        RunPageSteps(f, steps);
+        QCOMPARE(f.TabbedNotebook1->currentIndex(), page);
+        QCOMPARE(int(f.State.Settings.TimeAlarm), copied ? 1 : 2);
+        QCOMPARE(int(f.State.Settings.DaysBefore), copied ? 1 : -16);
+    }
+
+    void aClickedTabTakesTheFocusForTheArrowKeys() {
+        TTempDir dir;
+        TWindow w(dir, FirstRunSettings());
+        TForm1& f = *w.Form1;
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        ClickTab(f, 2);
+        QTabBar* tabs = f.TabbedNotebook1->tabBar();
+        QVERIFY(tabs->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QCOMPARE(f.TabbedNotebook1->currentIndex(), 0);
+    }
+
+    void changesReachTheTestAndTheAlarmOnlyWhenThePageIsLeft() {
+        TTempDir dir;
+        TWindow w(dir, FirstRunSettings());
+        TForm1& f = *w.Form1;
+        // Born this very second, so the alarm and the same-day reminder both apply.
+        f.State.Pets[1].Name = "Rex";
+        f.State.Pets[1].BirthDate = w.Clock.Moment - 4 * 365.25;
+
+        ClickTab(f, 1);
+        ClickBox(f.TimeAlarmBox);
+        ClickBox(f.SameDayBox);
+        QVERIFY(f.TimeAlarmBox->isChecked() && f.SameDayBox->isChecked());
+        f.Timer1Timer();
+        f.TestButtonClick();
+        QCOMPARE(w.Boxes.Messages, QStringList());
+
+        ClickTab(f, 0);
+        f.Timer1Timer();
+        f.TestButtonClick();
+        QCOMPARE(w.Boxes.Messages,
+                 (QStringList{"HAPPY BIRTHDAY REX!!", "Today is Rex's birthday!"}));
+        QVERIFY(!f.State.Modified);
+    }
+
+    void closingOnTheOptionsPageKeepsWhatItShows() {
+        TTempDir dir;
+        TWindow w(dir, OddSettings());
+        TForm1& f = *w.Form1;
+        ClickTab(f, 1);
+        ClickBox(f.FWLoadingBox);
+        QTest::keyClick(f.SpinAfter, Qt::Key_Up);
+        QVERIFY(f.close());
+
+        TSettings expected = OddSettings();
+        expected.TimeAlarm = 1;
+        expected.DaysBefore = 1;
+        expected.TestOnLoad = 1;
+        expected.DaysAfter = 2;
+        QCOMPARE(ReadSettingsFile(dir), expected);
+    }
+
+    void aRefusedCloseChangesNothing() {
+        TTempDir dir;
+        TWindow w(dir, OddSettings());
+        TForm1& f = *w.Form1;
+        const std::vector<std::uint8_t> before = ReadAll(dir.File("pet.dat"));
+        ClickTab(f, 1);
+        ClickBox(f.FWLoadingBox);
+        f.State.Modified = true;
+        w.Boxes.Answers = {TAnswer::Cancel};
+        QVERIFY(!f.close());
+        QCOMPARE(w.Boxes.Warnings.size(), 1);
+        QVERIFY(f.isVisible());
+        QCOMPARE(f.State.Settings, OddSettings());
+        QCOMPARE(ReadAll(dir.File("pet.dat")), before);
+        QCOMPARE(f.TabbedNotebook1->currentIndex(), 1);
+    }
+
+    void spinEditsRefuseTypingPastingAndCutting_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("beeps");
+        QTest::newRow("digit") << int(Qt::Key_7) << 0 << true;
+        QTest::newRow("keypad digit") << int(Qt::Key_7) << int(Qt::KeypadModifier) << true;
+        QTest::newRow("letter") << int(Qt::Key_A) << 0 << true;
+        QTest::newRow("capital") << int(Qt::Key_A) << int(Qt::ShiftModifier) << true;
+        QTest::newRow("minus") << int(Qt::Key_Minus) << 0 << true;
+        QTest::newRow("space") << int(Qt::Key_Space) << 0 << true;
+        QTest::newRow("backspace") << int(Qt::Key_Backspace) << 0 << true;
+        QTest::newRow("delete") << int(Qt::Key_Delete) << 0 << true;
+        QTest::newRow("paste") << int(Qt::Key_V) << int(Qt::ControlModifier) << false;
+        QTest::newRow("shift insert") << int(Qt::Key_Insert) << int(Qt::ShiftModifier) << false;
+        QTest::newRow("cut") << int(Qt::Key_X) << int(Qt::ControlModifier) << false;
+    }
+
+    void spinEditsRefuseTypingPastingAndCutting() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, beeps);
+        TTempDir dir;
+        TSettings settings = FirstRunSettings();
+        settings.DaysAfter = 3;
+        TWindow w(dir, settings);
+        TForm1& f = *w.Form1;
+        ClickTab(f, 1);
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        f.SpinAfter->setFocus();
+        QApplication::clipboard()->setText(QStringLiteral("7"));
+        auto* spin = qobject_cast<TDaysSpin*>(f.SpinAfter);
+        QVERIFY(spin);
+        QSignalSpy refused(spin, &TDaysSpin::Refused);
+
+        auto* edit = f.SpinAfter->findChild<QLineEdit*>();
+        QVERIFY(edit);
+        // Once with the number selected, once with the cursor behind it.
+        edit->selectAll();
+        QTest::keyClick(f.SpinAfter, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        edit->end(false);
+        QTest::keyClick(f.SpinAfter, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+
+        QCOMPARE(refused.count(), beeps ? 2 : 0);
+        QCOMPARE(f.SpinAfter->value(), 3);
+        QCOMPARE(f.SpinAfter->text(), QStringLiteral("3"));
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("7"));
+        ClickTab(f, 0);
+        QCOMPARE(int(f.State.Settings.DaysAfter), 3);
+    }
+
+    void spinEditsStepByOneAndStopAtTheEnds_data() {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("times");
+        QTest::addColumn<int>("value");
+        QTest::newRow("Up") << 4 << "Up" << 1 << 5;
+        QTest::newRow("Down") << 4 << "Down" << 1 << 3;
+        QTest::newRow("Up stops at 10") << 9 << "Up" << 3 << 10;
+        QTest::newRow("Down stops at 1") << 2 << "Down" << 3 << 1;
+        QTest::newRow("up button") << 4 << "up button" << 2 << 6;
+        QTest::newRow("down button") << 4 << "down button" << 2 << 2;
+        QTest::newRow("up button at 10") << 10 << "up button" << 1 << 10;
+        QTest::newRow("down button at 1") << 1 << "down button" << 1 << 1;
+        // Only one step at a time.
+        QTest::newRow("PageUp") << 4 << "PageUp" << 1 << 4;
+        QTest::newRow("PageDown") << 4 << "PageDown" << 1 << 4;
+        QTest::newRow("wheel") << 4 << "wheel" << 1 << 4;
+    }
+
+    void spinEditsStepByOneAndStopAtTheEnds() {
+        QFETCH(int, start);
+        QFETCH(QString, how);
+        QFETCH(int, times);
+        QFETCH(int, value);
+        TTempDir dir;
+        TSettings settings = FirstRunSettings();
+        settings.DaysBefore = static_cast<std::int8_t>(start);
+        TWindow w(dir, settings);
+        TForm1& f = *w.Form1;
+        ClickTab(f, 1);
+        QSpinBox* spin = f.SpinBefore;
+        for (int i = 0; i < times; ++i) {
+            if (how == "Up")
+                QTest::keyClick(spin, Qt::Key_Up);
+            else if (how == "Down")
+                QTest::keyClick(spin, Qt::Key_Down);
+            else if (how == "PageUp")
+                QTest::keyClick(spin, Qt::Key_PageUp);
+            else if (how == "PageDown")
+                QTest::keyClick(spin, Qt::Key_PageDown);
+            else if (how == "up button" || how == "down button")
+                QTest::mouseClick(spin, Qt::LeftButton, {},
+                                  SpinButtonRect(spin, how == "up button" ? QStyle::SC_SpinBoxUp
+                                                                          : QStyle::SC_SpinBoxDown)
+                                      .center());
+            else if (how == "wheel") {
+                const QPointF at = spin->rect().center();
+                QWheelEvent wheel(at, spin->mapToGlobal(at), {}, {0, 120}, Qt::NoButton,
+                                  Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(spin, &wheel);
+            }
+        }
+        QCOMPARE(spin->value(), value);
+        QCOMPARE(spin->text(), QString::number(value));
+    }
+
+    void aHeldButtonRepeatsAndStopsAtTheEnd() {
+        TTempDir dir;
+        TWindow w(dir, FirstRunSettings());
+        TForm1& f = *w.Form1;
+        ClickTab(f, 1);
+        QSpinBox* spin = f.SpinAfter;
+        const QPoint up = SpinButtonRect(spin, QStyle::SC_SpinBoxUp).center();
+        QTest::mousePress(spin, Qt::LeftButton, {}, up);
+        QTRY_COMPARE_WITH_TIMEOUT(spin->value(), 10, 10000);
+        QTest::qWait(400); // still held: no wrap to 1
+        QCOMPARE(spin->value(), 10);
+        QTest::mouseRelease(spin, Qt::LeftButton, {}, up);
+        ClickTab(f, 0);
+        QCOMPARE(int(f.State.Settings.DaysAfter), 10);
+    }
+};
+
+QTEST_MAIN(TestOptions)
+#include "options_test.moc"
