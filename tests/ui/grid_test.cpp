@@ -1,0 +1,344 @@
+// The pet list grid, its totals line and the cell readout, in the real main window.
+
+#define QTEST_QPA_MOUSE_HANDLING // moves without a button reach the window, not QCursor
+
+#include "core/pettable.h"
+#include "support/fakeboxes.h"
+#include "support/testsupport.h"
+#include "ui/petdb.h"
+
+#include <QFontInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QTest>
+
+#include <vector>
+
+using namespace furwatch;
+using namespace furwatch::test;
+
+namespace {
+
+const TDateTime March10 = 730189.0; // 10 March 2000
+
+TPet Pet(const std::string& name, std::uint8_t status = psAlive, std::int16_t actual = 1) {
+    TPet pet;
+    pet.Name = name;
+    pet.Source = "Shop";
+    pet.Status = TPetStatus(status);
+    pet.BirthDate = EncodeDate(1995, 8, 15);
+    pet.Actual = actual;
+    pet.Calc = 1;
+    pet.Price = 100;
+    pet.TaxRate = 50;
+    return pet;
+}
+
+std::vector<TPet> Pets(int count) {
+    std::vector<TPet> pets;
+    for (int i = 1; i <= count; ++i)
+        pets.push_back(Pet("Pet " + std::to_string(i)));
+    return pets;
+}
+
+// The main window as start-up leaves it without a settings file: entry 1 from NewPet.
+struct TWindow {
+    explicit TWindow(TDateTime now = March10, const TDateTimeForm& form = {})
+        : Clock(now), Form1(Boxes, Clock, form, Dir.File("pet.dat")) {}
+
+    void Fill(const std::vector<TPet>& pets) {
+        for (std::size_t k = 0; k < pets.size(); ++k)
+            Form1.State.Pets.Give(int(k) + 1) = pets[k];
+        Form1.State.PetCount = std::int16_t(pets.size());
+        Form1.SLUpdate();
+    }
+    QString Cell(int row, int column) const {
+        const QTableWidgetItem* item = Form1.PDB->item(row, column);
+        return item ? item->text() : QString();
+    }
+    QStringList Row(int row) const {
+        QStringList texts;
+        for (int column = 0; column < Form1.PDB->columnCount(); ++column)
+            texts << Cell(row, column);
+        return texts;
+    }
+    QStringList Totals() const {
+        return {Form1.TotPetLabel->text(), Form1.TotLabel1->text(), Form1.TotLabel2->text(),
+                Form1.TotLabel3->text()};
+    }
+    bool Show() {
+        Form1.show();
+        return QTest::qWaitForWindowExposed(&Form1);
+    }
+
+    TTempDir Dir;
+    TFakeBoxes Boxes;
+    TFixedClock Clock;
+    TForm1 Form1;
+};
+
+// Where the pointer goes in the readout cases.
+enum TSpot {
+    OverCell,       // centre of (index, 0)
+    OverHeader,     // header band above column index
+    RightOfLast,    // right of the last column, on row index
+    BelowLast,      // below the last row, over column 0
+    CellLineCorner, // the last pixel of cell (index, 1), on both grid lines
+};
+
+} // namespace
+
+class TestGrid : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startUpShowsTheNewEntryAndItsTotals() {
+        const TDateTimeForm form{.ShortDate = "dd/mm/yyyy",
+                                 .DateSeparator = "-",
+                                 .TimeSeparator = ".",
+                                 .HourLeadingZero = true,
+                                 .Hours24 = true};
+        TWindow w(March10 + EncodeTime(9, 5, 7, 0), form);
+        QCOMPARE(w.Form1.PDB->rowCount(), 2);
+        QCOMPARE(w.Form1.CurrentRow(), 1);
+        QCOMPARE(w.Row(1), (QStringList{"New", "Wuffle's Pets", "1", "1", "10-03-2000", "09.05.07",
+                                        "Alive", "$1.50", "$1.50", "$0.08", "$1.58"}));
+        QCOMPARE(w.Totals(), (QStringList{"Pets: 1  A/D/G: 1/0/0", "$1.50", "$0.08", "$1.58"}));
+        QCOMPARE(w.Row(0), QStringList(11, QString()));
+        QCOMPARE(w.Form1.TotPetLabel->width(), w.Form1.TotPetLabel->sizeHint().width());
+    }
+
+    void layoutAndHeaderRow() {
+        TWindow w;
+        w.Fill(Pets(3));
+        QVERIFY(w.Show());
+        QTableWidget* grid = w.Form1.PDB;
+        QCOMPARE(grid->geometry(), QRect(0, 0, 478, 169));
+        QCOMPARE(grid->columnCount(), 11);
+        QHeaderView* header = grid->horizontalHeader();
+        QVERIFY(header->isVisible());
+        QCOMPARE(header->height(), 19);
+        QCOMPARE(grid->viewport()->geometry().top(), header->geometry().bottom() + 1);
+        for (int column = 0; column < 11; ++column) {
+            QCOMPARE(grid->columnWidth(column), 51); // 50 and the grid line
+            QCOMPARE(grid->model()->headerData(column, Qt::Horizontal).toString(), QString());
+        }
+        // Entry 1 is the top row under the header band.
+        QCOMPARE(grid->rowAt(0), 1);
+        QCOMPARE(grid->rowViewportPosition(2) - grid->rowViewportPosition(1), 19);
+        QVERIFY(grid->horizontalScrollBar()->isVisible());
+        QVERIFY(!grid->verticalScrollBar()->isVisible());
+        w.Fill(Pets(20));
+        QTRY_VERIFY(grid->verticalScrollBar()->isVisible());
+
+        const QFontInfo font(grid->font());
+        QCOMPARE(font.pixelSize(), 12);
+        QVERIFY2(font.family() == "Arial" || font.family() == "Liberation Sans",
+                 qPrintable(font.family()));
+    }
+
+    void cellsCannotBeTypedInto() {
+        TWindow w;
+        w.Fill({Pet("Rex")});
+        QVERIFY(w.Show());
+        QTableWidget* grid = w.Form1.PDB;
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {},
+                           grid->visualItemRect(grid->item(1, 0)).center());
+        QTest::keyClicks(grid, "Tom");
+        QTest::keyClick(grid, Qt::Key_F2);
+        QCOMPARE(grid->findChild<QLineEdit*>(), nullptr);
+        QCOMPARE(w.Cell(1, 0), QStringLiteral("Rex"));
+        QCOMPARE(w.Form1.State.Pets[1].Name, std::string("Rex"));
+    }
+
+    void dragSelectsABlockAndTheHeaderSizesColumns() {
+        TWindow w;
+        w.Fill(Pets(4));
+        QVERIFY(w.Show());
+        QTableWidget* grid = w.Form1.PDB;
+        QWidget* cells = grid->viewport();
+        QTest::mousePress(cells, Qt::LeftButton, {},
+                          grid->visualItemRect(grid->item(1, 0)).center());
+        QTest::mouseMove(cells, grid->visualItemRect(grid->item(3, 2)).center());
+        QTest::mouseRelease(cells, Qt::LeftButton, {},
+                            grid->visualItemRect(grid->item(3, 2)).center());
+        const QList<QTableWidgetSelectionRange> ranges = grid->selectedRanges();
+        QCOMPARE(ranges.size(), 1);
+        QCOMPARE(ranges[0].topRow(), 1);
+        QCOMPARE(ranges[0].bottomRow(), 3);
+        QCOMPARE(ranges[0].leftColumn(), 0);
+        QCOMPARE(ranges[0].rightColumn(), 2);
+        QCOMPARE(w.Form1.CurrentRow(), 3);
+
+        QHeaderView* header = grid->horizontalHeader();
+        const int border = header->sectionViewportPosition(1) - 1;
+        QTest::mousePress(header, Qt::LeftButton, {}, QPoint(border, 9));
+        QTest::mouseMove(header, QPoint(border + 30, 9));
+        QTest::mouseRelease(header, Qt::LeftButton, {}, QPoint(border + 30, 9));
+        QCOMPARE(grid->columnWidth(0), 81);
+        QCOMPARE(grid->columnWidth(1), 51);
+    }
+
+    void anEmptyListLeavesABlankOrdinaryRowZeroForGood() {
+        TWindow w;
+        w.Fill({});
+        QTableWidget* grid = w.Form1.PDB;
+        QCOMPARE(grid->rowCount(), 1);
+        QVERIFY(grid->horizontalHeader()->isHidden());
+        QVERIFY(!grid->isRowHidden(0));
+        QCOMPARE(w.Form1.CurrentRow(), 0);
+        QCOMPARE(w.Row(0), QStringList(11, QString()));
+        QCOMPARE(w.Totals(), (QStringList{"Pets: 0  A/D/G: 0/0/0", "$0.00", "$0.00", "$0.00"}));
+
+        w.Fill({Pet("Rex"), Pet("Tom")});
+        QVERIFY(w.Show());
+        QCOMPARE(grid->rowCount(), 3);
+        QVERIFY(grid->horizontalHeader()->isHidden());
+        QCOMPARE(grid->viewport()->geometry().top(), grid->contentsRect().top());
+        QCOMPARE(grid->rowAt(0), 0);
+        QCOMPARE(w.Row(0), QStringList(11, QString()));
+        QCOMPARE(w.Cell(1, 0), QStringLiteral("Rex"));
+        QCOMPARE(w.Cell(2, 0), QStringLiteral("Tom"));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(grid->model()->index(0, 3)).center());
+        QCOMPARE(w.Form1.CurrentRow(), 0);
+        QCOMPARE(grid->currentColumn(), 3);
+    }
+
+    void shrinkingTheList_data() {
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("current");
+        QTest::addColumn<int>("after");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("current row beyond moves to the last") << 5 << 5 << 2 << 2;
+        QTest::newRow("current row inside stays") << 5 << 1 << 2 << 1;
+        QTest::newRow("current row on the new last stays") << 5 << 3 << 3 << 3;
+        QTest::newRow("down to an empty list") << 3 << 2 << 0 << 0;
+    }
+
+    void shrinkingTheList() {
+        QFETCH(int, before);
+        QFETCH(int, current);
+        QFETCH(int, after);
+        QFETCH(int, expected);
+        TWindow w;
+        w.Fill(Pets(before));
+        w.Form1.PDB->setCurrentCell(current, 4);
+        w.Fill(Pets(after));
+        QCOMPARE(w.Form1.PDB->rowCount(), after + 1);
+        QCOMPARE(w.Form1.CurrentRow(), expected);
+        QCOMPARE(w.Form1.PDB->currentColumn(), 4);
+        QCOMPARE(w.Form1.PDB->item(after + 1, 0), nullptr);
+        w.Fill(Pets(before)); // rows that come back show the list, nothing left over
+        QCOMPARE(w.Form1.CurrentRow(), expected);
+        QCOMPARE(w.Cell(before, 0), QString::fromStdString("Pet " + std::to_string(before)));
+    }
+
+    void anUnknownStatusKeepsTheCellAndCountsInThePetTotalOnly() {
+        TWindow w;
+        w.Fill({Pet("Rex"), Pet("Tom", psDead, 2)});
+        QCOMPARE(w.Form1.StatusCellText(2), QStringLiteral("Dead"));
+        w.Fill({Pet("Rex"), Pet("Tom", 3, 2), Pet("Kit", 7, 4)});
+        QCOMPARE(w.Form1.StatusCellText(2), QStringLiteral("Dead"));
+        QCOMPARE(w.Form1.StatusCellText(3), QString()); // a new row held nothing
+        QCOMPARE(w.Cell(2, 0), QStringLiteral("Tom"));
+        QCOMPARE(w.Cell(3, 7), QStringLiteral("$1.00"));
+        QCOMPARE(w.Form1.TotPetLabel->text(), QStringLiteral("Pets: 7  A/D/G: 1/0/0"));
+    }
+
+    void readout_data() {
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<bool>("emptiedFirst");
+        QTest::addColumn<bool>("scrollRight");
+        QTest::addColumn<int>("scrollDown"); // a row to put at the top; -1: to the end
+        QTest::addColumn<int>("spot");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("name of entry 1") << 4 << false << false << 0 << int(OverCell) << 1 << "1:1";
+        QTest::newRow("header above the third column")
+            << 4 << false << false << 0 << int(OverHeader) << 2 << "3:0";
+        QTest::newRow("right of the last column on row 4")
+            << 4 << false << true << 0 << int(RightOfLast) << 4 << "11:4";
+        QTest::newRow("below the last row")
+            << 4 << false << false << 0 << int(BelowLast) << 0 << "1:4";
+        QTest::newRow("grid lines belong to the cell before")
+            << 4 << false << false << 0 << int(CellLineCorner) << 2 << "2:2";
+        QTest::newRow("scrolled down: the top row is counted from")
+            << 30 << false << false << 12 << int(OverCell) << 12 << "1:12";
+        QTest::newRow("scrolled to the end: below the last row")
+            << 30 << false << false << -1 << int(BelowLast) << 0 << "1:30";
+        QTest::newRow("scrolled right: the leftmost column is counted from")
+            << 4 << false << true << 0 << int(OverHeader) << 5 << "6:0";
+        QTest::newRow("no header: rows from the top edge")
+            << 4 << true << false << 0 << int(OverCell) << 0 << "1:0";
+        QTest::newRow("no header: entry 3")
+            << 4 << true << false << 0 << int(OverCell) << 3 << "1:3";
+        QTest::newRow("no header: below the last row")
+            << 2 << true << false << 0 << int(BelowLast) << 0 << "1:2";
+    }
+
+    void readout() {
+        QFETCH(int, entries);
+        QFETCH(bool, emptiedFirst);
+        QFETCH(bool, scrollRight);
+        QFETCH(int, scrollDown);
+        QFETCH(int, spot);
+        QFETCH(int, index);
+        QFETCH(QString, expected);
+        TWindow w;
+        if (emptiedFirst)
+            w.Fill({});
+        w.Fill(Pets(entries));
+        QVERIFY(w.Show());
+        QTableWidget* grid = w.Form1.PDB;
+        if (scrollRight)
+            grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+        if (scrollDown < 0)
+            grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+        else if (scrollDown > 0)
+            grid->scrollTo(grid->model()->index(scrollDown, 0), QAbstractItemView::PositionAtTop);
+        QCOMPARE(w.Form1.Xylabel->text(), QStringLiteral("0:0"));
+
+        QWidget* target = grid->viewport();
+        QPoint point;
+        const QRect cell = grid->visualRect(grid->model()->index(index, 0));
+        switch (TSpot(spot)) {
+        case OverCell:
+            point = cell.center();
+            break;
+        case OverHeader:
+            target = grid->horizontalHeader();
+            point = QPoint(grid->columnViewportPosition(index) + 25, 9);
+            break;
+        case RightOfLast: {
+            const int end = grid->columnViewportPosition(10) + grid->columnWidth(10);
+            QVERIFY(end + 2 < target->width());
+            point = QPoint(end + 2, cell.center().y());
+            break;
+        }
+        case BelowLast: {
+            const int last = grid->rowCount() - 1;
+            point = QPoint(5, grid->rowViewportPosition(last) + grid->rowHeight(last));
+            QVERIFY(point.y() < target->height());
+            break;
+        }
+        case CellLineCorner:
+            point = grid->visualRect(grid->model()->index(index, 1)).bottomRight();
+            break;
+        }
+        QTest::mouseMove(target, point);
+        QTRY_COMPARE(w.Form1.Xylabel->text(), expected);
+
+        // Leaving the grid keeps the last readout.
+        QTest::mouseMove(w.Form1.AddButton, w.Form1.AddButton->rect().center());
+        QTest::qWait(20);
+        QCOMPARE(w.Form1.Xylabel->text(), expected);
+    }
+};
+
+QTEST_MAIN(TestGrid)
+#include "grid_test.moc"
