@@ -4,6 +4,8 @@
 #include "core/fileio.h"
 #include "core/reminders.h"
 #include "ui/boxes.h"
+#include "ui/lazyicon.h"
+#include "ui/daysspin.h"
 #include "ui/qtext.h"
 
 #include <QApplication>
@@ -52,14 +54,15 @@ QLabel* StatusLabel(QWidget* parent, const QString& text, int left, int width,
 QPushButton* BitButton(QWidget* parent, const QString& text, const char* themeIcon,
                        QStyle::StandardPixmap fallback, int left, int top) {
     auto* button = new QPushButton(text, parent);
-    button->setIcon(QIcon::fromTheme(QLatin1String(themeIcon),
-                                     parent->style()->standardIcon(fallback)));
+    button->setIcon(LazyIcon(themeIcon, fallback));
     button->setGeometry(left, top, 160, 33);
     button->setAutoDefault(false);
     return button;
 }
 
 } // namespace
+
+QTableWidget* NewPetGrid(QWidget* parent); // petdb_grid.cpp
 
 TForm1::TForm1(TBoxes& boxes, TClock& clock, const TDateTimeForm& form, std::string settingsPath,
                QWidget* parent)
@@ -94,7 +97,7 @@ void TForm1::BuildPetListPage() {
     PetListPage = new QWidget;
     TabbedNotebook1->addTab(PetListPage, QStringLiteral("Pet List"));
 
-    PDB = new QTableWidget(2, 11, PetListPage);
+    PDB = NewPetGrid(PetListPage);
     PDB->setObjectName(QStringLiteral("PDB"));
     PDB->setGeometry(0, 0, 478, 169);
 
@@ -180,10 +183,7 @@ void TForm1::BuildOptionsPage() {
         return item;
     };
     auto spin = [this](int left) {
-        auto* item = new QSpinBox(OptionsPage);
-        item->setRange(1, 10);
-        item->setSingleStep(1);
-        item->setValue(1);
+        auto* item = new TDaysSpin(OptionsPage);
         item->setGeometry(left, 154, 56, 24);
         return item;
     };
@@ -209,8 +209,7 @@ void TForm1::BuildBlankPage() {
     arial.setStyleHint(QFont::SansSerif);
     arial.setPixelSize(13);
     Label1->setFont(arial);
-    Label1->move(16, 16);
-    Label1->adjustSize();
+    Label1->setGeometry(16, 16, 300, 16); // fixed: measuring the text would load the font now
 }
 
 void TForm1::Guarded(const std::function<void()>& handler) {
@@ -268,8 +267,10 @@ void TForm1::TestButtonClick() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    bool canClose = false;
-    Guarded([&] { canClose = FormCloseQuery(); });
+    // The session's end closes through a quit request, after commitData asked.
+    bool canClose = Quitting_;
+    if (!canClose)
+        Guarded([&] { canClose = FormCloseQuery(); });
     if (!canClose) {
         event->ignore();
         return;
@@ -281,6 +282,13 @@ void TForm1::closeEvent(QCloseEvent* event) {
 void TForm1::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
     FormPaint();
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // A restored window need not repaint this widget itself, only its children.
+    if (event->type() == QEvent::WindowStateChange)
+        FormPaint();
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {

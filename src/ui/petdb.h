@@ -5,6 +5,7 @@
 #include "core/datetime.h"
 #include "core/datetimeform.h"
 #include "core/pettable.h"
+#include "ui/filedialogs.h"
 
 #include <QWidget>
 
@@ -124,6 +125,13 @@ public:
     /// The close query: false keeps the window open.
     bool FormCloseQuery();
     void FormPaint();
+    /// The session's end (commitDataRequest): asks the close query where the session lets
+    /// the program ask; false refuses the end. `allowsInteraction` is asked only when there
+    /// is something to ask.
+    bool CommitSessionData(const std::function<bool()>& allowsInteraction);
+    // The list file dialogs; each makes its Qt dialog only while it is shown.
+    TListFileDialog ODlg{TListFileDialog::Open};
+    TListFileDialog SDlg{TListFileDialog::Save};
 
     /// Runs an event handler with its failure shown in the error box.
     void Guarded(const std::function<void()>& handler);
@@ -135,6 +143,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -145,6 +154,16 @@ private:
     void SetUpOptionsPage(); // petdb_options.cpp
     void SetUpClock();       // petdb_clock.cpp
     void SetUpFileCommands(); // petdb_files.cpp
+    // List file commands (petdb_files.cpp).
+    /// False when the save dialog was cancelled.
+    bool SaveCommand();
+    /// False when the command that asked ends here.
+    bool AskToSave(const char* prompt);
+    void SetTitle();
+    /// The folder a file dialog showed last.
+    QString DialogFolder_;
+    /// A quit request is being handled.
+    bool Quitting_ = false;
     // Per-area event filters, tried in turn by eventFilter; true when the event was eaten.
     bool GridEventFilter(QObject* watched, QEvent* event);    // petdb_grid.cpp
     bool OptionsEventFilter(QObject* watched, QEvent* event); // petdb_options.cpp

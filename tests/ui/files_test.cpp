@@ -1,0 +1,804 @@
+// New, Open and Save, the prompts about unsaved changes, the close query and the title.
+
+#include "core/pet.h"
+#include "core/settings.h"
+#include "support/fakeboxes.h"
+#include "support/testsupport.h"
+#include "ui/boxes.h"
+#include "ui/petdb.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <filesystem>
+#include <sys/resource.h>
+
+using namespace furwatch;
+using namespace furwatch::test;
+
+namespace {
+
+const TDateTime March10At14 = 730189.0 + 14.0 / 24; // 10 March 2000, 14:00
+
+enum TCommand { New, Open, Close, Save };
+
+TPet Pet(const std::string& name) {
+    TPet pet;
+    pet.Name = name;
+    pet.Source = "Shop";
+    pet.BirthDate = 728728.5;
+    pet.Actual = pet.Calc = 1;
+    pet.Price = 100;
+    pet.TaxRate = 50;
+    return pet;
+}
+
+std::vector<std::uint8_t> ListBytes(const std::vector<TPet>& pets) {
+    std::vector<std::uint8_t> bytes;
+    for (const TPet& pet : pets) {
+        const TPetRecord record = EncodePet(pet);
+        bytes.insert(bytes.end(), record.begin(), record.end());
+    }
+    return bytes;
+}
+
+std::vector<std::uint8_t> TableBytes(const TState& state) {
+    std::vector<TPet> pets;
+    for (int i = 1; i <= state.PetCount; ++i)
+        pets.push_back(state.Pets[i]);
+    return ListBytes(pets);
+}
+
+/// Starts the next window on the list file `name` of the folder, holding `pets`.
+std::string StartOnList(const TTempDir& dir, const std::string& name,
+                        const std::vector<TPet>& pets) {
+    TSettings settings = FirstRunSettings();
+    settings.FileName = dir.File(name);
+    const TSettingsRecord record = EncodeSettings(settings);
+    WriteAll(dir.File("pet.dat"), {record.begin(), record.end()});
+    WriteAll(settings.FileName, ListBytes(pets));
+    return settings.FileName;
+}
+
+QString Title(const std::string& fileName) {
+    return QStringLiteral("Furwatch - ") + QString::fromStdString(fileName);
+}
+
+struct TWindow {
+    explicit TWindow(const TTempDir& dir, bool realBoxes = false)
+        : Clock(March10At14), Form1(realBoxes ? static_cast<TBoxes&>(Real) : Fake, Clock,
+                                    TDateTimeForm{}, dir.File("pet.dat")) {}
+    void Run(TCommand command) {
+        switch (command) {
+        case New:
+            QTest::mouseClick(Form1.NewButton, Qt::LeftButton);
+            break;
+        case Open:
+            QTest::mouseClick(Form1.OpenButton, Qt::LeftButton);
+            break;
+        case Save:
+            QTest::mouseClick(Form1.SaveButton, Qt::LeftButton);
+            break;
+        case Close:
+            Form1.show();
+            Closed = Form1.close();
+            break;
+        }
+    }
+    /// Marks the list changed, as a confirmed edit does.
+    void Change() {
+        Form1.State.Pets[1].Name = "Changed";
+        Form1.State.Modified = true;
+    }
+    TFakeBoxes Fake;
+    TQtBoxes Real;
+    TFixedClock Clock;
+    TForm1 Form1;
+    bool Closed = false;
+};
+
+/// What a file dialog showed when it opened.
+struct TDialogSeen {
+    QString Title, Folder, Name, Filter, Suffix;
+    QFileDialog::AcceptMode Mode = QFileDialog::AcceptOpen;
+    QFileDialog::FileMode Files = QFileDialog::AnyFile;
+    bool Native = true;
+};
+
+using TAction = std::function<void(QWidget*)>;
+
+/// Answers the modal boxes that open while it lives with its actions, in turn. A box for
+/// which no action is left is counted and closed, so that a test never hangs on it.
+class TModalScript {
+public:
+    explicit TModalScript(std::vector<TAction> actions) : Actions(std::move(actions)) {
+        QObject::connect(&Poll, &QTimer::timeout, [this] { Step(); });
+        Poll.start(10);
+    }
+    int Answered = 0;
+    int Unexpected = 0;
+
+private:
+    void Step() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible() || modal == Last)
+            return;
+        Last = modal;
+        if (Answered < int(Actions.size())) {
+            // Not from this timer's own slot: a box the action opens must get polled too.
+            QTimer::singleShot(0, modal,
+                               [action = Actions[std::size_t(Answered)], modal] { action(modal); });
+            ++Answered;
+        } else {
+            ++Unexpected;
+            modal->close();
+        }
+    }
+    std::vector<TAction> Actions;
+    QPointer<QWidget> Last;
+    QTimer Poll;
+};
+
+QLineEdit* NameEdit(QFileDialog* dialog) {
+    return dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+}
+
+TAction Record(TDialogSeen* seen, QFileDialog* dialog) {
+    return [seen, dialog](QWidget*) {
+        if (!seen)
+            return;
+        seen->Title = dialog->windowTitle();
+        seen->Folder = dialog->directory().absolutePath();
+        seen->Name = NameEdit(dialog)->text();
+        seen->Filter = dialog->nameFilters().join(u'|');
+        seen->Suffix = dialog->defaultSuffix();
+        seen->Mode = dialog->acceptMode();
+        seen->Files = dialog->fileMode();
+        seen->Native = !dialog->testOption(QFileDialog::DontUseNativeDialog);
+    };
+}
+
+/// Types `name` into the file dialog and presses Enter, as the user does.
+TAction Choose(const QString& name, TDialogSeen* seen = nullptr) {
+    return [=](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        QVERIFY(dialog);
+        Record(seen, dialog)(modal);
+        QLineEdit* edit = NameEdit(dialog);
+        edit->selectAll();
+        QTest::keyClicks(edit, name);
+        QTest::keyClick(edit, Qt::Key_Return);
+    };
+}
+
+/// Optionally goes to `folder` first, as the user does in the dialog, then cancels.
+TAction Cancel(TDialogSeen* seen = nullptr, const QString& folder = {}) {
+    return [=](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        QVERIFY(dialog);
+        Record(seen, dialog)(modal);
+        if (!folder.isEmpty())
+            dialog->setDirectory(folder);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    };
+}
+
+TAction Key(Qt::Key key) {
+    return [key](QWidget* modal) {
+        QTest::keyClick(modal, key);
+    };
+}
+
+/// Runs `body` and waits until the script has answered `expected` boxes.
+void RunScripted(TModalScript& script, int expected, const std::function<void()>& body) {
+    body();
+    QTRY_COMPARE(script.Answered, expected);
+    QTest::qWait(30); // a box that should not have opened would show up by now
+}
+
+/// A limit on the size of files this process writes: a disk that is full after `bytes`.
+/// The program itself keeps SIGXFSZ from ending it.
+class TFileSizeLimit {
+public:
+    explicit TFileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &Saved);
+        rlimit limit = Saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~TFileSizeLimit() { setrlimit(RLIMIT_FSIZE, &Saved); }
+
+private:
+    rlimit Saved{};
+};
+
+/// A path of exactly `length` bytes inside the folder, its folders made.
+std::string PathOfLength(const TTempDir& dir, std::size_t length) {
+    const std::string folder = dir.File(std::string(150, 'd'));
+    std::filesystem::create_directories(folder);
+    const std::size_t nameLength = length - folder.size() - 1;
+    return folder + "/" + std::string(nameLength - 4, 'n') + ".pet";
+}
+
+} // namespace
+
+class TestFiles : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { QCOMPARE(QApplication::activeModalWidget(), nullptr); }
+
+    void unchangedListAsksNothing_data() {
+        QTest::addColumn<int>("command");
+        QTest::newRow("new") << int(New);
+        QTest::newRow("open") << int(Open);
+        QTest::newRow("close") << int(Close);
+    }
+
+    void unchangedListAsksNothing() {
+        QFETCH(int, command);
+        TTempDir dir;
+        StartOnList(dir, "list.pet", {Pet("Rex"), Pet("Tom")});
+        TWindow w(dir);
+        TModalScript script({Cancel()}); // only the open dialog
+        RunScripted(script, command == Open ? 1 : 0, [&] { w.Run(TCommand(command)); });
+        QCOMPARE(script.Unexpected, 0);
+        QVERIFY(w.Fake.Warnings.isEmpty());
+        if (command == New) {
+            QCOMPARE(int(w.Form1.State.PetCount), 1);
+            QCOMPARE(w.Form1.State.Pets[1].Name, std::string("New"));
+            QCOMPARE(w.Form1.State.Settings.FileName, std::string(UntitledName));
+            QCOMPARE(w.Form1.windowTitle(), QStringLiteral("Furwatch - Untitled"));
+            QCOMPARE(w.Form1.PDB->rowCount(), 2);
+        }
+        if (command == Close)
+            QVERIFY(w.Closed);
+    }
+
+    void promptAnswers_data() {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("prompt");
+        const QString newText = QStringLiteral("Your changes will be lost.  Save file now?");
+        const QString openText = QStringLiteral(
+            "You have not saved changes to your current file.  Would you like to do so before "
+            "opening another file?");
+        const QString closeText = QStringLiteral("Save your changes before leaving?");
+        const std::pair<const char*, TAnswer> answers[] = {
+            {"yes", TAnswer::Yes}, {"no", TAnswer::No}, {"cancel", TAnswer::Cancel}};
+        for (const auto& [name, answer] : answers) {
+            QTest::addRow("new, %s", name) << int(New) << int(answer) << newText;
+            QTest::addRow("open, %s", name) << int(Open) << int(answer) << openText;
+            QTest::addRow("close, %s", name) << int(Close) << int(answer) << closeText;
+        }
+    }
+
+    void promptAnswers() {
+        QFETCH(int, command);
+        QFETCH(int, answer);
+        QFETCH(QString, prompt);
+        TTempDir dir;
+        const std::string list = StartOnList(dir, "list.pet", {Pet("Rex"), Pet("Tom")});
+        const std::string other = dir.File("other.pet");
+        WriteAll(other, ListBytes({Pet("Kit")}));
+        TWindow w(dir);
+        std::filesystem::remove(dir.File("pet.dat"));
+        w.Change();
+        w.Form1.setWindowTitle(QStringLiteral("before"));
+        const std::vector<std::uint8_t> before = ReadAll(list);
+        const std::vector<std::uint8_t> changed = TableBytes(w.Form1.State);
+        w.Fake.Answers = {TAnswer(answer)};
+
+        const bool goesOn = TAnswer(answer) != TAnswer::Cancel;
+        TModalScript script({Choose(QStringLiteral("other.pet"))});
+        RunScripted(script, command == Open && goesOn ? 1 : 0, [&] { w.Run(TCommand(command)); });
+        QCOMPARE(script.Unexpected, 0); // Cancel shows no file dialog
+        QCOMPARE(w.Fake.Warnings, QStringList{prompt});
+        QVERIFY(w.Fake.Errors.isEmpty());
+
+        const bool saved = TAnswer(answer) == TAnswer::Yes;
+        QCOMPARE(ReadAll(list), saved ? changed : before);
+        QCOMPARE(w.Form1.State.Modified, !saved); // neither New nor Open clears it
+        std::string expectedName = list;
+        int expectedCount = 2;
+        if (goesOn && command == New) {
+            expectedName = UntitledName;
+            expectedCount = 1;
+        } else if (goesOn && command == Open) {
+            expectedName = other;
+            expectedCount = 1;
+        }
+        QCOMPARE(w.Form1.State.Settings.FileName, expectedName);
+        QCOMPARE(int(w.Form1.State.PetCount), expectedCount);
+        QCOMPARE(w.Form1.PDB->rowCount(), expectedCount + 1);
+        if (command == Close) {
+            QCOMPARE(w.Closed, goesOn);
+            QCOMPARE(std::filesystem::exists(dir.File("pet.dat")), goesOn);
+        } else {
+            QCOMPARE(w.Form1.windowTitle(),
+                     goesOn ? Title(expectedName) : QStringLiteral("before"));
+        }
+    }
+
+    void noLeavesTheFlagSoTheNextCommandAsksAgain() {
+        TTempDir dir;
+        TWindow w(dir);
+        w.Change();
+        w.Fake.Answers = {TAnswer::No, TAnswer::Cancel};
+        w.Run(New);
+        QCOMPARE(w.Form1.State.Pets[1].Name, std::string("New"));
+        w.Run(Close);
+        QCOMPARE(w.Fake.Warnings.size(), 2);
+        QVERIFY(!w.Closed);
+    }
+
+    void saveOfAnUntitledListAsksForAName_data() {
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("unchanged") << false;
+        QTest::newRow("changed") << true;
+    }
+
+    void saveOfAnUntitledListAsksForAName() {
+        QFETCH(bool, changed);
+        TTempDir dir;
+        TWindow w(dir);
+        if (changed)
+            w.Change();
+        TDialogSeen seen;
+        TModalScript script({Choose(QStringLiteral("mine"), &seen)});
+        RunScripted(script, 1, [&] { w.Run(Save); });
+        QCOMPARE(script.Unexpected, 0);
+        QCOMPARE(seen.Title, QStringLiteral("Save Pet List As"));
+        QCOMPARE(seen.Folder, QString::fromStdString(dir.Path())); // the start folder
+        QCOMPARE(seen.Name, QString());
+        QCOMPARE(seen.Filter, QStringLiteral("Furwatch files (*.pet)"));
+        QCOMPARE(seen.Suffix, QStringLiteral("pet"));
+        QCOMPARE(seen.Mode, QFileDialog::AcceptSave);
+        QVERIFY(!seen.Native);
+
+        const std::string file = dir.File("mine.pet");
+        QCOMPARE(w.Form1.State.Settings.FileName, file);
+        QCOMPARE(ReadAll(file), TableBytes(w.Form1.State));
+        QVERIFY(!w.Form1.State.Modified);
+        QCOMPARE(w.Form1.windowTitle(), Title(file));
+        QVERIFY(w.Fake.Errors.isEmpty());
+    }
+
+    void saveDialogAsksBeforeReplacing_data() {
+        QTest::addColumn<bool>("replace");
+        QTest::newRow("replace") << true;
+        QTest::newRow("keep") << false;
+    }
+
+    void saveDialogAsksBeforeReplacing() {
+        QFETCH(bool, replace);
+        TTempDir dir;
+        const std::vector<std::uint8_t> old = ListBytes({Pet("Old")});
+        WriteAll(dir.File("mine.pet"), old);
+        TWindow w(dir);
+        QString question;
+        TAction answer = [&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            QVERIFY(box);
+            question = box->text();
+            box->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
+        };
+        std::vector<TAction> actions{Choose(QStringLiteral("mine")), answer};
+        if (!replace)
+            actions.push_back(Cancel()); // the dialog stays open after No
+        TModalScript script(actions);
+        RunScripted(script, int(actions.size()), [&] { w.Run(Save); });
+        QVERIFY(question.contains(QStringLiteral("mine.pet")));
+        QCOMPARE(ReadAll(dir.File("mine.pet")), replace ? TableBytes(w.Form1.State) : old);
+    }
+
+    void saveOfAnUnchangedNamedListWritesNothing() {
+        TTempDir dir;
+        const std::string list = StartOnList(dir, "list.pet", {Pet("Rex")});
+        TWindow w(dir);
+        std::filesystem::remove(list);
+        w.Form1.setWindowTitle(QStringLiteral("before"));
+        TModalScript script({});
+        RunScripted(script, 0, [&] { w.Run(Save); });
+        QCOMPARE(script.Unexpected, 0);
+        QVERIFY(!std::filesystem::exists(list));
+        QCOMPARE(w.Form1.windowTitle(), Title(list)); // set again all the same
+    }
+
+    void saveDialogCancelledWritesNothing() {
+        TTempDir dir;
+        TWindow w(dir);
+        w.Change();
+        w.Form1.setWindowTitle(QStringLiteral("before"));
+        TModalScript script({Cancel()});
+        RunScripted(script, 1, [&] { w.Run(Save); });
+        QCOMPARE(w.Form1.State.Settings.FileName, std::string(UntitledName));
+        QVERIFY(w.Form1.State.Modified);
+        QCOMPARE(w.Form1.windowTitle(), QStringLiteral("Furwatch - Untitled"));
+        QCOMPARE(std::distance(std::filesystem::directory_iterator(dir.Path()),
+                               std::filesystem::directory_iterator()),
+                 0);
+    }
+
+    void cancelledSaveDialogCancelsTheCommand_data() {
+        QTest::addColumn<int>("command");
+        QTest::newRow("new") << int(New);
+        QTest::newRow("open") << int(Open);
+        QTest::newRow("close") << int(Close);
+    }
+
+    void cancelledSaveDialogCancelsTheCommand() {
+        QFETCH(int, command);
+        TTempDir dir;
+        TWindow w(dir);
+        w.Change();
+        w.Fake.Answers = {TAnswer::Yes};
+        TModalScript script({Cancel()}); // the save dialog; no open dialog follows
+        RunScripted(script, 1, [&] { w.Run(TCommand(command)); });
+        QCOMPARE(script.Unexpected, 0);
+        QCOMPARE(w.Fake.Warnings.size(), 1);
+        QCOMPARE(w.Form1.State.Pets[1].Name, std::string("Changed"));
+        QVERIFY(w.Form1.State.Modified);
+        QCOMPARE(w.Form1.State.Settings.FileName, std::string(UntitledName));
+        if (command == Close) {
+            QVERIFY(!w.Closed);
+            QVERIFY(!std::filesystem::exists(dir.File("pet.dat")));
+        }
+    }
+
+    void openLoadsTheChosenFile_data() {
+        QTest::addColumn<int>("records");
+        QTest::newRow("three records") << 3;
+        QTest::newRow("empty file") << 0;
+    }
+
+    void openLoadsTheChosenFile() {
+        QFETCH(int, records);
+        TTempDir dir;
+        const std::vector<TPet> pets{Pet("Rex"), Pet("Tom"), Pet("Kit")};
+        WriteAll(dir.File("list.pet"), ListBytes({pets.begin(), pets.begin() + records}));
+        TWindow w(dir);
+        TDialogSeen seen;
+        TModalScript script({Choose(QStringLiteral("list.pet"), &seen)});
+        RunScripted(script, 1, [&] { w.Run(Open); });
+        QCOMPARE(seen.Title, QStringLiteral("Open Pet List"));
+        QCOMPARE(seen.Folder, QString::fromStdString(dir.Path()));
+        QCOMPARE(seen.Name, QStringLiteral("*.pet"));
+        QCOMPARE(seen.Filter, QStringLiteral("Furwatch files (*.pet)"));
+        QCOMPARE(seen.Suffix, QStringLiteral("pet"));
+        QCOMPARE(seen.Mode, QFileDialog::AcceptOpen);
+        QCOMPARE(seen.Files, QFileDialog::ExistingFile);
+        QVERIFY(!seen.Native);
+
+        QVERIFY(w.Fake.Errors.isEmpty());
+        QCOMPARE(int(w.Form1.State.PetCount), records);
+        QCOMPARE(w.Form1.PDB->rowCount(), records + 1);
+        if (records > 0)
+            QCOMPARE(w.Form1.State.Pets[records].Name, pets[std::size_t(records - 1)].Name);
+        QCOMPARE(w.Form1.State.Settings.FileName, dir.File("list.pet"));
+        QCOMPARE(w.Form1.windowTitle(), Title(dir.File("list.pet")));
+        QVERIFY(!w.Form1.State.Modified);
+    }
+
+    void failedOpenKeepsTheList() {
+        TTempDir dir;
+        const std::string list = StartOnList(dir, "list.pet", {Pet("Rex"), Pet("Tom")});
+        WriteAll(dir.File("bad.pet"), std::vector<std::uint8_t>(1000, 7)); // ends in a record
+        TWindow w(dir);
+        w.Change();
+        w.Form1.setWindowTitle(QStringLiteral("before"));
+        const QString firstCell = w.Form1.PDB->item(1, 0)->text();
+        w.Fake.Answers = {TAnswer::No};
+        TModalScript script({Choose(QStringLiteral("bad.pet"))});
+        RunScripted(script, 1, [&] { w.Run(Open); });
+        QCOMPARE(w.Fake.Errors, QStringList{QStringLiteral("Read beyond end of file")});
+        QCOMPARE(int(w.Form1.State.PetCount), 2);
+        QCOMPARE(w.Form1.State.Pets[1].Name, std::string("Changed"));
+        QVERIFY(w.Form1.State.Modified);
+        QCOMPARE(w.Form1.State.Settings.FileName, list);
+        QCOMPARE(w.Form1.PDB->rowCount(), 3);
+        QCOMPARE(w.Form1.PDB->item(1, 0)->text(), firstCell);
+        QCOMPARE(w.Form1.windowTitle(), QStringLiteral("before"));
+    }
+
+    void dialogsRememberTheirNameAndShareTheFolder() {
+        TTempDir dir;
+        const QString sub = QString::fromStdString(dir.File("sub"));
+        std::filesystem::create_directory(sub.toStdString());
+        TWindow w(dir);
+        TDialogSeen open1, save1, save2, open2, open3;
+        TModalScript script({
+            Cancel(&open1, sub),                     // went to sub, then cancelled
+            Choose(QStringLiteral("a"), &save1),     // opens where the open dialog was left
+            Cancel(&save2),                          // starts with the name it returned
+            Choose(QStringLiteral("a.pet"), &open2), // no choice yet: still "*.pet"
+            Cancel(&open3),
+        });
+        RunScripted(script, 5, [&] {
+            w.Run(Open);
+            w.Run(Save);
+            w.Run(New);
+            w.Run(Save);
+            w.Run(Open);
+            w.Run(Open);
+        });
+        QCOMPARE(open1.Folder, QString::fromStdString(dir.Path()));
+        QCOMPARE(save1.Folder, sub);
+        QCOMPARE(save1.Name, QString());
+        QCOMPARE(save2.Folder, sub);
+        QCOMPARE(save2.Name, QStringLiteral("a.pet"));
+        QCOMPARE(open2.Name, QStringLiteral("*.pet"));
+        QCOMPARE(open3.Name, QStringLiteral("a.pet"));
+        QCOMPARE(open3.Folder, sub);
+        QCOMPARE(w.Form1.State.Settings.FileName, (sub + QStringLiteral("/a.pet")).toStdString());
+
+        w.Run(Close); // the settings file stays in the start folder
+        QVERIFY(w.Closed);
+        QVERIFY(std::filesystem::exists(dir.File("pet.dat")));
+        QVERIFY(!std::filesystem::exists(dir.File("sub/pet.dat")));
+    }
+
+    void failedWriteStopsTheCommand_data() {
+        QTest::addColumn<int>("command");
+        QTest::newRow("save") << int(Save);
+        QTest::newRow("new") << int(New);
+        QTest::newRow("open") << int(Open);
+        QTest::newRow("close") << int(Close);
+    }
+
+    void failedWriteStopsTheCommand() {
+        QFETCH(int, command);
+        TTempDir dir;
+        const std::string list = StartOnList(dir, "list.pet", {Pet("Rex"), Pet("Tom")});
+        TWindow w(dir);
+        std::filesystem::remove(dir.File("pet.dat"));
+        w.Change();
+        w.Form1.setWindowTitle(QStringLiteral("before"));
+        const std::vector<std::uint8_t> before = ReadAll(list);
+        w.Fake.Answers = {TAnswer::Yes};
+        TModalScript script({}); // Open ends before its dialog
+        {
+            TFileSizeLimit full(100);
+            RunScripted(script, 0, [&] { w.Run(TCommand(command)); });
+        }
+        QCOMPARE(script.Unexpected, 0);
+        QCOMPARE(w.Fake.Errors, QStringList{QStringLiteral("Disk full")});
+        QVERIFY(w.Form1.State.Modified);
+        QCOMPARE(ReadAll(list), before);
+        QCOMPARE(int(w.Form1.State.PetCount), 2);
+        QCOMPARE(w.Form1.State.Pets[1].Name, std::string("Changed"));
+        QCOMPARE(w.Form1.State.Settings.FileName, list);
+        if (command == Close) {
+            QVERIFY(!w.Closed);
+            QVERIFY(!std::filesystem::exists(dir.File("pet.dat")));
+        } else {
+            QCOMPARE(w.Form1.windowTitle(), QStringLiteral("before"));
+        }
+    }
+
+    void failedWriteKeepsTheChosenName() {
+        TTempDir dir;
+        TWindow w(dir);
+        w.Change();
+        w.Form1.setWindowTitle(QStringLiteral("before"));
+        TModalScript script({Choose(QStringLiteral("mine"))});
+        {
+            TFileSizeLimit full(100);
+            RunScripted(script, 1, [&] { w.Run(Save); });
+        }
+        QCOMPARE(w.Fake.Errors, QStringList{QStringLiteral("Disk full")});
+        QCOMPARE(w.Form1.State.Settings.FileName, dir.File("mine.pet"));
+        QVERIFY(w.Form1.State.Modified);
+        QCOMPARE(w.Form1.windowTitle(), QStringLiteral("before"));
+    }
+
+    void longPaths_data() {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<int>("length");
+        QTest::newRow("save, 255 bytes") << int(Save) << 255;
+        QTest::newRow("save, 256 bytes") << int(Save) << 256;
+        QTest::newRow("open, 255 bytes") << int(Open) << 255;
+        QTest::newRow("open, 256 bytes") << int(Open) << 256;
+    }
+
+    void longPaths() {
+        QFETCH(int, command);
+        QFETCH(int, length);
+        TTempDir dir;
+        const std::string path = PathOfLength(dir, std::size_t(length));
+        if (command == Open)
+            WriteAll(path, ListBytes({Pet("Kit"), Pet("Rex")}));
+        TWindow w(dir);
+        w.Change();
+        w.Fake.Answers = {TAnswer::No};
+        TModalScript script({Choose(QString::fromStdString(path))});
+        RunScripted(script, 1, [&] { w.Run(TCommand(command)); });
+        const bool fits = length <= 255;
+        QCOMPARE(w.Fake.Errors,
+                 fits ? QStringList() : QStringList{QStringLiteral("Invalid filename")});
+        QCOMPARE(w.Form1.State.Settings.FileName, fits ? path : std::string(UntitledName));
+        QCOMPARE(int(w.Form1.State.PetCount), fits && command == Open ? 2 : 1);
+        QCOMPARE(w.Form1.State.Modified, !(fits && command == Save));
+        if (command == Save)
+            QCOMPARE(std::filesystem::exists(path), fits);
+    }
+
+    void titleFollowsTheFileOnceShown_data() {
+        QTest::addColumn<bool>("minimised");
+        QTest::newRow("shown") << false;
+        QTest::newRow("started minimised") << true;
+    }
+
+    void titleFollowsTheFileOnceShown() {
+        QFETCH(bool, minimised);
+        TTempDir dir;
+        TWindow w(dir);
+        QCOMPARE(w.Form1.windowTitle(), QStringLiteral("Furwatch"));
+        if (minimised) {
+            w.Form1.showMinimized();
+            QTest::qWait(50);
+            QCOMPARE(w.Form1.windowTitle(), QStringLiteral("Furwatch"));
+            w.Form1.showNormal();
+        } else {
+            w.Form1.show();
+        }
+        QVERIFY(QTest::qWaitForWindowExposed(&w.Form1));
+        QTRY_COMPARE(w.Form1.windowTitle(), QStringLiteral("Furwatch - Untitled"));
+    }
+
+    void titleShowsTheNameAsWritten() {
+        TTempDir dir;
+        const std::string list = StartOnList(dir, "a[*].pet", {Pet("Rex")});
+        TWindow w(dir);
+        w.Form1.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.Form1));
+        QTRY_COMPARE(w.Form1.windowHandle()->title(), Title(list));
+    }
+
+    void sessionEndAsksWhereItMayAsk_data() {
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<bool>("interaction");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("mayEnd");
+        QTest::addColumn<int>("warnings");
+        QTest::newRow("unchanged") << false << true << int(TAnswer::Cancel) << true << 0;
+        QTest::newRow("no interaction") << true << false << int(TAnswer::Cancel) << true << 0;
+        QTest::newRow("yes") << true << true << int(TAnswer::Yes) << true << 1;
+        QTest::newRow("no") << true << true << int(TAnswer::No) << true << 1;
+        QTest::newRow("cancel") << true << true << int(TAnswer::Cancel) << false << 1;
+    }
+
+    void sessionEndAsksWhereItMayAsk() {
+        QFETCH(bool, changed);
+        QFETCH(bool, interaction);
+        QFETCH(int, answer);
+        QFETCH(bool, mayEnd);
+        QFETCH(int, warnings);
+        TTempDir dir;
+        const std::string list = StartOnList(dir, "list.pet", {Pet("Rex")});
+        TWindow w(dir);
+        if (changed)
+            w.Change();
+        w.Fake.Answers = {TAnswer(answer)};
+        bool asked = false;
+        QCOMPARE(w.Form1.CommitSessionData([&] {
+            asked = true;
+            return interaction;
+        }),
+                 mayEnd);
+        QCOMPARE(asked, changed); // an unchanged list need not wait for its turn to ask
+        QCOMPARE(w.Fake.Warnings.size(), warnings);
+        QCOMPARE(w.Form1.State.Modified, changed && TAnswer(answer) != TAnswer::Yes);
+    }
+
+    void sessionEndClosesWithoutAskingAgain() {
+        TTempDir dir;
+        StartOnList(dir, "list.pet", {Pet("Rex")});
+        TWindow w(dir);
+        std::filesystem::remove(dir.File("pet.dat"));
+        w.Form1.show();
+        w.Change();
+        w.Fake.Answers = {TAnswer::No};
+        QVERIFY(w.Form1.CommitSessionData([] { return true; }));
+        // The session manager then ends the program through a quit request.
+        QTimer::singleShot(0, qApp, [] {
+            QEvent quit(QEvent::Quit);
+            QCoreApplication::sendEvent(qApp, &quit);
+        });
+        QTimer refused;
+        refused.setSingleShot(true);
+        QObject::connect(&refused, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        refused.start(5000);
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QCOMPARE(w.Fake.Warnings.size(), 1);
+        QVERIFY(!w.Form1.isVisible());
+        QVERIFY(std::filesystem::exists(dir.File("pet.dat")));
+    }
+
+    void realWarningPrompt_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("enter") << "enter" << int(TAnswer::Yes);
+        QTest::newRow("esc") << "esc" << int(TAnswer::Cancel);
+        QTest::newRow("closed") << "close" << int(TAnswer::Cancel);
+        QTest::newRow("no button") << "no" << int(TAnswer::No);
+        QTest::newRow("letter n") << "n" << int(TAnswer::No);
+    }
+
+    void realWarningPrompt() {
+        QFETCH(QString, how);
+        QFETCH(int, answer);
+        const QString text = QStringLiteral("Your changes will be lost.  Save file now?");
+        QString caption, shown, defaultText, escapeText;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        Qt::TextFormat format = Qt::AutoText;
+        QStringList buttons;
+        bool pictures = true;
+        TModalScript script({[&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            QVERIFY(box);
+            caption = box->windowTitle();
+            shown = box->text();
+            icon = box->icon();
+            format = box->textFormat();
+            defaultText = box->defaultButton() ? box->defaultButton()->text() : QString();
+            escapeText = box->escapeButton() ? box->escapeButton()->text() : QString();
+            QList<QPushButton*> list = box->findChildren<QPushButton*>();
+            std::sort(list.begin(), list.end(), [box](QPushButton* a, QPushButton* b) {
+                return a->mapTo(box, QPoint()).x() < b->mapTo(box, QPoint()).x();
+            });
+            for (QPushButton* button : list) {
+                buttons << button->text();
+                pictures = pictures && !button->icon().isNull();
+            }
+            if (how == "enter")
+                QTest::keyClick(box, Qt::Key_Return);
+            else if (how == "esc")
+                QTest::keyClick(box, Qt::Key_Escape);
+            else if (how == "close")
+                box->close();
+            else if (how == "no")
+                list.at(1)->click();
+            else
+                QTest::keyClick(box, Qt::Key_N);
+        }});
+        TQtBoxes boxes;
+        QCOMPARE(int(boxes.AskWarning(text)), answer);
+        QCOMPARE(caption, QStringLiteral("Warning"));
+        QCOMPARE(shown, text);
+        QCOMPARE(icon, QMessageBox::Warning);
+        QCOMPARE(format, Qt::PlainText);
+        QCOMPARE(buttons, (QStringList{QStringLiteral("&Yes"), QStringLiteral("&No"),
+                                       QStringLiteral("&Cancel")}));
+        QVERIFY(pictures);
+        QCOMPARE(defaultText, QStringLiteral("&Yes"));
+        QCOMPARE(escapeText, QStringLiteral("&Cancel"));
+    }
+
+    void closeWithTheRealPromptAndSaveDialog() {
+        TTempDir dir;
+        TWindow w(dir, true);
+        w.Change();
+        TModalScript script({Key(Qt::Key_Return), Choose(QStringLiteral("mine"))});
+        RunScripted(script, 2, [&] { w.Run(Close); });
+        QCOMPARE(script.Unexpected, 0);
+        QVERIFY(w.Closed);
+        const std::string file = dir.File("mine.pet");
+        QCOMPARE(ReadAll(file), TableBytes(w.Form1.State));
+        const std::vector<std::uint8_t> settings = ReadAll(dir.File("pet.dat"));
+        QCOMPARE(settings.size(), std::size_t(264));
+        QCOMPARE(DecodeSettings(std::span<const std::uint8_t, 264>(settings.data(), 264)).FileName,
+                 file);
+    }
+};
+
+QTEST_MAIN(TestFiles)
+#include "files_test.moc"
