@@ -87,5 +87,16 @@ TEST(AgeReport, LongMessagesAreCutTo255Bytes) {
     EXPECT_EQ(*text, (pet.Name + " is 1 year(s) 0 month(s) and 0 day(s) old.").substr(0, 255));
 }
 
+// The age report has no 29 February mend: the plain differences and the 30-day borrow.
+TEST(AgeReport, TwentyNinthOfFebruaryFollowsTheRuleAsItStands) {
+    const TPet leap = Born(EncodeDate(1996, 2, 29) + EncodeTime(6, 0, 0, 0));
+    EXPECT_EQ(AgeReport(leap, EncodeDate(2001, 2, 28)),
+              "Rex is 4 year(s) 11 month(s) and 29 day(s) old.");
+    EXPECT_EQ(AgeReport(leap, EncodeDate(2001, 3, 1)),
+              "Rex is 5 year(s) 0 month(s) and 2 day(s) old.");
+    EXPECT_EQ(AgeReport(leap, EncodeDate(2000, 2, 29)),
+              "Rex is 4 year(s) 0 month(s) and 0 day(s) old.");
+}
+
 } // namespace
 } // namespace furwatch

@@ -113,5 +113,14 @@ TEST(AlarmMessage, CapitalsOnlyForPlainLetters) {
     EXPECT_EQ(cut, ("HAPPY BIRTHDAY " + std::string(250, 'A')).substr(0, 255));
 }
 
+// Unlike the reminder test, the alarm has no 29 February mend: in a common year the entry
+// is greeted on no day at all.
+TEST_F(AlarmTest, TwentyNinthOfFebruaryIsGreetedOnlyInLeapYears) {
+    Add("Leap", At(1996, 2, 29, 6, 0, 0));
+    EXPECT_EQ(Tick(At(2001, 2, 28, 6, 0, 0)), Greetings{});
+    EXPECT_EQ(Tick(At(2001, 3, 1, 6, 0, 0)), Greetings{});
+    EXPECT_EQ(Tick(At(2000, 2, 29, 6, 0, 0)), Greetings{"HAPPY BIRTHDAY LEAP!!"});
+}
+
 } // namespace
 } // namespace furwatch

@@ -214,5 +214,21 @@ TEST(DateTime, SystemClockGivesTheLocalTimeToTheMillisecond) {
     EXPECT_LE(now, serial(after));
 }
 
+// Every millisecond of a day encodes and decodes back to itself, on the first, a middle and
+// the last day of the calendar (densely near midnight, sampled elsewhere).
+TEST(DateTime, EveryMillisecondDecodesBackToItself) {
+    for (const int day : {1, 730120, 3652059}) {
+        for (int ms = 0; ms < 86400000; ms += (ms < 2000 || ms >= 86398000) ? 1 : 997) {
+            const TDateTime value =
+                day + EncodeTime(ms / 3600000, ms / 60000 % 60, ms / 1000 % 60, ms % 1000);
+            const TTime time = DecodeTime(value);
+            ASSERT_EQ(((time.Hour * 60 + time.Min) * 60 + time.Sec) * 1000 + time.MSec, ms)
+                << day << " " << ms;
+            const TDate date = DecodeDate(value);
+            ASSERT_EQ(EncodeDate(date.Year, date.Month, date.Day), day) << day << " " << ms;
+        }
+    }
+}
+
 } // namespace
 } // namespace furwatch

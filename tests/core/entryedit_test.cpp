@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace furwatch {
 namespace {
@@ -160,6 +161,37 @@ TEST(EntryEdit, AddAppendsUntilTheTableIsFull) {
     EXPECT_FALSE(AddEntry(state, clock));
     EXPECT_EQ(state.PetCount, 200);
     EXPECT_FALSE(state.Modified);
+}
+
+// An entry from a foreign file: Actual 0 and a birth date below day 1.
+TEST(EntryEdit, AForeignEntryShowsTheBoundsAndFailsTheCheckUntilADateIsTyped) {
+    TState state;
+    TPet pet = Rex();
+    pet.Actual = 0;
+    pet.BirthDate = -3.0;
+    state.Pets.Give(1) = pet;
+    state.PetCount = 1;
+    TEditModel model;
+    FillEditModel(model, state.Pets[1], "Alive");
+    model.FormActivate();
+    EXPECT_EQ(model.Text(F::DateEdit), " 0/ 0/   0");
+    EXPECT_EQ(model.Value(F::NumberEdit), 1);
+
+    std::vector<std::string> messages;
+    const auto show = [&](const std::string& text) {
+        messages.push_back(text);
+    };
+    EXPECT_FALSE(model.OKBtnClick(show));
+    EXPECT_EQ(messages, std::vector<std::string>{"You entered an invalid date or time."});
+
+    model.SetText(F::DateEdit, "7/4/1995");
+    model.PickStatus("Dead");
+    EXPECT_TRUE(model.OKBtnClick(show));
+    ASSERT_TRUE(ApplyEdit(state, 1, model));
+    EXPECT_EQ(state.Pets[1].Actual, 1);
+    EXPECT_EQ(state.Pets[1].Status, psDead);
+    EXPECT_EQ(state.Pets[1].BirthDate, ParseDateTimeText(" 7/ 4/1995  0: 0: 0"));
+    EXPECT_TRUE(state.Modified);
 }
 
 } // namespace

@@ -272,5 +272,21 @@ TEST_F(RemindersTest, ABoxHeldOpenAcrossMidnight) {
     EXPECT_EQ(clock.Readings, 11);
 }
 
+// The counts at the two ends of the day: the belated count is the day difference
+// at any time; the advance count is one more only at exactly midnight.
+TEST_F(RemindersTest, CountsAtTheEndsOfTheDay) {
+    Add(Born("Ahead", At(1990, 3, 12)));
+    Add(Born("Behind", At(1990, 3, 8)));
+    State.Settings.DaysBefore = 2;
+    State.Settings.DaysAfter = 2;
+    const Messages atMidnight = {"It is 3 day(s) before Ahead's birthday.",
+                                 "It is 2 day(s) after Behind's birthday."};
+    const Messages otherwise = {"It is 2 day(s) before Ahead's birthday.",
+                                "It is 2 day(s) after Behind's birthday."};
+    EXPECT_EQ(RunAt(EncodeDate(2000, 3, 10)), atMidnight);
+    EXPECT_EQ(RunAt(EncodeDate(2000, 3, 10) + EncodeTime(0, 0, 0, 1)), otherwise);
+    EXPECT_EQ(RunAt(EncodeDate(2000, 3, 10) + EncodeTime(23, 59, 59, 999)), otherwise);
+}
+
 } // namespace
 } // namespace furwatch
