@@ -6,6 +6,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -42,6 +43,12 @@ TQuantityEdit::TQuantityEdit(QWidget* parent) : QSpinBox(parent) {
     setRange(1, 10000);
     setValue(1);
     lineEdit()->setReadOnly(true);
+    setFocusPolicy(Qt::StrongFocus); // the wheel neither steps it nor moves the focus here
+}
+
+void TQuantityEdit::stepBy(int steps) {
+    // Qt makes a step taken with Ctrl held (key, arrow click or wheel) ten steps.
+    QSpinBox::stepBy(steps > 0 ? 1 : steps < 0 ? -1 : 0);
 }
 
 void TQuantityEdit::keyPressEvent(QKeyEvent* event) {
@@ -68,6 +75,11 @@ void TQuantityEdit::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QSpinBox::keyPressEvent(event);
+}
+
+void TQuantityEdit::wheelEvent(QWheelEvent* event) {
+    // Scrolling over the dialog must not change a quantity unnoticed.
+    event->ignore();
 }
 
 TFocusGroupBox::TFocusGroupBox(const QString& title, QWidget* parent) : QGroupBox(title, parent) {

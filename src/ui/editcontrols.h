@@ -25,8 +25,11 @@ class TQuantityEdit final : public QSpinBox {
 public:
     explicit TQuantityEdit(QWidget* parent = nullptr);
 
+    void stepBy(int steps) override;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 };
 
 /// A group box that can hold the keyboard focus itself instead of handing it to its first

@@ -71,8 +71,10 @@ bool TMaskEdit::CheckInput() {
 }
 
 void TMaskEdit::keyPressEvent(QKeyEvent* event) {
-    // While the user's typing is unchecked, Enter and Esc belong to the field, not the dialog.
-    if (Typed() && event->modifiers() == Qt::NoModifier) {
+    // While the user's typing is unchecked, Enter and Esc belong to the field, not the dialog;
+    // the keypad's Enter is Enter too.
+    const Qt::KeyboardModifiers held = event->modifiers() & ~Qt::KeypadModifier;
+    if (Typed() && held == Qt::NoModifier) {
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
             CheckInput();
             event->accept();

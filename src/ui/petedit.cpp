@@ -265,6 +265,10 @@ int TEditForm::ShowModal() {
 }
 
 void TEditForm::FormActivate() {
+    // The caller has just set both texts; typing left from an earlier showing is over even
+    // where the text came out the same and so never reached the field.
+    DateEdit->setModified(false);
+    TimeEdit->setModified(false);
     GNameBox->setFocus(Qt::OtherFocusReason);
     Model_.FormActivate();
 }

@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QStyleOptionSpinBox>
 #include <QTest>
+#include <QWheelEvent>
 
 using namespace furwatch;
 
@@ -65,6 +67,49 @@ private slots:
         QCOMPARE(spin.value(), 10000);
         QTest::keyClick(&spin, Qt::Key_Up);
         QCOMPARE(spin.value(), 10000);
+    }
+
+    void quantityMovesOneStepWhateverIsHeld_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("value");
+        const int ctrl = Qt::ControlModifier;
+        QTest::newRow("Ctrl+Up") << "Up" << ctrl << 6;
+        QTest::newRow("Ctrl+Down") << "Down" << ctrl << 4;
+        QTest::newRow("Ctrl+click on the up arrow") << "arrow" << ctrl << 6;
+        QTest::newRow("wheel") << "wheel" << int(Qt::NoModifier) << 5;
+        QTest::newRow("Ctrl+wheel") << "wheel" << ctrl << 5;
+    }
+
+    void quantityMovesOneStepWhateverIsHeld() {
+        QFETCH(QString, how);
+        QFETCH(int, modifiers);
+        QFETCH(int, value);
+        const auto held = Qt::KeyboardModifiers(modifiers);
+        QWidget window;
+        auto* spin = new TQuantityEdit(&window);
+        spin->setGeometry(8, 8, 40, 22);
+        spin->setValue(5);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        if (how == "Up") {
+            QTest::keyClick(spin, Qt::Key_Up, held);
+        } else if (how == "Down") {
+            QTest::keyClick(spin, Qt::Key_Down, held);
+        } else if (how == "arrow") {
+            QStyleOptionSpinBox option;
+            option.initFrom(spin);
+            option.subControls = QStyle::SC_SpinBoxUp;
+            const QRect up = spin->style()->subControlRect(QStyle::CC_SpinBox, &option,
+                                                           QStyle::SC_SpinBoxUp, spin);
+            QTest::mouseClick(spin, Qt::LeftButton, held, up.center());
+        } else {
+            const QPointF at = spin->rect().center();
+            QWheelEvent wheel(at, spin->mapToGlobal(at), {}, {0, 120}, Qt::NoButton, held,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(spin, &wheel);
+        }
+        QCOMPARE(spin->value(), value);
     }
 
     void groupBoxKeepsTheFocusItGets() {

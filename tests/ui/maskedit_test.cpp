@@ -182,6 +182,16 @@ private slots:
         QCOMPARE(host.Dialog.result(), int(QDialog::Rejected));
     }
 
+    void theKeypadEnterIsTheFieldsToo() {
+        THost host;
+        QVERIFY(host.Active);
+        host.Edit->setCursorPosition(9);
+        QTest::keyClick(host.Edit, Qt::Key_Backspace);
+        QTest::keyClick(host.Edit, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(host.Boxes.Errors, QStringList{InvalidInput});
+        QVERIFY(host.Dialog.isVisible());
+    }
+
     void escRestoresTheTextOfTheLastEntry() {
         THost host;
         QVERIFY(host.Active);

@@ -370,6 +370,25 @@ private slots:
         QCOMPARE(d.Form.NameEdit->text(), QStringLiteral("Rexy"));
     }
 
+    void typingFromAnEarlierShowingIsOver() {
+        TFakeDialog d;
+        QVERIFY(QTest::qWaitForWindowActive(&d.Form));
+        d.Form.TimeEdit->setFocus(Qt::TabFocusReason);
+        d.Form.TimeEdit->setCursorPosition(1);
+        QTest::keyClicks(d.Form.TimeEdit, QStringLiteral("9")); // " 9: 5: 7" again
+        QVERIFY(d.Form.TimeEdit->Typed());
+        QVERIFY(d.Form.close());
+
+        FillEditModel(d.Form.Model(), Rex(), "Alive"); // the same entry once more
+        d.Form.show();
+        QApplication::setActiveWindow(&d.Form);
+        QVERIFY(QTest::qWaitForWindowActive(&d.Form));
+        d.Form.TimeEdit->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(d.Form.TimeEdit, Qt::Key_Tab); // nothing typed in this showing
+        QVERIFY(d.Boxes.Errors.isEmpty());
+        QCOMPARE(d.Dialog.Focus(), d.Form.PriceEdit);
+    }
+
     void aBoxOverTheDialogIsNoNewActivation() {
         TClosingBoxes boxes;
         TDialog d(boxes);
