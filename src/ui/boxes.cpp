@@ -54,11 +54,12 @@ void TQtBoxes::ShowMessage(const QString& text) {
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setText(text);
-    // QMessageBox caps its width well below this; the text wraps at half the screen.
+    // QMessageBox caps its width well below this; the text wraps at half the screen's
+    // whole width, panels included.
     const QScreen* screen = TargetScreen();
-    const int wrapWidth = screen ? screen->availableGeometry().width() / 2 : 400;
-    const QRect needed = QFontMetrics(bold).boundingRect(QRect(0, 0, wrapWidth, 100000),
-                                                         Qt::TextWordWrap, text);
+    const int wrapWidth = screen ? screen->geometry().width() / 2 : 400;
+    const QRect needed =
+        QFontMetrics(bold).boundingRect(QRect(0, 0, wrapWidth, 100000), Qt::TextWordWrap, text);
     label->setFixedSize(needed.width() + 2, needed.height() + 2);
 
     auto* ok = new QPushButton(QStringLiteral("&OK"), &box);

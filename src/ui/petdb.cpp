@@ -4,8 +4,8 @@
 #include "core/fileio.h"
 #include "core/reminders.h"
 #include "ui/boxes.h"
-#include "ui/lazyicon.h"
 #include "ui/daysspin.h"
+#include "ui/lazyicon.h"
 #include "ui/qtext.h"
 
 #include <QApplication>
@@ -14,6 +14,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPalette>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStyle>
@@ -46,6 +47,10 @@ QLabel* StatusLabel(QWidget* parent, const QString& text, int left, int width,
                     Qt::Alignment align = Qt::AlignHCenter) {
     auto* label = new QLabel(text, parent);
     label->setFont(SansFont(11));
+    // Black in any desktop theme, as the grid's text is.
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Qt::black);
+    label->setPalette(palette);
     label->setAlignment(align | Qt::AlignVCenter);
     label->setGeometry(left, 185, width, 13);
     return label;
@@ -116,8 +121,8 @@ void TForm1::BuildPetListPage() {
     DateLabel = StatusLabel(PetListPage, QStringLiteral("Date"), 353, 55);
     Bevel2 = LoweredBevel(PetListPage, 409, 184, 77, 15);
     TimeLabel = StatusLabel(PetListPage, QStringLiteral("Time"), 410, 75);
-    for (QLabel* label : {TotPetLabel, TotLabel1, TotLabel2, TotLabel3, Xylabel, DateLabel,
-                          TimeLabel})
+    for (QLabel* label :
+         {TotPetLabel, TotLabel1, TotLabel2, TotLabel3, Xylabel, DateLabel, TimeLabel})
         label->raise();
 
     AddButton = BitButton(PetListPage, QStringLiteral("&Add"), "list-add",
@@ -126,8 +131,8 @@ void TForm1::BuildPetListPage() {
                            QStyle::SP_FileDialogDetailedView, 163, 206);
     TestButton = BitButton(PetListPage, QStringLiteral("&Test"), "appointment-soon",
                            QStyle::SP_MessageBoxInformation, 326, 206);
-    NewButton = BitButton(PetListPage, QStringLiteral("&New"), "document-new",
-                          QStyle::SP_FileIcon, 0, 242);
+    NewButton =
+        BitButton(PetListPage, QStringLiteral("&New"), "document-new", QStyle::SP_FileIcon, 0, 242);
     OpenButton = BitButton(PetListPage, QStringLiteral("&Open"), "document-open",
                            QStyle::SP_DialogOpenButton, 163, 242);
     SaveButton = BitButton(PetListPage, QStringLiteral("&Save"), "document-save",
@@ -140,11 +145,13 @@ void TForm1::BuildPetListPage() {
     QWidget::setTabOrder(NewButton, OpenButton);
     QWidget::setTabOrder(OpenButton, SaveButton);
 
-    connect(AddButton, &QPushButton::clicked, this, [this] { Guarded([this] { AddButtonClick(); }); });
+    connect(AddButton, &QPushButton::clicked, this,
+            [this] { Guarded([this] { AddButtonClick(); }); });
     connect(EditButton, &QPushButton::clicked, this,
             [this] { Guarded([this] { EditButtonClick(); }); });
     connect(TestButton, &QPushButton::clicked, this, [this] { TestButtonClick(); });
-    connect(NewButton, &QPushButton::clicked, this, [this] { Guarded([this] { NewButtonClick(); }); });
+    connect(NewButton, &QPushButton::clicked, this,
+            [this] { Guarded([this] { NewButtonClick(); }); });
     connect(OpenButton, &QPushButton::clicked, this,
             [this] { Guarded([this] { OpenButtonClick(); }); });
     connect(SaveButton, &QPushButton::clicked, this,
@@ -258,8 +265,9 @@ void TForm1::FormClose() {
 }
 
 void TForm1::PTest() {
-    BirthdayReminders(State, Clock_,
-                      [this](const std::string& message) { Boxes_.ShowMessage(FromCp1252(message)); });
+    BirthdayReminders(State, Clock_, [this](const std::string& message) {
+        Boxes_.ShowMessage(FromCp1252(message));
+    });
 }
 
 void TForm1::TestButtonClick() {

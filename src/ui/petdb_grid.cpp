@@ -70,10 +70,25 @@ private:
     }
 };
 
+// The header band is one row high whatever its titles. Qt's own hint measures the (empty)
+// titles in a bold font, and loading that font costs start-up more than the grid itself.
+class TPetHeader final : public QHeaderView {
+public:
+    using QHeaderView::QHeaderView;
+    QSize sizeHint() const override { return {length(), CellHeight + GridLine}; }
+};
+
 } // namespace
 
 QTableWidget* NewPetGrid(QWidget* parent) {
-    return new TPetGrid(2, GridColumns, parent);
+    // Both headers are settled before there are sections, so Qt's hint is never asked for;
+    // the grid has no row titles.
+    auto* grid = new TPetGrid(parent);
+    grid->verticalHeader()->hide();
+    grid->setHorizontalHeader(new TPetHeader(Qt::Horizontal, grid));
+    grid->setRowCount(2);
+    grid->setColumnCount(GridColumns);
+    return grid;
 }
 
 void TForm1::SetUpGrid() {

@@ -9,8 +9,10 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <sys/wait.h>
+#include <vector>
 
 using namespace furwatch;
 using namespace furwatch::test;
@@ -22,19 +24,28 @@ struct TRun {
     std::string Stderr;
 };
 
-// Runs the program in `folder` with `env` prepended to the command, as a shell would.
-TRun RunFurwatch(const std::string& folder, const std::string& env, const std::string& args) {
-    const std::string command = "cd '" + folder + "' && env -u DISPLAY -u WAYLAND_DISPLAY " +
-                                env + " timeout 20 '" FURWATCH_APP_PATH "' " + args +
-                                " 2>&1 >/dev/null";
+// Starts the program in `folder` with `env` prepended to the command, as a shell would;
+// after `seconds` it is stopped and the exit code is timeout's 124.
+FILE* StartFurwatch(const std::string& folder, const std::string& env, const std::string& args,
+                    int seconds = 20) {
+    const std::string command = "cd '" + folder + "' && env -u DISPLAY -u WAYLAND_DISPLAY " + env +
+                                " timeout " + std::to_string(seconds) +
+                                " '" FURWATCH_APP_PATH "' " + args + " 2>&1 >/dev/null";
+    return popen(command.c_str(), "r");
+}
+
+TRun Finish(FILE* pipe) {
     TRun run;
-    FILE* pipe = popen(command.c_str(), "r");
     std::array<char, 256> buffer{};
     while (fgets(buffer.data(), buffer.size(), pipe))
         run.Stderr += buffer.data();
     const int status = pclose(pipe);
     run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+TRun RunFurwatch(const std::string& folder, const std::string& env, const std::string& args) {
+    return Finish(StartFurwatch(folder, env, args));
 }
 
 } // namespace
@@ -56,6 +67,22 @@ TEST(App, TestModeLeavesAnExistingSettingsFileAlone) {
     const TRun run = RunFurwatch(dir.Path(), "QT_QPA_PLATFORM=offscreen", "test hide");
     EXPECT_EQ(run.ExitCode, 0) << run.Stderr;
     EXPECT_EQ(ReadAll(dir.File("pet.dat")), bytes);
+}
+
+TEST(App, NearMissesOfTheCommandWordStartNormally) {
+    // A normal start runs until it is stopped; side by side, the runs share one wait.
+    const std::string words[] = {"TEST", "tests", "hide test"};
+    std::vector<std::unique_ptr<TTempDir>> dirs;
+    std::vector<FILE*> runs;
+    for (const std::string& args : words) {
+        dirs.push_back(std::make_unique<TTempDir>());
+        runs.push_back(StartFurwatch(dirs.back()->Path(), "QT_QPA_PLATFORM=offscreen", args, 2));
+    }
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const TRun run = Finish(runs[i]);
+        EXPECT_EQ(run.ExitCode, 124) << words[i] << ": " << run.Stderr;
+        EXPECT_FALSE(std::filesystem::exists(dirs[i]->File("pet.dat"))) << words[i];
+    }
 }
 
 TEST(App, WithoutADisplayItSaysSoInOneLine) {

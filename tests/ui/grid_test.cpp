@@ -7,6 +7,7 @@
 #include "support/testsupport.h"
 #include "ui/petdb.h"
 
+#include <QApplication>
 #include <QFontInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <algorithm>
 #include <vector>
 
 using namespace furwatch;
@@ -139,6 +141,59 @@ private slots:
         QCOMPARE(font.pixelSize(), 12);
         QVERIFY2(font.family() == "Arial" || font.family() == "Liberation Sans",
                  qPrintable(font.family()));
+    }
+
+    void statusLineUnderTheGrid() {
+        // Under a dark desktop theme the status line stays black, like the grid's text.
+        const QPalette theme = QApplication::palette();
+        QPalette dark = theme;
+        dark.setColor(QPalette::WindowText, Qt::white);
+        dark.setColor(QPalette::Text, Qt::white);
+        QApplication::setPalette(dark);
+        TWindow w;
+        QApplication::setPalette(theme);
+        TForm1& f = w.Form1;
+        QCOMPARE(f.PDB->palette().color(QPalette::Text), QColor(Qt::black));
+
+        struct TSpec {
+            QLabel* Label;
+            int Left; // -1: not given
+            int Width;
+            Qt::Alignment Align;
+            bool Bold;
+        };
+        const TSpec line[] = {
+            {f.TotPetLabel, -1, f.TotPetLabel->sizeHint().width(), Qt::AlignLeft, false},
+            {f.TotLabel1, -1, 56, Qt::AlignHCenter, false},
+            {f.TotLabel2, -1, 56, Qt::AlignHCenter, false},
+            {f.TotLabel3, -1, 56, Qt::AlignHCenter, false},
+            {f.Xylabel, -1, 38, Qt::AlignHCenter, true},
+            {f.DateLabel, 353, 55, Qt::AlignHCenter, false},
+            {f.TimeLabel, 410, 75, Qt::AlignHCenter, false},
+        };
+        const QList<QFrame*> frames = f.PetListPage->findChildren<QFrame*>();
+        int right = f.PDB->x();
+        for (const TSpec& spec : line) {
+            QLabel* label = spec.Label;
+            const QString name = label->text();
+            QVERIFY2(label->x() >= right, qPrintable(name)); // left to right, one line
+            right = label->geometry().right();
+            QVERIFY2(label->y() > f.PDB->geometry().bottom(), qPrintable(name));
+            if (spec.Left >= 0)
+                QCOMPARE(label->geometry(), QRect(spec.Left, 185, spec.Width, 13));
+            QCOMPARE(label->width(), spec.Width);
+            QCOMPARE(label->alignment() & Qt::AlignHorizontal_Mask, spec.Align);
+            QCOMPARE(label->font().pixelSize(), 11);
+            QCOMPARE(label->font().bold(), spec.Bold);
+            QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::black));
+            const bool inBevel = std::any_of(frames.begin(), frames.end(), [&](QFrame* frame) {
+                return !qobject_cast<QLabel*>(frame) && frame->frameShadow() == QFrame::Sunken &&
+                       frame->geometry().contains(label->geometry());
+            });
+            QVERIFY2(inBevel, qPrintable(name));
+        }
+        QCOMPARE(f.Bevel1->geometry(), QRect(352, 184, 57, 15));
+        QCOMPARE(f.Bevel2->geometry(), QRect(409, 184, 77, 15));
     }
 
     void cellsCannotBeTypedInto() {

@@ -10,9 +10,11 @@
 #include "ui/petdb.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -96,11 +98,12 @@ private slots:
         QTest::addColumn<int>("petCount");
         QTest::addColumn<QString>("fileName");
         // -1: no such file.
-        QTest::newRow("short settings") << 100 << -1 << "Read beyond end of file" << 1 << "Untitled";
+        QTest::newRow("short settings")
+            << 100 << -1 << "Read beyond end of file" << 1 << "Untitled";
         QTest::newRow("long settings") << 300 << -1 << "" << 1 << "Untitled";
         QTest::newRow("list deleted") << 264 << -1 << "" << 1 << "Untitled";
-        QTest::newRow("list ends in a record") << 264 << 1000 << "Read beyond end of file" << 1
-                                               << "Untitled";
+        QTest::newRow("list ends in a record")
+            << 264 << 1000 << "Read beyond end of file" << 1 << "Untitled";
         QTest::newRow("empty list") << 264 << 0 << "" << 0 << "list.pet";
     }
 
@@ -192,6 +195,22 @@ private slots:
         QCOMPARE(shown, QStringLiteral("<b>Rex</b>"));
         QVERIFY(bold);
         QCOMPARE(buttons, 1);
+    }
+
+    void realMessageBoxWrapsAtHalfTheScreen() {
+        TQtBoxes boxes;
+        int width = 0, lines = 0, half = 0;
+        OnNextModal([&](QWidget* box) {
+            auto* label = box->findChild<QLabel*>(QStringLiteral("MessageText"));
+            QVERIFY(label);
+            half = box->screen()->geometry().width() / 2;
+            width = label->width();
+            lines = label->height() / QFontMetrics(label->font()).lineSpacing();
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        boxes.ShowMessage(QStringLiteral("Fluffy ").repeated(200));
+        QVERIFY2(width <= half + 2 && width > half - 60, qPrintable(QString::number(width)));
+        QVERIFY(lines > 2);
     }
 
     void realErrorBoxAddsAFullStopUnderTheProgramTitle() {
