@@ -35,10 +35,17 @@ void CentreOnScreen(QWidget& widget) {
     }
 }
 
+// A box without an owner is placed by the window manager as the whole program's, which may
+// put it behind the always-on-top edit dialog that asked for it; the window active when it
+// opens owns it. Qt keeps an owner's font and palette out of its boxes.
+QWidget* BoxOwner() {
+    return QApplication::activeWindow();
+}
+
 } // namespace
 
 void TQtBoxes::ShowMessage(const QString& text) {
-    QDialog box;
+    QDialog box(BoxOwner());
     box.setWindowTitle(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
     box.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                        Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -76,13 +83,14 @@ void TQtBoxes::ShowMessage(const QString& text) {
 
 void TQtBoxes::ShowError(const QString& message) {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Furwatch"), message + u'.',
-                    QMessageBox::Ok);
+                    QMessageBox::Ok, BoxOwner());
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
 TAnswer TQtBoxes::AskWarning(const QString& text) {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"), text);
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"), text, QMessageBox::NoButton,
+                    BoxOwner());
     box.setTextFormat(Qt::PlainText);
     // One role for all three keeps them in this order whatever the style's button layout.
     QStyle* style = box.style();

@@ -49,6 +49,11 @@ void TDaysSpin::keyPressEvent(QKeyEvent* event) {
     QSpinBox::keyPressEvent(event);
 }
 
+void TDaysSpin::stepBy(int steps) {
+    // Qt makes a step taken with Ctrl held ten steps; these move one at a time.
+    QSpinBox::stepBy(steps > 0 ? 1 : steps < 0 ? -1 : 0);
+}
+
 void TDaysSpin::wheelEvent(QWheelEvent* event) {
     // Scrolling over the page must not change a day count unnoticed.
     event->ignore();

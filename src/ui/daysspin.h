@@ -12,6 +12,7 @@ class TDaysSpin final : public QSpinBox {
 public:
     /// 1 to 10 in steps of 1, starting at 1; no wrapping at the ends.
     explicit TDaysSpin(QWidget* parent = nullptr);
+    void stepBy(int steps) override;
 
 signals:
     /// A typed key was refused (after the beep).

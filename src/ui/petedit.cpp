@@ -29,8 +29,8 @@ namespace {
 
 QFont DialogFont(bool bold) {
     // Drawn for MS Sans Serif; the platform's sans-serif of the same pixel size keeps the
-    // layout where it is missing.
-    QFont font(QStringLiteral("MS Sans Serif"));
+    // layout, and is the face the main window has loaded already.
+    QFont font(QStringLiteral("Sans Serif"));
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(11);
     font.setBold(bold);
@@ -43,11 +43,10 @@ QGroupBox* Group(QWidget* parent, const QString& title, int left, int top, int w
     return box;
 }
 
-QLabel* Label(QWidget* parent, const QString& text, int left, int top) {
+QLabel* Label(QWidget* parent, const QString& text, int left, int top, int width) {
     auto* label = new QLabel(text, parent);
     label->setFont(DialogFont(false));
-    label->move(left, top);
-    label->adjustSize();
+    label->setGeometry(left, top, width, 13); // fixed, so the hidden dialog measures nothing
     return label;
 }
 
@@ -124,8 +123,8 @@ void TEditForm::BuildControls() {
     SourceEdit->setMaxLength(255);
 
     GQuanBox = Group(this, QStringLiteral("Quantity"), 8, 114, 129, 59);
-    Label1 = Label(GQuanBox, QStringLiteral("Actual"), 8, 14);
-    Label2 = Label(GQuanBox, QStringLiteral("Calc"), 64, 14);
+    Label1 = Label(GQuanBox, QStringLiteral("Actual"), 8, 14, 52);
+    Label2 = Label(GQuanBox, QStringLiteral("Calc"), 64, 14, 52);
     NumberEdit = new TQuantityEdit(GQuanBox);
     NumberEdit->setGeometry(8, 27, 40, 22);
     CalcEdit = new TQuantityEdit(GQuanBox);
@@ -140,8 +139,8 @@ void TEditForm::BuildControls() {
     TimeEdit->setGeometry(8, 16, 81, 20);
 
     GPriceBox = Group(this, QStringLiteral("Price Info"), 144, 98, 182, 75);
-    Label5 = Label(GPriceBox, QStringLiteral("Price Ea."), 7, 14);
-    Label3 = Label(GPriceBox, QStringLiteral("Tax Rate"), 95, 14);
+    Label5 = Label(GPriceBox, QStringLiteral("Price Ea."), 7, 14, 80);
+    Label3 = Label(GPriceBox, QStringLiteral("Tax Rate"), 95, 14, 80);
     PriceEdit = TextEdit(GPriceBox, 8, 27, 57, 20);
     SpinPrice = new TSpinButton(GPriceBox);
     SpinPrice->setGeometry(67, 27, 19, 20);

@@ -414,6 +414,8 @@ private slots:
         QTest::newRow("PageUp") << 4 << "PageUp" << 1 << 4;
         QTest::newRow("PageDown") << 4 << "PageDown" << 1 << 4;
         QTest::newRow("wheel") << 4 << "wheel" << 1 << 4;
+        QTest::newRow("Ctrl+Up") << 2 << "Ctrl+Up" << 1 << 3;
+        QTest::newRow("Ctrl+up button") << 2 << "Ctrl+up button" << 1 << 3;
     }
 
     void spinEditsStepByOneAndStopAtTheEnds() {
@@ -433,6 +435,11 @@ private slots:
                 QTest::keyClick(spin, Qt::Key_Up);
             else if (how == "Down")
                 QTest::keyClick(spin, Qt::Key_Down);
+            else if (how == "Ctrl+Up")
+                QTest::keyClick(spin, Qt::Key_Up, Qt::ControlModifier);
+            else if (how == "Ctrl+up button")
+                QTest::mouseClick(spin, Qt::LeftButton, Qt::ControlModifier,
+                                  SpinButtonRect(spin, QStyle::SC_SpinBoxUp).center());
             else if (how == "PageUp")
                 QTest::keyClick(spin, Qt::Key_PageUp);
             else if (how == "PageDown")

@@ -10,6 +10,7 @@
 #include "ui/petdb.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
@@ -18,6 +19,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <memory>
 
@@ -229,6 +231,29 @@ private slots:
         QCOMPARE(caption, QStringLiteral("Furwatch"));
         QCOMPARE(text, QStringLiteral("File not found."));
         QCOMPARE(icon, QMessageBox::Critical);
+    }
+
+    void realBoxesStayAboveTheAlwaysOnTopDialogThatOpensThem() {
+        QDialog owner;
+        owner.setWindowFlag(Qt::WindowStaysOnTopHint);
+        owner.show();
+        TQtBoxes boxes;
+        for (int kind = 0; kind < 3; ++kind) {
+            QApplication::setActiveWindow(&owner);
+            QTRY_COMPARE(QApplication::activeWindow(), &owner);
+            QWindow* transientParent = nullptr;
+            OnNextModal([&](QWidget* box) {
+                transientParent = box->windowHandle()->transientParent();
+                QTest::keyClick(box, Qt::Key_Escape);
+            });
+            if (kind == 0)
+                boxes.ShowMessage(QStringLiteral("Rex"));
+            else if (kind == 1)
+                boxes.ShowError(QStringLiteral("File not found"));
+            else
+                boxes.AskWarning(QStringLiteral("Save your changes before leaving?"));
+            QCOMPARE(transientParent, owner.windowHandle());
+        }
     }
 
     void timerTicksWhileABoxIsOpen() {
