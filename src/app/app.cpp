@@ -14,14 +14,21 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 
 namespace {
 
-bool HasDisplay() {
+// Qt aborts without a display; say so plainly instead. A platform named on the command
+// line counts as one.
+bool HasDisplay(int argc, char* argv[]) {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
         const char* value = std::getenv(name);
         if (value && *value)
+            return true;
+    }
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
             return true;
     }
     return false;
@@ -39,7 +46,7 @@ std::string StartFolderSettingsPath() {
 
 int main(int argc, char* argv[]) {
     using namespace furwatch;
-    if (!HasDisplay()) {
+    if (!HasDisplay(argc, argv)) {
         std::fputs("furwatch: no display: set DISPLAY or WAYLAND_DISPLAY, "
                    "or QT_QPA_PLATFORM=offscreen\n",
                    stderr);

@@ -92,3 +92,10 @@ TEST(App, WithoutADisplayItSaysSoInOneLine) {
     EXPECT_EQ(std::count(run.Stderr.begin(), run.Stderr.end(), '\n'), 1) << run.Stderr;
     EXPECT_NE(run.Stderr.find("no display"), std::string::npos) << run.Stderr;
 }
+
+TEST(App, APlatformNamedOnTheCommandLineIsADisplay) {
+    TTempDir dir;
+    const TRun run = RunFurwatch(dir.Path(), "-u QT_QPA_PLATFORM", "-platform offscreen test");
+    EXPECT_EQ(run.ExitCode, 0) << run.Stderr;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("pet.dat")));
+}
