@@ -61,8 +61,7 @@ TEST(App, TestModeLeavesAnExistingSettingsFileAlone) {
     TTempDir dir;
     TSettings settings = FirstRunSettings();
     settings.TestOnLoad = 1; // the test then runs during start-up, once
-    const TSettingsRecord record = EncodeSettings(settings);
-    const std::vector<std::uint8_t> bytes(record.begin(), record.end());
+    const std::vector<std::uint8_t> bytes = SettingsFileBytes(settings);
     WriteAll(dir.File("pet.dat"), bytes);
     const TRun run = RunFurwatch(dir.Path(), "QT_QPA_PLATFORM=offscreen", "test hide");
     EXPECT_EQ(run.ExitCode, 0) << run.Stderr;

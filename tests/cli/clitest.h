@@ -50,17 +50,11 @@ inline TPet Pet(const std::string& name, TDateTime birth, TPetStatus status = ps
 }
 
 inline void WritePets(const std::string& path, const std::vector<TPet>& pets) {
-    std::vector<std::uint8_t> bytes;
-    for (const TPet& pet : pets) {
-        const TPetRecord record = EncodePet(pet);
-        bytes.insert(bytes.end(), record.begin(), record.end());
-    }
-    furwatch::test::WriteAll(path, bytes);
+    furwatch::test::WriteAll(path, furwatch::test::ListFileBytes(pets));
 }
 
 inline void WriteSettings(const std::string& path, const TSettings& settings) {
-    const TSettingsRecord record = EncodeSettings(settings);
-    furwatch::test::WriteAll(path, {record.begin(), record.end()});
+    furwatch::test::WriteAll(path, furwatch::test::SettingsFileBytes(settings));
 }
 
 /// Settings that record `list` as the list file, every option off.

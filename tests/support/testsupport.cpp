@@ -49,4 +49,18 @@ void WriteAll(const std::string& path, const std::vector<std::uint8_t>& bytes) {
         throw std::runtime_error("cannot write " + path);
 }
 
+std::vector<std::uint8_t> ListFileBytes(const std::vector<TPet>& pets) {
+    std::vector<std::uint8_t> bytes;
+    for (const TPet& pet : pets) {
+        const TPetRecord record = EncodePet(pet);
+        bytes.insert(bytes.end(), record.begin(), record.end());
+    }
+    return bytes;
+}
+
+std::vector<std::uint8_t> SettingsFileBytes(const TSettings& settings) {
+    const TSettingsRecord record = EncodeSettings(settings);
+    return {record.begin(), record.end()};
+}
+
 } // namespace furwatch::test

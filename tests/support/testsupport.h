@@ -2,6 +2,8 @@
 // Helpers shared by the tests: temporary folders and clocks that follow a script.
 
 #include "core/datetime.h"
+#include "core/pet.h"
+#include "core/settings.h"
 
 #include <cstdint>
 #include <deque>
@@ -40,5 +42,9 @@ private:
 
 std::vector<std::uint8_t> ReadAll(const std::string& path);
 void WriteAll(const std::string& path, const std::vector<std::uint8_t>& bytes);
+
+/// The bytes of a list file holding `pets`, and of a settings file holding `settings`.
+std::vector<std::uint8_t> ListFileBytes(const std::vector<TPet>& pets);
+std::vector<std::uint8_t> SettingsFileBytes(const TSettings& settings);
 
 } // namespace furwatch::test

@@ -50,15 +50,9 @@ TPet Pet(const std::string& name, TDateTime born) {
 }
 
 void WriteFiles(const TTempDir& dir, TSettings settings, const std::vector<TPet>& pets) {
-    std::vector<std::uint8_t> list;
-    for (const TPet& pet : pets) {
-        const TPetRecord record = EncodePet(pet);
-        list.insert(list.end(), record.begin(), record.end());
-    }
-    WriteAll(dir.File("list.pet"), list);
+    WriteAll(dir.File("list.pet"), ListFileBytes(pets));
     settings.FileName = dir.File("list.pet");
-    const TSettingsRecord record = EncodeSettings(settings);
-    WriteAll(dir.File("pet.dat"), {record.begin(), record.end()});
+    WriteAll(dir.File("pet.dat"), SettingsFileBytes(settings));
 }
 
 TSettings AlarmOn() {

@@ -41,20 +41,11 @@ TPet Pet(const std::string& name) {
     return pet;
 }
 
-std::vector<std::uint8_t> ListBytes(const std::vector<TPet>& pets) {
-    std::vector<std::uint8_t> bytes;
-    for (const TPet& pet : pets) {
-        const TPetRecord record = EncodePet(pet);
-        bytes.insert(bytes.end(), record.begin(), record.end());
-    }
-    return bytes;
-}
-
 std::vector<std::uint8_t> TableBytes(const TState& state) {
     std::vector<TPet> pets;
     for (int i = 1; i <= state.PetCount; ++i)
         pets.push_back(state.Pets[i]);
-    return ListBytes(pets);
+    return ListFileBytes(pets);
 }
 
 /// Starts the next window on the list file `name` of the folder, holding `pets`.
@@ -62,9 +53,8 @@ std::string StartOnList(const TTempDir& dir, const std::string& name,
                         const std::vector<TPet>& pets) {
     TSettings settings = FirstRunSettings();
     settings.FileName = dir.File(name);
-    const TSettingsRecord record = EncodeSettings(settings);
-    WriteAll(dir.File("pet.dat"), {record.begin(), record.end()});
-    WriteAll(settings.FileName, ListBytes(pets));
+    WriteAll(dir.File("pet.dat"), SettingsFileBytes(settings));
+    WriteAll(settings.FileName, ListFileBytes(pets));
     return settings.FileName;
 }
 
@@ -288,7 +278,7 @@ private slots:
         TTempDir dir;
         const std::string list = StartOnList(dir, "list.pet", {Pet("Rex"), Pet("Tom")});
         const std::string other = dir.File("other.pet");
-        WriteAll(other, ListBytes({Pet("Kit")}));
+        WriteAll(other, ListFileBytes({Pet("Kit")}));
         TWindow w(dir);
         std::filesystem::remove(dir.File("pet.dat"));
         w.Change();
@@ -381,7 +371,7 @@ private slots:
     void saveDialogAsksBeforeReplacing() {
         QFETCH(bool, replace);
         TTempDir dir;
-        const std::vector<std::uint8_t> old = ListBytes({Pet("Old")});
+        const std::vector<std::uint8_t> old = ListFileBytes({Pet("Old")});
         WriteAll(dir.File("mine.pet"), old);
         TWindow w(dir);
         QString question;
@@ -464,7 +454,7 @@ private slots:
         QFETCH(int, records);
         TTempDir dir;
         const std::vector<TPet> pets{Pet("Rex"), Pet("Tom"), Pet("Kit")};
-        WriteAll(dir.File("list.pet"), ListBytes({pets.begin(), pets.begin() + records}));
+        WriteAll(dir.File("list.pet"), ListFileBytes({pets.begin(), pets.begin() + records}));
         TWindow w(dir);
         TDialogSeen seen;
         TModalScript script({Choose(QStringLiteral("list.pet"), &seen)});
@@ -615,7 +605,7 @@ private slots:
         TTempDir dir;
         const std::string path = PathOfLength(dir, std::size_t(length));
         if (command == Open)
-            WriteAll(path, ListBytes({Pet("Kit"), Pet("Rex")}));
+            WriteAll(path, ListFileBytes({Pet("Kit"), Pet("Rex")}));
         TWindow w(dir);
         w.Change();
         w.Fake.Answers = {TAnswer::No};

@@ -30,8 +30,7 @@ namespace {
 const TDateTime March10At14 = 730189.0 + 14.0 / 24; // 10 March 2000, 14:00
 
 void WriteSettings(const TTempDir& dir, const TSettings& settings) {
-    const TSettingsRecord record = EncodeSettings(settings);
-    WriteAll(dir.File("pet.dat"), {record.begin(), record.end()});
+    WriteAll(dir.File("pet.dat"), SettingsFileBytes(settings));
 }
 
 TSettings ReadSettingsFile(const TTempDir& dir) {

@@ -30,20 +30,6 @@ namespace {
 
 const TDateTime March10At14 = 730189.0 + 14.0 / 24; // 10 March 2000, 14:00
 
-std::vector<std::uint8_t> SettingsBytes(const TSettings& settings) {
-    const TSettingsRecord record = EncodeSettings(settings);
-    return {record.begin(), record.end()};
-}
-
-std::vector<std::uint8_t> ListBytes(const std::vector<TPet>& pets) {
-    std::vector<std::uint8_t> bytes;
-    for (const TPet& pet : pets) {
-        const TPetRecord record = EncodePet(pet);
-        bytes.insert(bytes.end(), record.begin(), record.end());
-    }
-    return bytes;
-}
-
 TPet Pet(const std::string& name, TDateTime born) {
     TPet pet;
     pet.Name = name;
@@ -118,7 +104,7 @@ private slots:
         TTempDir dir;
         TSettings settings = FirstRunSettings();
         settings.FileName = dir.File("list.pet");
-        std::vector<std::uint8_t> bytes = SettingsBytes(settings);
+        std::vector<std::uint8_t> bytes = SettingsFileBytes(settings);
         bytes.resize(static_cast<std::size_t>(settingsSize), 0xAA);
         WriteAll(dir.File("pet.dat"), bytes);
         std::vector<std::uint8_t> list(listSize < 0 ? 0 : static_cast<std::size_t>(listSize), 7);
@@ -144,14 +130,14 @@ private slots:
         TSettings settings = FirstRunSettings();
         settings.TimeAlarm = 2;
         settings.DaysBefore = static_cast<std::int8_t>(0xF0);
-        WriteAll(dir.File("pet.dat"), SettingsBytes(settings));
+        WriteAll(dir.File("pet.dat"), SettingsFileBytes(settings));
         TWindow w(dir);
         QVERIFY(w.Form1.TimeAlarmBox->isChecked());
         QCOMPARE(w.Form1.SpinBefore->value(), 1);
         QCOMPARE(int(w.Form1.State.Settings.DaysBefore), -16);
         w.Form1.show();
         QVERIFY(w.Form1.close());
-        QCOMPARE(ReadAll(dir.File("pet.dat")), SettingsBytes(settings));
+        QCOMPARE(ReadAll(dir.File("pet.dat")), SettingsFileBytes(settings));
     }
 
     void testOnLoadShowsTheRemindersDuringStartUp() {
@@ -160,9 +146,10 @@ private slots:
         settings.FileName = dir.File("list.pet");
         settings.TestOnLoad = 1;
         settings.SameDayReminders = 1;
-        WriteAll(dir.File("pet.dat"), SettingsBytes(settings));
-        WriteAll(dir.File("list.pet"),
-                 ListBytes({Pet("Rex", 728728.5), Pet("Tom", 728729.5)})); // 10 and 11 March 1996
+        WriteAll(dir.File("pet.dat"), SettingsFileBytes(settings));
+        WriteAll(
+            dir.File("list.pet"),
+            ListFileBytes({Pet("Rex", 728728.5), Pet("Tom", 728729.5)})); // 10 and 11 March 1996
         TWindow w(dir);
         QCOMPARE(w.Boxes.Messages, QStringList{"Today is Rex's birthday!"});
         QCOMPARE(w.Form1.State.PetCount, 2);
