@@ -53,6 +53,12 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     QApplication app(argc, argv); // takes Qt's own options out of argv
+    // Controls measure themselves in the application font before they take their own; the
+    // main window's font as the default spares loading one more at start-up.
+    QFont font(QStringLiteral("Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(13);
+    QApplication::setFont(font);
 
     const std::string command = FirstArgument(std::vector<std::string>(argv + 1, argv + argc));
     TQtBoxes boxes;
