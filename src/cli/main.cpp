@@ -3,12 +3,17 @@
 #include "cli/cli.h"
 #include "cli/output.h"
 
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 int main(int argc, char* argv[]) {
+    // A closed pipe or a file-size limit on stdout is a failed write, reported like any other
+    // with exit 1, not a death by signal.
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
     const std::vector<std::string> args(argv + 1, argv + argc);
     // Our own buffer on fd 1 keeps the errno of a failed write for the message.
     furwatch::cli::TFdOutBuf buffer(STDOUT_FILENO);

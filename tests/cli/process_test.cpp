@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <fcntl.h>
+#include <functional>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace furwatch::cli {
@@ -25,9 +29,9 @@ struct TProcess {
 };
 
 // Runs the program with `args`, its stdout going to `stdoutPath` (a temporary file when
-// empty), in the folder `cwd`.
+// empty), in the folder `cwd`; `inChild` runs in the child just before the program starts.
 TProcess Launch(const furwatch::test::TTempDir& dir, const std::vector<std::string>& args,
-                std::string stdoutPath = "") {
+                std::string stdoutPath = "", const std::function<void()>& inChild = {}) {
     const std::string outPath = dir.File("stdout.txt");
     const std::string errPath = dir.File("stderr.txt");
     if (stdoutPath.empty())
@@ -47,6 +51,8 @@ TProcess Launch(const furwatch::test::TTempDir& dir, const std::vector<std::stri
         if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 ||
             chdir(dir.Path().c_str()) != 0)
             _exit(127);
+        if (inChild)
+            inChild();
         execv(argv[0], argv.data());
         _exit(127);
     }
@@ -112,6 +118,79 @@ TEST_F(ProcessTest, AFailedWriteToStdoutIsAFailure) {
     }
     // Printing nothing cannot fail.
     EXPECT_EQ(Launch(Dir, {"reminders", "--at", "2026-03-10 00:00:00"}, "/dev/full").Code, 0);
+}
+
+TEST_F(ProcessTest, AClosedPipeOrAFileSizeLimitOnStdoutIsAFailureNotASignal) {
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    ::close(pipeEnds[0]);
+    const int writeEnd = pipeEnds[1];
+    struct Case {
+        const char* Name;
+        std::function<void()> Setup;
+        const char* Err;
+    };
+    const Case cases[] = {
+        {"closed pipe",
+         [writeEnd] {
+             std::signal(SIGPIPE, SIG_DFL);
+             dup2(writeEnd, 1);
+         },
+         "furwatch-cli: I/O error 32.\n"},
+        {"file-size limit",
+         [] {
+             std::signal(SIGXFSZ, SIG_DFL);
+             const rlimit limit{50, 50}; // room for the message on stderr
+             setrlimit(RLIMIT_FSIZE, &limit);
+         },
+         "furwatch-cli: Disk full.\n"},
+    };
+    for (const Case& c : cases) {
+        const TProcess run = Launch(Dir, {"list"}, Dir.File("out.txt"), c.Setup);
+        EXPECT_EQ(run.Code, 1) << c.Name;
+        EXPECT_EQ(run.Err, c.Err) << c.Name;
+    }
+    ::close(writeEnd);
+    // What fitted under the limit was written.
+    EXPECT_EQ(furwatch::test::ReadAll(Dir.File("out.txt")).size(), 50u);
+}
+
+TEST_F(ProcessTest, DatesAndTimesFollowTheTimeLocaleOfTheEnvironment) {
+    struct Case {
+        const char* LcAll;
+        const char* LcTime;
+        const char* Lang;
+        const char* Cells; // birth date and birth time of Rex
+    };
+    const char* const unset = nullptr;
+    const Case cases[] = {
+        {unset, unset, unset, "3/10/90\t8:00:00 AM"},
+        {"C", "de_DE.UTF-8", "de_DE.UTF-8", "3/10/90\t8:00:00 AM"},
+        {unset, "de_DE.UTF-8", "C", "10.03.90\t08:00:00"},
+        {"", "de_DE.UTF-8", "POSIX", "10.03.90\t08:00:00"},
+        {"en_US.UTF-8", "de_DE.UTF-8", unset, "3/10/90\t8:00:00 AM"},
+        {unset, "C.UTF-8", "de_DE.UTF-8", "3/10/90\t8:00:00 AM"},
+        {unset, unset, "de_DE", "10.03.90\t08:00:00"},
+        {unset, unset, "xx_XX", "3/10/90\t8:00:00 AM"},
+    };
+    for (const Case& c : cases) {
+        const auto environment = [&c] {
+            const std::pair<const char*, const char*> variables[] = {
+                {"LC_ALL", c.LcAll}, {"LC_TIME", c.LcTime}, {"LANG", c.Lang}};
+            for (const auto& [name, value] : variables) {
+                if (value)
+                    setenv(name, value, 1);
+                else
+                    unsetenv(name);
+            }
+        };
+        const TProcess run = Launch(Dir, {"list"}, "", environment);
+        EXPECT_EQ(run.Code, 0);
+        EXPECT_NE(run.Out.find(std::string("\t") + c.Cells + "\tAlive\t"), std::string::npos)
+            << (c.LcAll ? c.LcAll : "-") << " " << (c.LcTime ? c.LcTime : "-") << " "
+            << (c.Lang ? c.Lang : "-") << "\n"
+            << run.Out;
+    }
 }
 
 TEST_F(ProcessTest, AFifoGivenAsSettingsFailsAtOnce) {
