@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -46,6 +47,9 @@ std::string StartFolderSettingsPath() {
 
 int main(int argc, char* argv[]) {
     using namespace furwatch;
+    // A file-size limit must make a write fail (Qt's own warnings on stderr included), not
+    // end the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (!HasDisplay(argc, argv)) {
         std::fputs("furwatch: no display: set DISPLAY or WAYLAND_DISPLAY, "
                    "or QT_QPA_PLATFORM=offscreen\n",

@@ -98,3 +98,16 @@ TEST(App, APlatformNamedOnTheCommandLineIsADisplay) {
     EXPECT_EQ(run.ExitCode, 0) << run.Stderr;
     EXPECT_FALSE(std::filesystem::exists(dir.File("pet.dat")));
 }
+
+TEST(App, AFileSizeLimitDoesNotEndTheProgram) {
+    TTempDir dir;
+    // Qt warns on stderr about the missing runtime folder; with stderr a file and no room
+    // left, that write must fail quietly.
+    const std::string command =
+        "cd '" + dir.Path() +
+        "' && (ulimit -f 0; env -u XDG_RUNTIME_DIR QT_QPA_PLATFORM=offscreen"
+        " timeout 20 '" FURWATCH_APP_PATH "' test 2>err.txt)";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
