@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -40,6 +41,17 @@ void CentreOnScreen(QWidget& widget) {
 // opens owns it. Qt keeps an owner's font and palette out of its boxes.
 QWidget* BoxOwner() {
     return QApplication::activeWindow();
+}
+
+// A message box is only as wide as its text, which for a short message leaves too little
+// title bar to read the caption; widen it to hold the caption and the window's buttons.
+void KeepCaptionReadable(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    const int width = box.fontMetrics().horizontalAdvance(box.windowTitle()) + 160;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
 }
 
 } // namespace
@@ -85,6 +97,7 @@ void TQtBoxes::ShowError(const QString& message) {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Furwatch"), message + u'.',
                     QMessageBox::Ok, BoxOwner());
     box.setTextFormat(Qt::PlainText);
+    KeepCaptionReadable(box);
     box.exec();
 }
 
@@ -102,6 +115,7 @@ TAnswer TQtBoxes::AskWarning(const QString& text) {
     cancel->setIcon(style->standardIcon(QStyle::SP_DialogCancelButton));
     box.setDefaultButton(yes);
     box.setEscapeButton(cancel);
+    KeepCaptionReadable(box);
     box.exec();
     if (box.clickedButton() == yes)
         return TAnswer::Yes;

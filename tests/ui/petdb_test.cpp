@@ -22,6 +22,7 @@
 #include <QWindow>
 
 #include <memory>
+#include <sys/stat.h>
 
 using namespace furwatch;
 using namespace furwatch::test;
@@ -125,6 +126,49 @@ private slots:
         QCOMPARE(ReadAll(dir.File("pet.dat")).size(), std::size_t(264));
     }
 
+    void filesThatAreNotOrdinaryCountAsMissingAtStartUp_data() {
+        QTest::addColumn<QString>("settings"); // "dir", "fifo" or "file"
+        QTest::addColumn<QString>("list");     // "dir", "fifo" or "none"
+        QTest::newRow("pet.dat a folder") << "dir"
+                                          << "none";
+        QTest::newRow("pet.dat a FIFO") << "fifo"
+                                        << "none";
+        QTest::newRow("list a folder") << "file"
+                                       << "dir";
+        QTest::newRow("list a FIFO") << "file"
+                                     << "fifo";
+    }
+
+    void filesThatAreNotOrdinaryCountAsMissingAtStartUp() {
+        QFETCH(QString, settings);
+        QFETCH(QString, list);
+        TTempDir dir;
+        const std::string settingsPath = dir.File("pet.dat");
+        const std::string listPath = dir.File("list.pet");
+        const auto make = [](const QString& kind, const std::string& path) {
+            if (kind == "dir")
+                QVERIFY(mkdir(path.c_str(), 0755) == 0);
+            else if (kind == "fifo")
+                QVERIFY(mkfifo(path.c_str(), 0644) == 0);
+        };
+        if (settings == "file") {
+            TSettings recorded = FirstRunSettings();
+            recorded.FileName = listPath;
+            recorded.TestOnLoad = 1;
+            WriteAll(settingsPath, SettingsFileBytes(recorded));
+        } else {
+            make(settings, settingsPath);
+        }
+        make(list, listPath);
+
+        TWindow w(dir); // a FIFO opened for reading would hang here
+        QCOMPARE(w.Boxes.Errors, QStringList());
+        QCOMPARE(w.Form1.State.Settings.FileName, std::string("Untitled"));
+        QCOMPARE(w.Form1.State.PetCount, 1);
+        QCOMPARE(w.Form1.State.Pets[1].Name, std::string("New"));
+        QCOMPARE(w.Form1.FWLoadingBox->isChecked(), settings == "file");
+    }
+
     void oddSettingsBytesAreKeptUntilThePageIsLeft() {
         TTempDir dir;
         TSettings settings = FirstRunSettings();
@@ -206,18 +250,23 @@ private slots:
         TQtBoxes boxes;
         QString caption, text;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
+        int width = 0, captionWidth = 0;
         OnNextModal([&](QWidget* box) {
             auto* message = qobject_cast<QMessageBox*>(box);
             QVERIFY(message);
             caption = message->windowTitle();
             text = message->text();
             icon = message->icon();
+            width = message->width();
+            captionWidth = message->fontMetrics().horizontalAdvance(caption);
             message->button(QMessageBox::Ok)->click();
         });
-        RunGuarded(boxes, [] { throw EInOutError("File not found", 2); });
+        RunGuarded(boxes, [] { throw EInOutError("Disk full", 28); });
         QCOMPARE(caption, QStringLiteral("Furwatch"));
-        QCOMPARE(text, QStringLiteral("File not found."));
+        QCOMPARE(text, QStringLiteral("Disk full."));
         QCOMPARE(icon, QMessageBox::Critical);
+        // A short message still leaves room in the title bar for the caption.
+        QVERIFY2(width >= captionWidth + 160, qPrintable(QString::number(width)));
     }
 
     void realBoxesStayAboveTheAlwaysOnTopDialogThatOpensThem() {
