@@ -155,14 +155,14 @@ private slots:
         TForm1& f = w.Form1;
         QCOMPARE(f.PDB->palette().color(QPalette::Text), QColor(Qt::black));
 
-        struct TSpec {
+        struct TExpectedLabel {
             QLabel* Label;
             int Left; // -1: not given
             int Width;
             Qt::Alignment Align;
             bool Bold;
         };
-        const TSpec line[] = {
+        const TExpectedLabel line[] = {
             {f.TotPetLabel, -1, f.TotPetLabel->sizeHint().width(), Qt::AlignLeft, false},
             {f.TotLabel1, -1, 56, Qt::AlignHCenter, false},
             {f.TotLabel2, -1, 56, Qt::AlignHCenter, false},
@@ -173,18 +173,18 @@ private slots:
         };
         const QList<QFrame*> frames = f.PetListPage->findChildren<QFrame*>();
         int right = f.PDB->x();
-        for (const TSpec& spec : line) {
-            QLabel* label = spec.Label;
+        for (const TExpectedLabel& expected : line) {
+            QLabel* label = expected.Label;
             const QString name = label->text();
             QVERIFY2(label->x() >= right, qPrintable(name)); // left to right, one line
             right = label->geometry().right();
             QVERIFY2(label->y() > f.PDB->geometry().bottom(), qPrintable(name));
-            if (spec.Left >= 0)
-                QCOMPARE(label->geometry(), QRect(spec.Left, 185, spec.Width, 13));
-            QCOMPARE(label->width(), spec.Width);
-            QCOMPARE(label->alignment() & Qt::AlignHorizontal_Mask, spec.Align);
+            if (expected.Left >= 0)
+                QCOMPARE(label->geometry(), QRect(expected.Left, 185, expected.Width, 13));
+            QCOMPARE(label->width(), expected.Width);
+            QCOMPARE(label->alignment() & Qt::AlignHorizontal_Mask, expected.Align);
             QCOMPARE(label->font().pixelSize(), 11);
-            QCOMPARE(label->font().bold(), spec.Bold);
+            QCOMPARE(label->font().bold(), expected.Bold);
             QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::black));
             const bool inBevel = std::any_of(frames.begin(), frames.end(), [&](QFrame* frame) {
                 return !qobject_cast<QLabel*>(frame) && frame->frameShadow() == QFrame::Sunken &&
