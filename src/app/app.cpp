@@ -2,6 +2,7 @@
 
 #include "core/cmdline.h"
 #include "core/datetime.h"
+#include "core/fileio.h"
 #include "core/settings.h"
 #include "ui/boxes.h"
 #include "ui/hostform.h"
@@ -12,7 +13,6 @@
 #include <QScreen>
 #include <QTimer>
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -49,7 +49,7 @@ int main(int argc, char* argv[]) {
     using namespace furwatch;
     // A file-size limit must make a write fail (Qt's own warnings on stderr included), not
     // end the program.
-    std::signal(SIGXFSZ, SIG_IGN);
+    IgnoreFileSizeSignal();
     if (!HasDisplay(argc, argv)) {
         std::fputs("furwatch: no display: set DISPLAY or WAYLAND_DISPLAY, "
                    "or QT_QPA_PLATFORM=offscreen\n",

@@ -2,6 +2,7 @@
 
 #include "cli/cli.h"
 #include "cli/output.h"
+#include "core/fileio.h"
 
 #include <csignal>
 #include <iostream>
@@ -13,7 +14,7 @@ int main(int argc, char* argv[]) {
     // A closed pipe or a file-size limit on stdout is a failed write, reported like any other
     // with exit 1, not a death by signal.
     std::signal(SIGPIPE, SIG_IGN);
-    std::signal(SIGXFSZ, SIG_IGN);
+    furwatch::IgnoreFileSizeSignal();
     const std::vector<std::string> args(argv + 1, argv + argc);
     // Our own buffer on fd 1 keeps the errno of a failed write for the message.
     furwatch::cli::TFdOutBuf buffer(STDOUT_FILENO);

@@ -1,5 +1,6 @@
 #include "core/cp1252.h"
 
+#include <algorithm>
 #include <array>
 
 namespace furwatch {
@@ -84,6 +85,18 @@ TDecoded DecodeUtf8(std::string_view text, std::size_t at) {
 
 std::string ShortText(std::string_view text) {
     return std::string(text.substr(0, MaxShortText));
+}
+
+void EncodeShortText(std::span<std::uint8_t, ShortTextSize> field, std::string_view text) {
+    const std::size_t length = std::min(text.size(), MaxShortText);
+    field[0] = static_cast<std::uint8_t>(length);
+    std::copy_n(text.begin(), length, field.begin() + 1);
+    std::fill(field.begin() + 1 + static_cast<std::ptrdiff_t>(length), field.end(),
+              std::uint8_t{0});
+}
+
+std::string DecodeShortText(std::span<const std::uint8_t, ShortTextSize> field) {
+    return std::string(field.begin() + 1, field.begin() + 1 + field[0]);
 }
 
 char32_t Cp1252ToUnicode(unsigned char byte) {

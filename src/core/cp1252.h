@@ -3,7 +3,9 @@
 // These convert them for the screen and the terminal, which speak UTF-8.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -14,6 +16,12 @@ inline constexpr std::size_t MaxShortText = 255;
 
 /// Keeps the first 255 bytes of a text, as storing it into a short text does.
 std::string ShortText(std::string_view text);
+
+/// A short text as stored in a file: one length byte, then 255 bytes of which the first
+/// "length" are the text. Writing puts zeros after the text; reading ignores those bytes.
+inline constexpr std::size_t ShortTextSize = 256;
+void EncodeShortText(std::span<std::uint8_t, ShortTextSize> field, std::string_view text);
+std::string DecodeShortText(std::span<const std::uint8_t, ShortTextSize> field);
 
 /// The Unicode code point of one Windows-1252 byte. The five bytes that Windows-1252 leaves
 /// undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the C1 controls of the same value, so

@@ -4,6 +4,7 @@
 #include "core/error.h"
 #include "core/money.h"
 #include "core/parsedatetime.h"
+#include "core/pet.h"
 
 #include <algorithm>
 
@@ -20,7 +21,7 @@ std::size_t Index(TEditField field) {
 TEditModel::TEditModel() {
     Texts[Index(TEditField::DateEdit)] = DateMask().Apply("");
     Texts[Index(TEditField::TimeEdit)] = TimeMask().Apply("");
-    Texts[Index(TEditField::StatusEdit)] = "Alive";
+    Texts[Index(TEditField::StatusEdit)] = *StatusText(psAlive);
 }
 
 const std::string& TEditModel::Text(TEditField field) const {

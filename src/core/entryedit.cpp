@@ -17,16 +17,6 @@ std::string EditTimeText(TDateTime value) {
     return to_string(time.Hour) + ":" + to_string(time.Min) + ":" + to_string(time.Sec);
 }
 
-std::optional<TPetStatus> StatusFromText(std::string_view text) {
-    if (text == "Alive")
-        return psAlive;
-    if (text == "Dead")
-        return psDead;
-    if (text == "Gone")
-        return psGone;
-    return std::nullopt;
-}
-
 void FillEditModel(TEditModel& model, const TPet& pet, std::string_view statusText) {
     model.SetText(TEditField::NameEdit, pet.Name);
     model.SetText(TEditField::SourceEdit, pet.Source);

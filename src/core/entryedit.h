@@ -22,9 +22,6 @@ std::string EditDateText(TDateTime value);
 /// the milliseconds are dropped.
 std::string EditTimeText(TDateTime value);
 
-/// "Alive", "Dead" or "Gone", compared exactly; nothing for any other text.
-std::optional<TPetStatus> StatusFromText(std::string_view text);
-
 /// Fills the dialog from an entry, in the dialog's field order; `statusText` is the text
 /// the grid shows in the entry's status column.
 void FillEditModel(TEditModel& model, const TPet& pet, std::string_view statusText);

@@ -84,19 +84,6 @@ bool IsDirectory(const std::string& path) {
     return FileSystemCalls().Stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-// A process killed by SIGXFSZ would lose the user's work; with the signal ignored a file-size
-// limit shows up as EFBIG, which is reported like a full disk. A handler the host installed
-// stays.
-void IgnoreFileSizeSignal() {
-    static const bool done = [] {
-        struct sigaction current {};
-        if (sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
-            std::signal(SIGXFSZ, SIG_IGN);
-        return true;
-    }();
-    (void)done;
-}
-
 /// Closes a descriptor (and removes a file) on the way out of a failed operation.
 class TFileGuard {
 public:
@@ -251,6 +238,16 @@ void SyncFolder(const std::string& folder) {
 TFileSystemCalls& FileSystemCalls() {
     static TFileSystemCalls calls = SystemCalls();
     return calls;
+}
+
+void IgnoreFileSizeSignal() {
+    static const bool done = [] {
+        struct sigaction current {};
+        if (sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
+            std::signal(SIGXFSZ, SIG_IGN);
+        return true;
+    }();
+    (void)done;
 }
 
 std::string FileErrorMessage(int error, const std::string& path) {

@@ -42,6 +42,11 @@ std::vector<std::uint8_t> ReadFileBytes(const std::string& path, std::size_t lim
 /// folder is read-only, the target is written in place. Throws EInOutError.
 void WriteFileSafely(const std::string& path, std::span<const std::uint8_t> bytes);
 
+/// Makes a file-size limit an error (EFBIG, "Disk full") instead of the end of the process:
+/// ignores SIGXFSZ unless the host installed a handler of its own. Saving does it anyway;
+/// programs call it first thing so that no other write of theirs can be killed either.
+void IgnoreFileSizeSignal();
+
 /// The system calls used above, replaceable by tests (a device that fails after N bytes).
 struct TFileSystemCalls {
     int (*Open)(const char* path, int flags, unsigned mode);

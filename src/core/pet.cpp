@@ -24,14 +24,11 @@ using TOut = std::span<std::uint8_t, PetRecordSize>;
 using TIn = std::span<const std::uint8_t, PetRecordSize>;
 
 void PutText(TOut record, std::size_t at, const std::string& text) {
-    const std::size_t length = std::min(text.size(), MaxShortText);
-    record[at] = static_cast<std::uint8_t>(length);
-    std::copy_n(text.begin(), length, record.begin() + static_cast<std::ptrdiff_t>(at + 1));
+    EncodeShortText(record.subspan(at).first<ShortTextSize>(), text);
 }
 
 std::string GetText(TIn record, std::size_t at) {
-    const auto* first = record.data() + at + 1;
-    return std::string(first, first + record[at]);
+    return DecodeShortText(record.subspan(at).first<ShortTextSize>());
 }
 
 void PutInt16(TOut record, std::size_t at, std::int16_t value) {
@@ -57,7 +54,23 @@ double GetDouble(TIn record, std::size_t at) {
     return std::bit_cast<double>(bits);
 }
 
+constexpr std::string_view StatusNames[] = {"Alive", "Dead", "Gone"};
+
 } // namespace
+
+std::optional<std::string_view> StatusText(TPetStatus status) {
+    if (status >= std::size(StatusNames))
+        return std::nullopt;
+    return StatusNames[status];
+}
+
+std::optional<TPetStatus> StatusFromText(std::string_view text) {
+    for (std::size_t k = 0; k < std::size(StatusNames); ++k) {
+        if (text == StatusNames[k])
+            return static_cast<TPetStatus>(k);
+    }
+    return std::nullopt;
+}
 
 void EncodePet(const TPet& pet, std::span<std::uint8_t, PetRecordSize> record) {
     std::fill(record.begin(), record.end(), std::uint8_t{0});

@@ -6,13 +6,20 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace furwatch {
 
 /// Any byte value may be read from a file; only these three are ever stored by the program.
 enum TPetStatus : std::uint8_t { psAlive = 0, psDead = 1, psGone = 2 };
+
+/// "Alive", "Dead" or "Gone"; nothing for a status byte that is none of the three.
+std::optional<std::string_view> StatusText(TPetStatus status);
+/// The status a text names, compared exactly ("dead" names none); nothing for other texts.
+std::optional<TPetStatus> StatusFromText(std::string_view text);
 
 struct TPet {
     std::string Name;   ///< Windows-1252 bytes, at most 255

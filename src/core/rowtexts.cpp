@@ -2,6 +2,8 @@
 
 #include "core/money.h"
 
+#include <utility>
+
 namespace furwatch {
 
 namespace {
@@ -18,18 +20,6 @@ std::int64_t PerMilleRounded(std::int64_t num) {
     return negative ? -quotient : quotient;
 }
 
-std::optional<std::string> StatusText(TPetStatus status) {
-    switch (status) {
-    case psAlive:
-        return "Alive";
-    case psDead:
-        return "Dead";
-    case psGone:
-        return "Gone";
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 TRowMoney RowMoney(const TPet& pet) {
@@ -43,6 +33,9 @@ TRowMoney RowMoney(const TPet& pet) {
 
 TRowTexts RowTexts(const TPet& pet, const TDateTimeForm& form) {
     const TRowMoney money = RowMoney(pet);
+    std::optional<std::string> status;
+    if (const auto word = StatusText(pet.Status))
+        status.emplace(*word);
     return {
         pet.Name,
         pet.Source,
@@ -50,7 +43,7 @@ TRowTexts RowTexts(const TPet& pet, const TDateTimeForm& form) {
         std::to_string(pet.Calc),
         DateText(pet.BirthDate, form),
         TimeText(pet.BirthDate, form),
-        StatusText(pet.Status),
+        std::move(status),
         Money(pet.Price),
         Money(money.Extended),
         Money(money.Tax),

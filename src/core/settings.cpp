@@ -3,8 +3,6 @@
 #include "core/cp1252.h"
 #include "core/fileio.h"
 
-#include <algorithm>
-
 namespace furwatch {
 
 namespace {
@@ -23,9 +21,7 @@ constexpr std::size_t SameDayRemindersAt = 263;
 
 TSettingsRecord EncodeSettings(const TSettings& settings) {
     TSettingsRecord record{};
-    const std::size_t length = std::min(settings.FileName.size(), MaxShortText);
-    record[FileNameAt] = static_cast<std::uint8_t>(length);
-    std::copy_n(settings.FileName.begin(), length, record.begin() + FileNameAt + 1);
+    EncodeShortText(std::span(record).subspan<FileNameAt, ShortTextSize>(), settings.FileName);
     record[DaysBeforeAt] = static_cast<std::uint8_t>(settings.DaysBefore);
     record[DaysAfterAt] = static_cast<std::uint8_t>(settings.DaysAfter);
     record[TimeAlarmAt] = settings.TimeAlarm;
@@ -39,8 +35,7 @@ TSettingsRecord EncodeSettings(const TSettings& settings) {
 
 TSettings DecodeSettings(std::span<const std::uint8_t, SettingsRecordSize> record) {
     TSettings settings;
-    const auto* name = record.data() + FileNameAt + 1;
-    settings.FileName.assign(name, name + record[FileNameAt]);
+    settings.FileName = DecodeShortText(record.subspan<FileNameAt, ShortTextSize>());
     settings.DaysBefore = static_cast<std::int8_t>(record[DaysBeforeAt]);
     settings.DaysAfter = static_cast<std::int8_t>(record[DaysAfterAt]);
     settings.TimeAlarm = record[TimeAlarmAt];

@@ -101,7 +101,6 @@ void TForm1::SetUpGrid() {
     palette.setColor(QPalette::Text, Qt::black);
     PDB->setPalette(palette);
 
-    PDB->setColumnCount(GridColumns);
     PDB->setEditTriggers(QAbstractItemView::NoEditTriggers);
     PDB->setSelectionMode(QAbstractItemView::ContiguousSelection);
     PDB->setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -114,7 +113,6 @@ void TForm1::SetUpGrid() {
     PDB->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
 
     QHeaderView* rows = PDB->verticalHeader();
-    rows->hide();
     rows->setMinimumSectionSize(1);
     rows->setDefaultSectionSize(CellHeight + GridLine);
     rows->setSectionResizeMode(QHeaderView::Fixed);
