@@ -7,6 +7,8 @@
 #include <QTabWidget>
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 namespace furwatch {
 
@@ -22,26 +24,34 @@ void TForm1::SetUpOptionsPage() {
     });
 }
 
+namespace {
+
+// Each check box of the page and the settings switch it stands for.
+using TSwitch = std::pair<QCheckBox*, std::uint8_t TSettings::*>;
+
+std::array<TSwitch, 6> Switches(const TForm1& form) {
+    return {{{form.FWLoadingBox, &TSettings::TestOnLoad},
+             {form.DeadBox, &TSettings::SkipDeadPets},
+             {form.TimeAlarmBox, &TSettings::TimeAlarm},
+             {form.BeforeBox, &TSettings::AdvanceReminders},
+             {form.SameDayBox, &TSettings::SameDayReminders},
+             {form.AfterBox, &TSettings::BelatedReminders}}};
+}
+
+} // namespace
+
 void TForm1::SettingsToControls() {
     const TSettings& s = State.Settings;
-    FWLoadingBox->setChecked(s.TestOnLoad != 0);
-    DeadBox->setChecked(s.SkipDeadPets != 0);
-    TimeAlarmBox->setChecked(s.TimeAlarm != 0);
-    BeforeBox->setChecked(s.AdvanceReminders != 0);
-    SameDayBox->setChecked(s.SameDayReminders != 0);
-    AfterBox->setChecked(s.BelatedReminders != 0);
+    for (const auto& [box, field] : Switches(*this))
+        box->setChecked(s.*field != 0);
     SpinBefore->setValue(std::clamp<int>(s.DaysBefore, 1, 10));
     SpinAfter->setValue(std::clamp<int>(s.DaysAfter, 1, 10));
 }
 
 void TForm1::ControlsToSettings() {
     TSettings& s = State.Settings;
-    s.TestOnLoad = FWLoadingBox->isChecked() ? 1 : 0;
-    s.SkipDeadPets = DeadBox->isChecked() ? 1 : 0;
-    s.TimeAlarm = TimeAlarmBox->isChecked() ? 1 : 0;
-    s.AdvanceReminders = BeforeBox->isChecked() ? 1 : 0;
-    s.SameDayReminders = SameDayBox->isChecked() ? 1 : 0;
-    s.BelatedReminders = AfterBox->isChecked() ? 1 : 0;
+    for (const auto& [box, field] : Switches(*this))
+        s.*field = box->isChecked() ? 1 : 0;
     s.DaysBefore = static_cast<std::int8_t>(SpinBefore->value());
     s.DaysAfter = static_cast<std::int8_t>(SpinAfter->value());
 }
