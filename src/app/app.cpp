@@ -5,12 +5,12 @@
 #include "core/fileio.h"
 #include "core/settings.h"
 #include "ui/boxes.h"
+#include "ui/centre.h"
 #include "ui/hostform.h"
 #include "ui/petdb.h"
 #include "ui/petedit.h"
 
 #include <QApplication>
-#include <QScreen>
 #include <QTimer>
 
 #include <cstdio>
@@ -79,11 +79,7 @@ int main(int argc, char* argv[]) {
     TEditForm editForm(boxes);
     form1.EditForm = &editForm;
 
-    if (QScreen* screen = form1.screen()) {
-        QRect frame = form1.frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        form1.move(frame.topLeft());
-    }
+    CentreOnScreen(form1);
     if (command == "hide")
         form1.showMinimized();
     else

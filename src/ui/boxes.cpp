@@ -1,6 +1,7 @@
 #include "ui/boxes.h"
 
 #include "core/error.h"
+#include "ui/centre.h"
 #include "ui/qtext.h"
 
 #include <QApplication>
@@ -25,15 +26,6 @@ QScreen* TargetScreen() {
     QWidget* active = QApplication::activeWindow();
     QScreen* screen = active ? active->screen() : nullptr;
     return screen ? screen : QGuiApplication::primaryScreen();
-}
-
-void CentreOnScreen(QWidget& widget) {
-    widget.adjustSize();
-    if (QScreen* screen = TargetScreen()) {
-        QRect frame = widget.frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        widget.move(frame.topLeft());
-    }
 }
 
 // A box without an owner is placed by the window manager as the whole program's, which may
@@ -89,7 +81,8 @@ void TQtBoxes::ShowMessage(const QString& text) {
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(label);
     layout->addWidget(ok, 0, Qt::AlignHCenter);
-    CentreOnScreen(box);
+    box.adjustSize();
+    CentreOnScreen(box, TargetScreen());
     box.exec(); // Esc rejects, Enter presses OK: both only close the box
 }
 

@@ -1,6 +1,7 @@
 #include "ui/petedit.h"
 
 #include "ui/boxes.h"
+#include "ui/centre.h"
 #include "ui/editcontrols.h"
 #include "ui/lazyicon.h"
 #include "ui/maskedit.h"
@@ -11,12 +12,10 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 #include <QStyle>
 
@@ -254,12 +253,7 @@ void TEditForm::ShowField(TEditField field) {
 }
 
 int TEditForm::ShowModal() {
-    if (const QScreen* screen =
-            this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    CentreOnScreen(*this);
     return exec();
 }
 
