@@ -31,9 +31,7 @@ inline TRun RunLine(const std::vector<std::string>& args, TClock* clock = nullpt
     return run;
 }
 
-inline TDateTime At(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
-    return EncodeDate(y, mo, d) + EncodeTime(h, mi, s, 0);
-}
+using furwatch::test::At;
 
 inline TPet Pet(const std::string& name, TDateTime birth, TPetStatus status = psAlive,
                 std::int16_t actual = 1) {

@@ -1,5 +1,7 @@
 #include "core/alarm.h"
 
+#include "support/testsupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,9 +11,7 @@
 namespace furwatch {
 namespace {
 
-TDateTime At(int y, int mo, int d, int h, int mi, int s, int ms = 0) {
-    return EncodeDate(y, mo, d) + EncodeTime(h, mi, s, ms);
-}
+using test::At;
 
 class AlarmTest : public ::testing::Test {
 protected:

@@ -1,5 +1,7 @@
 #include "core/datetimeform.h"
 
+#include "support/testsupport.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,9 +9,7 @@
 namespace furwatch {
 namespace {
 
-TDateTime At(int y, int mo, int d, int h, int mi, int s, int ms = 0) {
-    return EncodeDate(y, mo, d) + EncodeTime(h, mi, s, ms);
-}
+using test::At;
 
 TDateTimeForm UsLike() {
     return TDateTimeForm{};

@@ -3,6 +3,8 @@
 #include "core/error.h"
 #include "core/parsedatetime.h"
 
+#include "support/testsupport.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,9 +15,7 @@ namespace {
 
 using F = TEditField;
 
-TDateTime At(int y, int mo, int d, int h, int mi, int s, int ms) {
-    return EncodeDate(y, mo, d) + EncodeTime(h, mi, s, ms);
-}
+using test::At;
 
 TPet Rex() {
     TPet pet;

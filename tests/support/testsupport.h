@@ -40,6 +40,12 @@ private:
     TDateTime Last = 0;
 };
 
+/// A wall-clock moment from its fields.
+inline TDateTime At(int year, int month, int day, int hour = 0, int min = 0, int sec = 0,
+                    int msec = 0) {
+    return EncodeDate(year, month, day) + EncodeTime(hour, min, sec, msec);
+}
+
 std::vector<std::uint8_t> ReadAll(const std::string& path);
 void WriteAll(const std::string& path, const std::vector<std::uint8_t>& bytes);
 

@@ -22,10 +22,6 @@ using namespace furwatch::test;
 
 namespace {
 
-TDateTime At(int year, int month, int day, int hour, int min, int sec) {
-    return EncodeDate(year, month, day) + EncodeTime(hour, min, sec, 0);
-}
-
 // Rex is born at 14:30:15 on 10 March, Tom a second later.
 const TDateTime RexBorn = At(1996, 3, 10, 14, 30, 15);
 const TDateTime TomBorn = At(1998, 3, 10, 14, 30, 16);
