@@ -56,6 +56,12 @@ struct TBench {
     TForm1 Form1;
 };
 
+// Every entry of one table for the same entry of the other.
+void SwapEntries(TState& one, TState& other) {
+    for (int i = 1; i <= MaxPets; ++i)
+        std::swap(one.Pets[i], other.Pets[i]);
+}
+
 // The same table again: every cell is written with the text it already holds.
 void SLUpdateSameTable(benchmark::State& run) {
     TBench bench;
@@ -77,8 +83,7 @@ void SLUpdateChangedTable(benchmark::State& run) {
     bench.Form1.SLUpdate();
     for (auto _ : run) {
         run.PauseTiming();
-        for (int i = 1; i <= MaxPets; ++i)
-            std::swap(bench.Form1.State.Pets[i], other.Pets[i]);
+        SwapEntries(bench.Form1.State, other);
         run.ResumeTiming();
         bench.Form1.SLUpdate();
     }
@@ -106,8 +111,7 @@ void SLUpdateAndRepaint(benchmark::State& run) {
     FillTable(other, 1);
     bench.Form1.SLUpdate();
     for (auto _ : run) {
-        for (int i = 1; i <= MaxPets; ++i)
-            std::swap(bench.Form1.State.Pets[i], other.Pets[i]);
+        SwapEntries(bench.Form1.State, other);
         bench.Form1.SLUpdate();
         bench.Form1.PDB->viewport()->repaint();
     }
