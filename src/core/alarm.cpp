@@ -24,8 +24,9 @@ std::vector<std::string> AlarmGreetings(const TState& state, TDateTime tick,
     for (int i = 1; i <= count; ++i) {
         const TPet& pet = state.Pets[i];
         const TDate birth = DecodeDate(pet.BirthDate);
-        if (TimeText(pet.BirthDate, form) == tickTime && tickDate.Month == birth.Month &&
-            tickDate.Day == birth.Day && pet.Name != "New")
+        // The day first: it is cheap, and rules out nearly every entry on every tick.
+        if (tickDate.Month == birth.Month && tickDate.Day == birth.Day && pet.Name != "New" &&
+            TimeText(pet.BirthDate, form) == tickTime)
             greetings.push_back(AlarmMessage(pet.Name));
     }
     return greetings;
