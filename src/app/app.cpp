@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "ui/boxes.h"
 #include "ui/centre.h"
+#include "ui/fonts.h"
 #include "ui/hostform.h"
 #include "ui/petdb.h"
 #include "ui/petedit.h"
@@ -59,10 +60,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv); // takes Qt's own options out of argv
     // Controls measure themselves in the application font before they take their own; the
     // main window's font as the default spares loading one more at start-up.
-    QFont font(QStringLiteral("Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(13);
-    QApplication::setFont(font);
+    QApplication::setFont(SansFont(13));
 
     const std::string command = FirstArgument(std::vector<std::string>(argv + 1, argv + argc));
     TQtBoxes boxes;

@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 #include "ui/centre.h"
+#include "ui/fonts.h"
 #include "ui/qtext.h"
 
 #include <QApplication>
@@ -57,10 +58,7 @@ void TQtBoxes::ShowMessage(const QString& text) {
 
     auto* label = new QLabel(&box);
     label->setObjectName(QStringLiteral("MessageText"));
-    QFont bold(QStringLiteral("Sans Serif"));
-    bold.setStyleHint(QFont::SansSerif);
-    bold.setPixelSize(11);
-    bold.setBold(true);
+    const QFont bold = SansFont(11, true);
     label->setFont(bold);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);

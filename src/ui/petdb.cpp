@@ -5,6 +5,7 @@
 #include "core/reminders.h"
 #include "ui/boxes.h"
 #include "ui/daysspin.h"
+#include "ui/fonts.h"
 #include "ui/lazyicon.h"
 #include "ui/qtext.h"
 
@@ -24,16 +25,6 @@
 namespace furwatch {
 
 namespace {
-
-// The toolkit the window was drawn for used MS Sans Serif and Arial; any sans-serif of the
-// same pixel size keeps the layout.
-QFont SansFont(int pixels, bool bold = false) {
-    QFont font(QStringLiteral("Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
 
 QFrame* LoweredBevel(QWidget* parent, int left, int top, int width, int height) {
     auto* bevel = new QFrame(parent);
@@ -212,10 +203,7 @@ void TForm1::BuildBlankPage() {
     BlankPage = new QWidget;
     TabbedNotebook1->addTab(BlankPage, QStringLiteral("Blank Page"));
     Label1 = new QLabel(QStringLiteral("This page intentionally left blank."), BlankPage);
-    QFont arial(QStringLiteral("Arial"));
-    arial.setStyleHint(QFont::SansSerif);
-    arial.setPixelSize(13);
-    Label1->setFont(arial);
+    Label1->setFont(ArialFont(13));
     Label1->setGeometry(16, 16, 300, 16); // fixed: measuring the text would load the font now
 }
 

@@ -3,6 +3,7 @@
 #include "core/agereport.h"
 #include "core/rowtexts.h"
 #include "ui/boxes.h"
+#include "ui/fonts.h"
 #include "ui/qtext.h"
 
 #include <QHeaderView>
@@ -92,11 +93,7 @@ QTableWidget* NewPetGrid(QWidget* parent) {
 }
 
 void TForm1::SetUpGrid() {
-    QFont font;
-    font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(12);
-    PDB->setFont(font);
+    PDB->setFont(ArialFont(12));
     QPalette palette = PDB->palette();
     palette.setColor(QPalette::Text, Qt::black);
     PDB->setPalette(palette);

@@ -3,6 +3,7 @@
 #include "ui/boxes.h"
 #include "ui/centre.h"
 #include "ui/editcontrols.h"
+#include "ui/fonts.h"
 #include "ui/lazyicon.h"
 #include "ui/maskedit.h"
 #include "ui/qtext.h"
@@ -26,16 +27,6 @@ namespace furwatch {
 
 namespace {
 
-QFont DialogFont(bool bold) {
-    // Drawn for MS Sans Serif; the platform's sans-serif of the same pixel size keeps the
-    // layout, and is the face the main window has loaded already.
-    QFont font(QStringLiteral("Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(11);
-    font.setBold(bold);
-    return font;
-}
-
 QGroupBox* Group(QWidget* parent, const QString& title, int left, int top, int width, int height) {
     auto* box = new QGroupBox(title, parent);
     box->setGeometry(left, top, width, height);
@@ -44,7 +35,7 @@ QGroupBox* Group(QWidget* parent, const QString& title, int left, int top, int w
 
 QLabel* Label(QWidget* parent, const QString& text, int left, int top, int width) {
     auto* label = new QLabel(text, parent);
-    label->setFont(DialogFont(false));
+    label->setFont(SansFont(11));
     label->setGeometry(left, top, width, 13); // fixed, so the hidden dialog measures nothing
     return label;
 }
@@ -91,7 +82,7 @@ TEditForm::TEditForm(TBoxes& boxes, QWidget* parent) : QDialog(parent), Boxes_(b
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint |
                    Qt::WindowStaysOnTopHint);
     setFixedSize(335, 179);
-    setFont(DialogFont(true));
+    setFont(SansFont(11, true));
     QPalette black = palette();
     black.setColor(QPalette::WindowText, Qt::black);
     setPalette(black);
