@@ -4,6 +4,8 @@
 set -eu
 
 packages="g++ cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins fonts-dejavu-core fonts-liberation"
+# The icons are drawn at build time.
+packages="$packages librsvg2-bin"
 if [ "${1:-run}" = test ]; then
     packages="$packages libgtest-dev libgmock-dev libbenchmark-dev"
 fi
