@@ -1,11 +1,15 @@
 #!/bin/sh
 # Installs the Debian packages Furwatch needs to build, run and test, if any are missing.
-# Usage: scripts/deps.sh run|test
+# Usage: scripts/deps.sh run|test|package
 set -eu
 
 packages="g++ cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins fonts-dejavu-core fonts-liberation"
 # The icons are drawn at build time.
 packages="$packages librsvg2-bin"
+# The Debian package: dpkg-shlibdeps finds its library dependencies.
+if [ "${1:-run}" = test ] || [ "${1:-run}" = package ]; then
+    packages="$packages dpkg-dev file"
+fi
 if [ "${1:-run}" = test ]; then
     packages="$packages libgtest-dev libgmock-dev libbenchmark-dev"
 fi
