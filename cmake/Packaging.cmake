@@ -22,3 +22,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation, fonts-dejavu-core")
 include(CPack)
+
+if(FURWATCH_BUILD_TESTS)
+    add_subdirectory(tests/install)
+endif()

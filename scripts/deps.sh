@@ -12,6 +12,8 @@ if [ "${1:-run}" = test ] || [ "${1:-run}" = package ]; then
 fi
 if [ "${1:-run}" = test ]; then
     packages="$packages libgtest-dev libgmock-dev libbenchmark-dev"
+    # The checks of the installed tree.
+    packages="$packages desktop-file-utils appstream shared-mime-info groff-base man-db"
 fi
 
 missing=""
