@@ -137,6 +137,26 @@ TEST_F(CommandsTest, RemindersPrintWindows1252NamesAsUtf8) {
     EXPECT_EQ(run.Out, "Today is Zo\xC3\xAB's birthday!\n");
 }
 
+TEST_F(CommandsTest, RemindersReachAcrossTheTurnOfTheYear) {
+    const std::string pets =
+        List("year.pet", {Pet("Rex", At(1990, 1, 1)), Pet("Max", At(1990, 12, 31, 9))});
+    const auto reminders = [&](const char* at) {
+        return RunLine({"reminders", "--advance", "10", "--belated", "10", "--at", at, pets});
+    };
+    EXPECT_EQ(reminders("2024-12-31 14:00:00").Out, "It is 1 day(s) before Rex's birthday.\n");
+    EXPECT_EQ(reminders("2025-01-02 14:00:00").Out,
+              "It is 1 day(s) after Rex's birthday.\nIt is 2 day(s) after Max's birthday.\n");
+}
+
+TEST_F(CommandsTest, RemindersEndAtAnEntryBornBeforeDayOne) {
+    const std::string pets = List(
+        "odd.pet", {Pet("Rex", At(1990, 3, 10)), Pet("Odd", -5.5), Pet("Tom", At(1990, 3, 10))});
+    const TRun run = RunLine({"reminders", "--same-day", "--at", "2026-03-10 14:00:00", pets});
+    EXPECT_EQ(run.Code, 1);
+    EXPECT_EQ(run.Out, "Today is Rex's birthday!\n");
+    EXPECT_EQ(run.Err, "furwatch-cli: Invalid argument to date encode.\n");
+}
+
 // --- list --------------------------------------------------------------------------------
 
 class ListCommandTest : public CommandsTest {
