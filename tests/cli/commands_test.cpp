@@ -236,6 +236,15 @@ TEST_F(CommandsTest, AlarmGreetsWhateverTheSettingsSayOfTheAlarm) {
     }
 }
 
+TEST_F(CommandsTest, AlarmGreetsA29FebruaryBirthOn28FebruaryInACommonYear) {
+    const std::string pets = List("leap.pet", {Pet("Leap", At(2020, 2, 29, 6))});
+    EXPECT_EQ(RunLine({"alarm", "--at", "2027-02-28 06:00:00", pets}).Out,
+              "HAPPY BIRTHDAY LEAP!!\n");
+    EXPECT_EQ(RunLine({"alarm", "--at", "2028-02-28 06:00:00", pets}).Out, "");
+    EXPECT_EQ(RunLine({"alarm", "--at", "2028-02-29 06:00:00", pets}).Out,
+              "HAPPY BIRTHDAY LEAP!!\n");
+}
+
 // --- age ---------------------------------------------------------------------------------
 
 TEST_F(CommandsTest, AgeReportsTheNthEntryAsOfTheDay) {
