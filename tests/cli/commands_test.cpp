@@ -251,16 +251,21 @@ TEST_F(CommandsTest, AgeReportsTheNthEntryAsOfTheDay) {
     TPet cats = Pet("Cats", At(2000, 1, 31), psAlive, 3);
     TPet dead = Pet("Old", At(1990, 3, 10), psDead, 5);
     const std::string pets = List(
-        "pets.pet", {Pet("Rex", At(1995, 8, 15, 23)), cats, dead, Pet("Pup", At(2000, 3, 9, 12))});
+        "pets.pet", {Pet("Rex", At(1995, 8, 15, 23)), cats, dead, Pet("Pup", At(2000, 3, 9, 12)),
+                     Pet("Leap", At(2020, 2, 29, 6)), Pet("Eve", At(2026, 12, 31, 18))});
     struct Case {
         std::string On;
         std::string Entry;
         std::string Expected;
     };
     const Case cases[] = {
-        {"2000-03-10", "1", "Rex is 4 year(s) 6 month(s) and 25 day(s) old.\n"},
-        {"2001-03-01", "2", "Cats are 1 year(s) 1 month(s) and 0 day(s) old.\n"},
-        {"2000-03-09", "3", "Old would have been 9 year(s) 11 month(s) and 29 day(s) old.\n"},
+        {"2000-03-10", "1", "Rex is 4 year(s) 6 month(s) and 24 day(s) old.\n"},
+        {"2001-03-01", "2", "Cats are 1 year(s) 0 month(s) and 29 day(s) old.\n"},
+        {"2000-03-09", "3", "Old would have been 9 year(s) 11 month(s) and 28 day(s) old.\n"},
+        // Real month lengths, and 29 February counted as 28 February in a common year.
+        {"2027-01-01", "6", "Eve is 0 year(s) 0 month(s) and 1 day(s) old.\n"},
+        {"2027-02-28", "5", "Leap is 7 year(s) 0 month(s) and 0 day(s) old.\n"},
+        {"2024-02-28", "5", "Leap is 3 year(s) 11 month(s) and 30 day(s) old.\n"},
         {"2000-03-10", "4", "Pup is 0 year(s) 0 month(s) and 1 day(s) old.\n"},
         {"2000-03-09", "4", ""}, // born that day: no report, and no failure
         {"1999-01-01", "4", ""},
@@ -273,7 +278,7 @@ TEST_F(CommandsTest, AgeReportsTheNthEntryAsOfTheDay) {
     }
     TFixedClock clock(At(2000, 3, 10, 23, 59, 59));
     EXPECT_EQ(RunLine({"age", pets, "1"}, &clock).Out,
-              "Rex is 4 year(s) 6 month(s) and 25 day(s) old.\n");
+              "Rex is 4 year(s) 6 month(s) and 24 day(s) old.\n");
 }
 
 TEST_F(CommandsTest, AgeOfAnEntryBeyondTheListIsAUsageError) {
