@@ -157,6 +157,27 @@ TEST_F(CommandsTest, RemindersEndAtAnEntryBornBeforeDayOne) {
     EXPECT_EQ(run.Err, "furwatch-cli: Invalid argument to date encode.\n");
 }
 
+// A name from a list file cannot drive the terminal or split a line.
+TEST_F(CommandsTest, PlainTextOutputsEscapeControlsInNames) {
+    const std::string name = "\x1B[2JRex\nX\x81\x80\x7F";
+    const std::string shown = "^[[2JRex^JXM-^A\xE2\x82\xAC^?";
+    const std::string pets = List("odd.pet", {Pet(name, At(1990, 3, 10, 14, 30, 15))});
+    EXPECT_EQ(RunLine({"reminders", "--same-day", "--at", "2026-03-10 14:00:00", pets}).Out,
+              "Today is " + shown + "'s birthday!\n");
+    EXPECT_EQ(RunLine({"reminders", "--advance", "1", "--at", "2026-03-09 14:00:00", pets}).Out,
+              "It is 1 day(s) before " + shown + "'s birthday.\n");
+    EXPECT_EQ(RunLine({"alarm", "--at", "2026-03-10 14:30:15", pets}).Out,
+              "HAPPY BIRTHDAY ^[[2JREX^JXM-^A\xE2\x82\xAC^?!!\n");
+    EXPECT_EQ(RunLine({"age", "--on", "2000-03-10", pets, "1"}).Out,
+              shown + " is 10 year(s) 0 month(s) and 0 day(s) old.\n");
+    const std::string list = RunLine({"list", pets}).Out;
+    EXPECT_EQ(list.substr(0, list.find('\t')), shown);
+    // CSV keeps the bytes, in a quoted field.
+    const std::string csvName = "\"\x1B[2JRex\nX\xC2\x81\xE2\x82\xAC\x7F\",Shop,";
+    const std::string csv = RunLine({"list", "--csv", pets}).Out;
+    EXPECT_EQ(csv.substr(std::string(CsvHeader).size() + 2, csvName.size()), csvName);
+}
+
 // --- list --------------------------------------------------------------------------------
 
 class ListCommandTest : public CommandsTest {
@@ -183,7 +204,7 @@ TEST_F(ListCommandTest, PrintsElevenCellsPerEntryThenTheTotals) {
     EXPECT_EQ(run.Err, "");
     EXPECT_EQ(run.Out,
               "New\tWuffle's Pets\t1\t1\t1/1/00\t12:00:00 PM\tAlive\t$1.50\t$1.50\t$0.08\t$1.58\n"
-              "Tab here\tLine  break\t3\t3\t6/15/95\t8:30:00 AM\t\t$150.00\t$450.00\t$24.75\t"
+              "Tab^Ihere\tLine^M^Jbreak\t3\t3\t6/15/95\t8:30:00 AM\t\t$150.00\t$450.00\t$24.75\t"
               "$474.75\n"
               "Rex, \"the dog\"\tCaf\xC3\xA9\t0\t1\t12/24/10\t11:59:59 PM\tDead\t$1.50\t$1.50\t"
               "$0.00\t$1.50\n"
@@ -196,7 +217,7 @@ TEST_F(ListCommandTest, CsvHasAHeaderQuotesWhereNeededAndNoTotals) {
     EXPECT_EQ(run.Out,
               "Name,Source,Actual,Calc,Birth date,Birth time,Status,Price,Extended,Tax,Total\r\n"
               "New,Wuffle's Pets,1,1,1/1/00,12:00:00 PM,Alive,$1.50,$1.50,$0.08,$1.58\r\n"
-              "Tab\there,\"Line\r\nbreak\",3,3,6/15/95,8:30:00 AM,,$150.00,$450.00,$24.75,"
+              "\"Tab\there\",\"Line\r\nbreak\",3,3,6/15/95,8:30:00 AM,,$150.00,$450.00,$24.75,"
               "$474.75\r\n"
               "\"Rex, \"\"the dog\"\"\",Caf\xC3\xA9,0,1,12/24/10,11:59:59 PM,Dead,$1.50,$1.50,"
               "$0.00,$1.50\r\n");
