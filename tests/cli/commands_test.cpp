@@ -309,7 +309,8 @@ TEST_F(CommandsTest, AgeOfAnEntryBeyondTheListIsAUsageError) {
         const TRun run = RunLine({"age", "--on", "2001-01-01", pets, c.first});
         EXPECT_EQ(run.Code, c.second) << c.first;
         if (c.second == 2) {
-            EXPECT_NE(run.Err.find(UsageText), std::string::npos);
+            EXPECT_EQ(run.Err.substr(run.Err.find('\n') + 1),
+                      "Try 'furwatch-cli --help' for more information.\n");
         }
     }
     const TRun empty = RunLine({"age", List("empty.pet", {}), "1"});
@@ -405,7 +406,7 @@ TEST_F(SettingsTest, SettingsAndListFilesThatCannotBeReadFail) {
         EXPECT_EQ(Shown(run), c.Shown) << testing::PrintToString(c.Args);
         EXPECT_EQ(run.Out, "");
     }
-    // A failure prints the message line alone; a usage error adds the usage.
+    // A failure prints the message line alone; a usage error adds the pointer to the help.
     EXPECT_EQ(RunLine({"list", File("cut.pet")}).Err, "furwatch-cli: Read beyond end of file.\n");
 }
 
