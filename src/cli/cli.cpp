@@ -15,8 +15,9 @@ namespace {
 
 constexpr const char* Prefix = "furwatch-cli: ";
 
+// The reason and a pointer to the help: the whole usage would bury the one line that matters.
 int UsageError(std::ostream& err, const char* why) {
-    err << Prefix << why << '\n' << UsageText;
+    err << Prefix << why << '\n' << TryHelpLine << '\n';
     err.flush();
     return 2;
 }

@@ -18,7 +18,8 @@ Commands:
       Print each entry's cells and then the totals, separated by tabs;
       with --csv, the entries as CSV under a header line, without totals.
   alarm --at "YYYY-MM-DD HH:MM:SS" [--settings FILE] [LIST]
-      Print the birthday greetings that the clock shows at that second.
+      Print the birthday greetings that the clock shows at that second,
+      by the alarm rule whether the settings' time alarm is on or off.
   age [--on YYYY-MM-DD] LIST N
       Print the age of entry N (counted from 1) on that day (default today).
 

@@ -37,8 +37,11 @@ struct TCliOptions {
     int Entry = 0;
 };
 
-/// The usage, as printed by --help and after a usage error.
+/// The usage, as printed by --help.
 extern const std::string_view UsageText;
+
+/// The line that follows the reason of a usage error.
+inline constexpr std::string_view TryHelpLine = "Try 'furwatch-cli --help' for more information.";
 
 /// Parses the arguments after the program's name; throws TUsageError. With --help anywhere
 /// among the options, only Help is set, whatever else is wrong.
