@@ -21,6 +21,10 @@ Commands:
       Print the birthday greetings that the clock shows at that second.
   age [--on YYYY-MM-DD] LIST N
       Print the age of entry N (counted from 1) on that day (default today).
+  export [--settings FILE] [LIST]
+      Print the list as CSV for a spreadsheet (UTF-8, CRLF, a header line
+      name,source,status,birth,actual,calc,price,tax_rate) that reads back
+      without loss.
 
 Options:
   --settings FILE  read the options from FILE instead of ./pet.dat
@@ -47,11 +51,11 @@ struct TOptionInfo {
     std::string_view Name;
     TOptionId Id;
     bool TakesValue;
-    std::array<bool, 4> For; // reminders, list, alarm, age
+    std::array<bool, 5> For; // reminders, list, alarm, age, export
 };
 
 constexpr TOptionInfo KnownOptions[] = {
-    {"--settings", TOptionId::Settings, true, {true, true, true, false}},
+    {"--settings", TOptionId::Settings, true, {true, true, true, false, true}},
     {"--at", TOptionId::At, true, {true, false, true, false}},
     {"--same-day", TOptionId::SameDay, false, {true, false, false, false}},
     {"--advance", TOptionId::Advance, true, {true, false, false, false}},
@@ -66,10 +70,11 @@ struct TCommandName {
     TCommand Command;
 };
 
-constexpr TCommandName Commands[] = {{"reminders", TCommand::Reminders},
-                                     {"list", TCommand::List},
-                                     {"alarm", TCommand::Alarm},
-                                     {"age", TCommand::Age}};
+constexpr TCommandName Commands[] = {
+    {"reminders", TCommand::Reminders}, {"list", TCommand::List},
+    {"alarm", TCommand::Alarm},         {"age", TCommand::Age},
+    {"export", TCommand::Export},
+};
 
 // The largest day count a settings record can hold (a signed byte).
 constexpr int MaxDays = 127;

@@ -12,7 +12,7 @@
 
 namespace furwatch::cli {
 
-enum class TCommand { Reminders, List, Alarm, Age };
+enum class TCommand { Reminders, List, Alarm, Age, Export };
 
 /// A command line that does not fit the usage; what() says why.
 class TUsageError : public std::runtime_error {
@@ -31,7 +31,7 @@ struct TCliOptions {
     bool Csv = false;
     std::optional<int> Advance;
     std::optional<int> Belated;
-    /// LIST of reminders, list and alarm; empty when not given.
+    /// LIST of reminders, list, alarm and export; empty when not given.
     std::optional<std::string> List;
     /// N of age, counted from 1; its upper bound is the list's length, checked by the command.
     int Entry = 0;
