@@ -1,6 +1,7 @@
 #include "cli/commands.h"
 
 #include "cli/exportcommand.h"
+#include "cli/importcommand.h"
 #include "cli/output.h"
 #include "core/agereport.h"
 #include "core/alarm.h"
@@ -118,6 +119,8 @@ void RunCommand(const TRunContext& ctx) {
         return Age(ctx);
     case TCommand::Export:
         return ExportCommand(ctx);
+    case TCommand::Import:
+        return ImportCommand(ctx);
     }
 }
 

@@ -25,6 +25,10 @@ Commands:
       Print the list as CSV for a spreadsheet (UTF-8, CRLF, a header line
       name,source,status,birth,actual,calc,price,tax_rate) that reads back
       without loss.
+  import CSV -o LIST [--force]
+      Read such a CSV (a file, or - for standard input) and write it as the
+      list file LIST; the first fault is named by line and column and
+      nothing is written. An existing LIST is replaced only with --force.
 
 Options:
   --settings FILE  read the options from FILE instead of ./pet.dat
@@ -35,6 +39,8 @@ Options:
   --skip-dead      leave dead pets out of the reminders
   --csv            print CSV (RFC 4180, CRLF line ends)
   --on DATE        the day the age is counted to
+  -o LIST          the list file that import writes
+  --force          let import replace an existing list file
   --help           print this help and exit
   --               end of options: what follows are operands
 
@@ -45,13 +51,13 @@ Exit status: 0 on success, 1 on a failure, 2 on a usage error.
 
 namespace {
 
-enum class TOptionId { Settings, At, SameDay, Advance, Belated, SkipDead, Csv, On };
+enum class TOptionId { Settings, At, SameDay, Advance, Belated, SkipDead, Csv, On, Output, Force };
 
 struct TOptionInfo {
     std::string_view Name;
     TOptionId Id;
     bool TakesValue;
-    std::array<bool, 5> For; // reminders, list, alarm, age, export
+    std::array<bool, 6> For; // reminders, list, alarm, age, export, import
 };
 
 constexpr TOptionInfo KnownOptions[] = {
@@ -63,6 +69,8 @@ constexpr TOptionInfo KnownOptions[] = {
     {"--skip-dead", TOptionId::SkipDead, false, {true, false, false, false}},
     {"--csv", TOptionId::Csv, false, {false, true, false, false}},
     {"--on", TOptionId::On, true, {false, false, false, true}},
+    {"-o", TOptionId::Output, true, {false, false, false, false, false, true}},
+    {"--force", TOptionId::Force, false, {false, false, false, false, false, true}},
 };
 
 struct TCommandName {
@@ -73,7 +81,7 @@ struct TCommandName {
 constexpr TCommandName Commands[] = {
     {"reminders", TCommand::Reminders}, {"list", TCommand::List},
     {"alarm", TCommand::Alarm},         {"age", TCommand::Age},
-    {"export", TCommand::Export},
+    {"export", TCommand::Export},       {"import", TCommand::Import},
 };
 
 // The largest day count a settings record can hold (a signed byte).
@@ -109,6 +117,12 @@ bool Apply(TCliOptions& options, TOptionId id, const std::string& value) {
         return true;
     case TOptionId::Csv:
         options.Csv = true;
+        return true;
+    case TOptionId::Output:
+        options.Output = value;
+        return !value.empty();
+    case TOptionId::Force:
+        options.Force = true;
         return true;
     }
     return false;
@@ -252,6 +266,10 @@ TCliOptions ParseOptions(std::span<const std::string> args) {
         options.List = operands[0];
     if (options.Command == TCommand::Alarm && !options.At)
         throw TUsageError("the alarm command needs --at");
+    if (options.Command == TCommand::Import && !options.List)
+        throw TUsageError("missing operand CSV");
+    if (options.Command == TCommand::Import && !options.Output)
+        throw TUsageError("the import command needs -o LIST");
     return options;
 }
 
