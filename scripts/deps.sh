@@ -3,7 +3,7 @@
 # Usage: scripts/deps.sh run|test
 set -eu
 
-packages="g++ cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins fonts-dejavu-core fonts-liberation"
+packages="g++ cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins libical-dev fonts-dejavu-core fonts-liberation"
 if [ "${1:-run}" = test ]; then
     packages="$packages libgtest-dev libgmock-dev libbenchmark-dev"
 fi

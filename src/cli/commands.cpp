@@ -1,5 +1,6 @@
 #include "cli/commands.h"
 
+#include "cli/calendarcommand.h"
 #include "cli/exportcommand.h"
 #include "cli/importcommand.h"
 #include "cli/output.h"
@@ -121,6 +122,8 @@ void RunCommand(const TRunContext& ctx) {
         return ExportCommand(ctx);
     case TCommand::Import:
         return ImportCommand(ctx);
+    case TCommand::Calendar:
+        return CalendarCommand(ctx);
     }
 }
 

@@ -19,6 +19,7 @@ struct TRunContext {
     std::ostream& Out;
     TClock& Clock; ///< stands still at --at when given
     const TDateTimeForm& Form;
+    std::ostream& Err; ///< notes that do not end the command
 };
 
 /// The header line of `list --csv`.

@@ -29,6 +29,10 @@ Commands:
       Read such a CSV (a file, or - for standard input) and write it as the
       list file LIST; the first fault is named by line and column and
       nothing is written. An existing LIST is replaced only with --force.
+  calendar [--settings FILE] [LIST]
+      Print the birthdays that the reminder test tests as an iCalendar file
+      of yearly all-day events, with an alarm DaysBefore days ahead when
+      advance reminders are on.
 
 Options:
   --settings FILE  read the options from FILE instead of ./pet.dat
@@ -57,11 +61,11 @@ struct TOptionInfo {
     std::string_view Name;
     TOptionId Id;
     bool TakesValue;
-    std::array<bool, 6> For; // reminders, list, alarm, age, export, import
+    std::array<bool, 7> For; // reminders, list, alarm, age, export, import, calendar
 };
 
 constexpr TOptionInfo KnownOptions[] = {
-    {"--settings", TOptionId::Settings, true, {true, true, true, false, true}},
+    {"--settings", TOptionId::Settings, true, {true, true, true, false, true, false, true}},
     {"--at", TOptionId::At, true, {true, false, true, false}},
     {"--same-day", TOptionId::SameDay, false, {true, false, false, false}},
     {"--advance", TOptionId::Advance, true, {true, false, false, false}},
@@ -69,8 +73,8 @@ constexpr TOptionInfo KnownOptions[] = {
     {"--skip-dead", TOptionId::SkipDead, false, {true, false, false, false}},
     {"--csv", TOptionId::Csv, false, {false, true, false, false}},
     {"--on", TOptionId::On, true, {false, false, false, true}},
-    {"-o", TOptionId::Output, true, {false, false, false, false, false, true}},
-    {"--force", TOptionId::Force, false, {false, false, false, false, false, true}},
+    {"-o", TOptionId::Output, true, {false, false, false, false, false, true, false}},
+    {"--force", TOptionId::Force, false, {false, false, false, false, false, true, false}},
 };
 
 struct TCommandName {
@@ -82,7 +86,7 @@ constexpr TCommandName Commands[] = {
     {"reminders", TCommand::Reminders}, {"list", TCommand::List},
     {"alarm", TCommand::Alarm},         {"age", TCommand::Age},
     {"export", TCommand::Export},       {"import", TCommand::Import},
-};
+    {"calendar", TCommand::Calendar}};
 
 // The largest day count a settings record can hold (a signed byte).
 constexpr int MaxDays = 127;

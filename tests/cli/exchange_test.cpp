@@ -1,4 +1,4 @@
-// export and import as commands: choosing the list, the import's checks and
+// export, import and calendar as commands: choosing the list, the import's checks and
 // messages, and that a failed import writes nothing.
 
 #include "cli/options.h"
@@ -7,6 +7,8 @@
 #include "clitest.h"
 
 #include <gtest/gtest.h>
+
+#include <libical/ical.h>
 
 #include <filesystem>
 #include <iostream>
@@ -32,6 +34,16 @@ std::string Row(std::size_t column = 0, const std::string& value = "Rex") {
     for (std::size_t k = 0; k < GoodRow.size(); ++k)
         row += (k ? "," : "") + (k == column ? value : GoodRow[k]);
     return row + "\r\n";
+}
+
+// The number of events libical reads from a calendar; -1 when it reads none.
+int EventCount(const std::string& calendar) {
+    icalcomponent* root = icalparser_parse_string(calendar.c_str());
+    if (!root)
+        return -1;
+    const int count = icalcomponent_count_components(root, ICAL_VEVENT_COMPONENT);
+    icalcomponent_free(root);
+    return count;
 }
 
 // Gives std::cin the bytes of `text` until the object goes.
@@ -66,39 +78,41 @@ protected:
     }
     bool Written() const { return std::filesystem::exists(File("out.pet")); }
 
-    // pets.pet (Rex), recorded in ./pet.dat, and other.pet (Tom, Ann), recorded in other.dat.
-    void WriteTwoLists() const {
+    // Runs `command` with each way of naming the list, in a folder whose ./pet.dat records
+    // pets.pet (Rex), beside other.pet (Tom, Ann) and other.dat that records it: the
+    // settings' own, other settings, a LIST, and a LIST that wins over the settings. Runs 1
+    // and 2 pick other.pet.
+    std::vector<TRun> RunEachChoice(const std::string& command) const {
         test::WritePets(File("pets.pet"), {Pet("Rex", At(1990, 3, 10, 8))});
         test::WritePets(File("other.pet"),
                         {Pet("Tom", At(1991, 4, 1)), Pet("Ann", At(1992, 5, 2))});
         test::WriteSettings(File("pet.dat"), test::Recording(File("pets.pet")));
         test::WriteSettings(File("other.dat"), test::Recording(File("other.pet")));
-    }
-    // Ways to name the list: the settings' own, other settings, a LIST, and a LIST that wins
-    // over the settings. The second and third pick other.pet.
-    std::vector<std::vector<std::string>> Choices() const {
-        return {{},
-                {"--settings", File("other.dat")},
-                {File("other.pet")},
-                {"--settings", File("other.dat"), File("pets.pet")}};
+        const test::TWorkingDir here(Dir.Path());
+        std::vector<TRun> runs;
+        for (const std::vector<std::string>& choice : std::vector<std::vector<std::string>>{
+                 {},
+                 {"--settings", File("other.dat")},
+                 {File("other.pet")},
+                 {"--settings", File("other.dat"), File("pets.pet")}}) {
+            std::vector<std::string> args = {command};
+            args.insert(args.end(), choice.begin(), choice.end());
+            runs.push_back(RunLine(args));
+        }
+        return runs;
     }
 
     furwatch::test::TTempDir Dir;
 };
 
 TEST_F(ExchangeTest, ExportChoosesTheListAsListDoes) {
-    WriteTwoLists();
-    const test::TWorkingDir here(Dir.Path());
     const std::string rex = "Rex,Shop,Alive,1990-03-10T08:00:00.000,1,1,1.50,5.5\r\n";
     const std::string tom = "Tom,Shop,Alive,1991-04-01T00:00:00.000,1,1,1.50,5.5\r\n";
     const std::string ann = "Ann,Shop,Alive,1992-05-02T00:00:00.000,1,1,1.50,5.5\r\n";
-    const std::vector<std::vector<std::string>> choices = Choices();
-    for (std::size_t k = 0; k < choices.size(); ++k) {
-        std::vector<std::string> args = {"export"};
-        args.insert(args.end(), choices[k].begin(), choices[k].end());
-        const TRun run = RunLine(args);
-        EXPECT_EQ(run.Code, 0) << run.Err;
-        EXPECT_EQ(run.Out, Header + (k == 1 || k == 2 ? tom + ann : rex));
+    const std::vector<TRun> runs = RunEachChoice("export");
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+        EXPECT_EQ(runs[k].Code, 0) << runs[k].Err;
+        EXPECT_EQ(runs[k].Out, Header + (k == 1 || k == 2 ? tom + ann : rex));
     }
 }
 
@@ -277,6 +291,30 @@ TEST_F(ExchangeTest, ImportNeverWritesOnFailureWhateverTheBytes) {
         }
     }
     EXPECT_GT(failed, 500);
+}
+
+TEST_F(ExchangeTest, CalendarChoosesTheListAsListDoes) {
+    const std::vector<TRun> runs = RunEachChoice("calendar");
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+        EXPECT_EQ(runs[k].Code, 0) << runs[k].Err;
+        EXPECT_EQ(EventCount(runs[k].Out), k == 1 || k == 2 ? 2 : 1);
+    }
+}
+
+TEST_F(ExchangeTest, HelpDescribesTheExchangeCommands) {
+    const TRun help = RunLine({"--help"});
+    for (const char* usage : {"export [--settings FILE] [LIST]", "import CSV -o LIST [--force]",
+                              "calendar [--settings FILE] [LIST]", "-o LIST", "--force"})
+        EXPECT_NE(help.Out.find(usage), std::string::npos) << usage;
+}
+
+TEST_F(ExchangeTest, CalendarTellsOfEntriesWithoutADateAndGoesOn) {
+    test::WritePets(File("pets.pet"),
+                    {Pet("Unborn", -1.0), Pet("Rex", At(1990, 3, 10)), Pet("Gone", -1.0, psGone)});
+    const TRun run = RunLine({"calendar", File("pets.pet")});
+    EXPECT_EQ(run.Code, 0);
+    EXPECT_EQ(run.Err, "furwatch-cli: entry 1 (Unborn) left out: its birth date is no date.\n");
+    EXPECT_EQ(EventCount(run.Out), 1);
 }
 
 } // namespace
