@@ -3,7 +3,7 @@
 # Usage: scripts/deps.sh run|test|package
 set -eu
 
-packages="g++ cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins fonts-dejavu-core fonts-liberation"
+packages="g++ cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins libical-dev fonts-dejavu-core fonts-liberation"
 # The icons are drawn at build time.
 packages="$packages librsvg2-bin"
 # The Debian package: dpkg-shlibdeps finds its library dependencies.

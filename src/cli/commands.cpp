@@ -1,5 +1,8 @@
 #include "cli/commands.h"
 
+#include "cli/calendarcommand.h"
+#include "cli/exportcommand.h"
+#include "cli/importcommand.h"
 #include "cli/output.h"
 #include "core/agereport.h"
 #include "core/alarm.h"
@@ -14,8 +17,6 @@
 
 namespace furwatch::cli {
 
-namespace {
-
 // TState holds 200 slot pointers; kept on the heap like the program's own.
 std::unique_ptr<TState> LoadList(const std::string& path, const TSettings& settings) {
     auto state = std::make_unique<TState>();
@@ -23,6 +24,8 @@ std::unique_ptr<TState> LoadList(const std::string& path, const TSettings& setti
     LoadPets(*state, path);
     return state;
 }
+
+namespace {
 
 void Reminders(const TRunContext& ctx) {
     const TCliOptions& o = ctx.Options;
@@ -115,6 +118,12 @@ void RunCommand(const TRunContext& ctx) {
         return Alarm(ctx);
     case TCommand::Age:
         return Age(ctx);
+    case TCommand::Export:
+        return ExportCommand(ctx);
+    case TCommand::Import:
+        return ImportCommand(ctx);
+    case TCommand::Calendar:
+        return CalendarCommand(ctx);
     }
 }
 

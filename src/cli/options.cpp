@@ -22,6 +22,18 @@ Commands:
       by the alarm rule whether the settings' time alarm is on or off.
   age [--on YYYY-MM-DD] LIST N
       Print the age of entry N (counted from 1) on that day (default today).
+  export [--settings FILE] [LIST]
+      Print the list as CSV for a spreadsheet (UTF-8, CRLF, a header line
+      name,source,status,birth,actual,calc,price,tax_rate) that reads back
+      without loss.
+  import CSV -o LIST [--force]
+      Read such a CSV (a file, or - for standard input) and write it as the
+      list file LIST; the first fault is named by line and column and
+      nothing is written. An existing LIST is replaced only with --force.
+  calendar [--settings FILE] [LIST]
+      Print the birthdays that the reminder test tests as an iCalendar file
+      of yearly all-day events, with an alarm DaysBefore days ahead when
+      advance reminders are on.
 
 Options:
   --settings FILE  read the options from FILE instead of ./pet.dat
@@ -32,6 +44,8 @@ Options:
   --skip-dead      leave dead pets out of the reminders
   --csv            print CSV (RFC 4180, CRLF line ends)
   --on DATE        the day the age is counted to
+  -o LIST          the list file that import writes
+  --force          let import replace an existing list file
   --help           print this help and exit
   --               end of options: what follows are operands
 
@@ -42,17 +56,17 @@ Exit status: 0 on success, 1 on a failure, 2 on a usage error.
 
 namespace {
 
-enum class TOptionId { Settings, At, SameDay, Advance, Belated, SkipDead, Csv, On };
+enum class TOptionId { Settings, At, SameDay, Advance, Belated, SkipDead, Csv, On, Output, Force };
 
 struct TOptionInfo {
     std::string_view Name;
     TOptionId Id;
     bool TakesValue;
-    std::array<bool, 4> For; // reminders, list, alarm, age
+    std::array<bool, 7> For; // reminders, list, alarm, age, export, import, calendar
 };
 
 constexpr TOptionInfo KnownOptions[] = {
-    {"--settings", TOptionId::Settings, true, {true, true, true, false}},
+    {"--settings", TOptionId::Settings, true, {true, true, true, false, true, false, true}},
     {"--at", TOptionId::At, true, {true, false, true, false}},
     {"--same-day", TOptionId::SameDay, false, {true, false, false, false}},
     {"--advance", TOptionId::Advance, true, {true, false, false, false}},
@@ -60,6 +74,8 @@ constexpr TOptionInfo KnownOptions[] = {
     {"--skip-dead", TOptionId::SkipDead, false, {true, false, false, false}},
     {"--csv", TOptionId::Csv, false, {false, true, false, false}},
     {"--on", TOptionId::On, true, {false, false, false, true}},
+    {"-o", TOptionId::Output, true, {false, false, false, false, false, true, false}},
+    {"--force", TOptionId::Force, false, {false, false, false, false, false, true, false}},
 };
 
 struct TCommandName {
@@ -67,10 +83,11 @@ struct TCommandName {
     TCommand Command;
 };
 
-constexpr TCommandName Commands[] = {{"reminders", TCommand::Reminders},
-                                     {"list", TCommand::List},
-                                     {"alarm", TCommand::Alarm},
-                                     {"age", TCommand::Age}};
+constexpr TCommandName Commands[] = {
+    {"reminders", TCommand::Reminders}, {"list", TCommand::List},
+    {"alarm", TCommand::Alarm},         {"age", TCommand::Age},
+    {"export", TCommand::Export},       {"import", TCommand::Import},
+    {"calendar", TCommand::Calendar}};
 
 // The largest day count a settings record can hold (a signed byte).
 constexpr int MaxDays = 127;
@@ -105,6 +122,12 @@ bool Apply(TCliOptions& options, TOptionId id, const std::string& value) {
         return true;
     case TOptionId::Csv:
         options.Csv = true;
+        return true;
+    case TOptionId::Output:
+        options.Output = value;
+        return !value.empty();
+    case TOptionId::Force:
+        options.Force = true;
         return true;
     }
     return false;
@@ -248,6 +271,10 @@ TCliOptions ParseOptions(std::span<const std::string> args) {
         options.List = operands[0];
     if (options.Command == TCommand::Alarm && !options.At)
         throw TUsageError("the alarm command needs --at");
+    if (options.Command == TCommand::Import && !options.List)
+        throw TUsageError("missing operand CSV");
+    if (options.Command == TCommand::Import && !options.Output)
+        throw TUsageError("the import command needs -o LIST");
     return options;
 }
 

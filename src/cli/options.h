@@ -12,7 +12,7 @@
 
 namespace furwatch::cli {
 
-enum class TCommand { Reminders, List, Alarm, Age };
+enum class TCommand { Reminders, List, Alarm, Age, Export, Import, Calendar };
 
 /// A command line that does not fit the usage; what() says why.
 class TUsageError : public std::runtime_error {
@@ -31,8 +31,10 @@ struct TCliOptions {
     bool Csv = false;
     std::optional<int> Advance;
     std::optional<int> Belated;
-    /// LIST of reminders, list and alarm; empty when not given.
+    /// LIST of reminders, list, alarm, export and calendar, CSV of import; empty when not given.
     std::optional<std::string> List;
+    std::optional<std::string> Output; ///< -o LIST of import
+    bool Force = false;                ///< import may replace an existing LIST
     /// N of age, counted from 1; its upper bound is the list's length, checked by the command.
     int Entry = 0;
 };
