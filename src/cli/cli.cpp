@@ -56,7 +56,7 @@ int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& e
                                     : systemClock;
     std::optional<std::string> failure;
     try {
-        RunCommand({options, out, clock, form});
+        RunCommand({options, out, err, clock, form});
     } catch (const TUsageError& e) {
         out.flush();
         return UsageError(err, e.what());

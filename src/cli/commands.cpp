@@ -1,5 +1,6 @@
 #include "cli/commands.h"
 
+#include "cli/messagedelivery.h"
 #include "cli/output.h"
 #include "core/agereport.h"
 #include "core/alarm.h"
@@ -40,8 +41,9 @@ void Reminders(const TRunContext& ctx) {
     if (o.SkipDead)
         settings.SkipDeadPets = 1;
     const auto state = LoadList(ChooseList(o.List, settings), settings);
+    TMessageDelivery delivery(ctx.Out, ctx.Err, o.Notify);
     BirthdayReminders(*state, ctx.Clock,
-                      [&ctx](const std::string& message) { PrintLine(ctx.Out, message); });
+                      [&delivery](const std::string& message) { delivery.Deliver(message); });
 }
 
 void List(const TRunContext& ctx) {
@@ -71,8 +73,9 @@ void Alarm(const TRunContext& ctx) {
     TSettings settings = ChooseSettings(ctx.Options.SettingsPath);
     settings.TimeAlarm = 1;
     const auto state = LoadList(ChooseList(ctx.Options.List, settings), settings);
+    TMessageDelivery delivery(ctx.Out, ctx.Err, ctx.Options.Notify);
     for (const std::string& greeting : AlarmGreetings(*state, *ctx.Options.At, ctx.Form))
-        PrintLine(ctx.Out, greeting);
+        delivery.Deliver(greeting);
 }
 
 void Age(const TRunContext& ctx) {

@@ -15,7 +15,8 @@ namespace furwatch::cli {
 struct TRunContext {
     const TCliOptions& Options;
     std::ostream& Out;
-    TClock& Clock; ///< stands still at --at when given
+    std::ostream& Err; ///< notes that are not failures, such as a notification fallback
+    TClock& Clock;     ///< stands still at --at when given
     const TDateTimeForm& Form;
 };
 

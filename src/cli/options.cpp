@@ -12,12 +12,12 @@ const std::string_view UsageText = R"(Usage: furwatch-cli COMMAND [OPTION]... [O
 
 Commands:
   reminders [--settings FILE] [--at "YYYY-MM-DD HH:MM:SS"] [--same-day]
-            [--advance N] [--belated N] [--skip-dead] [LIST]
+            [--advance N] [--belated N] [--skip-dead] [--notify] [LIST]
       Run the birthday reminder test once and print each message.
   list [--csv] [--settings FILE] [LIST]
       Print each entry's cells and then the totals, separated by tabs;
       with --csv, the entries as CSV under a header line, without totals.
-  alarm --at "YYYY-MM-DD HH:MM:SS" [--settings FILE] [LIST]
+  alarm --at "YYYY-MM-DD HH:MM:SS" [--settings FILE] [--notify] [LIST]
       Print the birthday greetings that the clock shows at that second.
   age [--on YYYY-MM-DD] LIST N
       Print the age of entry N (counted from 1) on that day (default today).
@@ -30,6 +30,8 @@ Options:
   --belated N      turn belated reminders on, N days behind (1 to 127)
   --skip-dead      leave dead pets out of the reminders
   --csv            print CSV (RFC 4180, CRLF line ends)
+  --notify         show the messages as desktop notifications; they are printed
+                   when the session has no bus or no notification service
   --on DATE        the day the age is counted to
   --help           print this help and exit
   --               end of options: what follows are operands
@@ -41,7 +43,7 @@ Exit status: 0 on success, 1 on a failure, 2 on a usage error.
 
 namespace {
 
-enum class TOptionId { Settings, At, SameDay, Advance, Belated, SkipDead, Csv, On };
+enum class TOptionId { Settings, At, SameDay, Advance, Belated, SkipDead, Csv, On, Notify };
 
 struct TOptionInfo {
     std::string_view Name;
@@ -59,6 +61,7 @@ constexpr TOptionInfo KnownOptions[] = {
     {"--skip-dead", TOptionId::SkipDead, false, {true, false, false, false}},
     {"--csv", TOptionId::Csv, false, {false, true, false, false}},
     {"--on", TOptionId::On, true, {false, false, false, true}},
+    {"--notify", TOptionId::Notify, false, {true, false, true, false}},
 };
 
 struct TCommandName {
@@ -104,6 +107,9 @@ bool Apply(TCliOptions& options, TOptionId id, const std::string& value) {
         return true;
     case TOptionId::Csv:
         options.Csv = true;
+        return true;
+    case TOptionId::Notify:
+        options.Notify = true;
         return true;
     }
     return false;

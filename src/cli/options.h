@@ -29,6 +29,7 @@ struct TCliOptions {
     bool SameDay = false;
     bool SkipDead = false;
     bool Csv = false;
+    bool Notify = false; ///< --notify: desktop notifications instead of printing
     std::optional<int> Advance;
     std::optional<int> Belated;
     /// LIST of reminders, list and alarm; empty when not given.
