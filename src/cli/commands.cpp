@@ -1,7 +1,10 @@
 #include "cli/commands.h"
 
+#include "cli/autostart.h"
 #include "cli/messagedelivery.h"
 #include "cli/output.h"
+#include "cli/systemwaiter.h"
+#include "cli/watchservice.h"
 #include "core/agereport.h"
 #include "core/alarm.h"
 #include "core/fileio.h"
@@ -16,14 +19,6 @@
 namespace furwatch::cli {
 
 namespace {
-
-// TState holds 200 slot pointers; kept on the heap like the program's own.
-std::unique_ptr<TState> LoadList(const std::string& path, const TSettings& settings) {
-    auto state = std::make_unique<TState>();
-    state->Settings = settings;
-    LoadPets(*state, path);
-    return state;
-}
 
 void Reminders(const TRunContext& ctx) {
     const TCliOptions& o = ctx.Options;
@@ -78,6 +73,15 @@ void Alarm(const TRunContext& ctx) {
         delivery.Deliver(greeting);
 }
 
+void Watch(const TRunContext& ctx) {
+    // First, so that a stop signal during the start-up test ends the run as well.
+    TSystemWaiter waiter;
+    TMessageDelivery delivery(ctx.Out, ctx.Err, ctx.Options.Notify);
+    TWatchService service({ctx.Options.SettingsPath, ctx.Options.List}, ctx.Clock, waiter, ctx.Form,
+                          delivery, ctx.Out, ctx.Err);
+    service.Run();
+}
+
 void Age(const TRunContext& ctx) {
     const TCliOptions& o = ctx.Options;
     const auto state = LoadList(*o.List, TSettings{});
@@ -90,6 +94,14 @@ void Age(const TRunContext& ctx) {
 }
 
 } // namespace
+
+std::unique_ptr<TState> LoadList(const std::string& path, const TSettings& settings) {
+    // TState holds 200 slot pointers; kept on the heap like the program's own.
+    auto state = std::make_unique<TState>();
+    state->Settings = settings;
+    LoadPets(*state, path);
+    return state;
+}
 
 TSettings ChooseSettings(const std::optional<std::string>& path) {
     TSettings settings = FirstRunSettings();
@@ -118,6 +130,10 @@ void RunCommand(const TRunContext& ctx) {
         return Alarm(ctx);
     case TCommand::Age:
         return Age(ctx);
+    case TCommand::Watch:
+        return Watch(ctx);
+    case TCommand::Autostart:
+        return RunAutostart(ctx.Options.Autostart, ctx.Out);
     }
 }
 

@@ -4,7 +4,10 @@
 #include "cli/options.h"
 #include "core/datetime.h"
 #include "core/datetimeform.h"
+#include "core/pettable.h"
 #include "core/settings.h"
+
+#include <memory>
 
 #include <optional>
 #include <ostream>
@@ -23,6 +26,9 @@ struct TRunContext {
 /// The header line of `list --csv`.
 inline constexpr const char* CsvHeader =
     "Name,Source,Actual,Calc,Birth date,Birth time,Status,Price,Extended,Tax,Total";
+
+/// A state holding `settings` and the list read from `path`; throws EInOutError.
+std::unique_ptr<TState> LoadList(const std::string& path, const TSettings& settings);
 
 /// The settings of FILE when given, else of ./pet.dat when that is a regular file, else the
 /// first-run settings. Throws EInOutError when a file given or found cannot be read whole.

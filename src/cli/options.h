@@ -12,7 +12,10 @@
 
 namespace furwatch::cli {
 
-enum class TCommand { Reminders, List, Alarm, Age };
+enum class TCommand { Reminders, List, Alarm, Age, Watch, Autostart };
+
+/// The operand of autostart.
+enum class TAutostartAction { On, Off, Status };
 
 /// A command line that does not fit the usage; what() says why.
 class TUsageError : public std::runtime_error {
@@ -23,9 +26,9 @@ public:
 struct TCliOptions {
     bool Help = false;
     TCommand Command = TCommand::Reminders;
-    std::optional<std::string> SettingsPath;
-    std::optional<TDateTime> At; ///< --at
-    std::optional<TDateTime> On; ///< --on, a date at midnight
+    std::optional<std::string> SettingsPath; ///< --settings, or the file --user-settings names
+    std::optional<TDateTime> At;             ///< --at
+    std::optional<TDateTime> On;             ///< --on, a date at midnight
     bool SameDay = false;
     bool SkipDead = false;
     bool Csv = false;
@@ -36,6 +39,7 @@ struct TCliOptions {
     std::optional<std::string> List;
     /// N of age, counted from 1; its upper bound is the list's length, checked by the command.
     int Entry = 0;
+    TAutostartAction Autostart = TAutostartAction::Status;
 };
 
 /// The usage, as printed by --help and after a usage error.
