@@ -4,6 +4,7 @@
 #include "cli/autostart.h"
 #include "cli/usersettings.h"
 #include "clitest.h"
+#include "sessionbus.h"
 
 #include <gtest/gtest.h>
 
@@ -44,14 +45,7 @@ private:
 
 // desktop-file-validate's verdict: its exit status and what it printed.
 std::pair<int, std::string> Validate(const std::string& path) {
-    const std::string command = "desktop-file-validate '" + path + "' 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string output;
-    char buffer[512];
-    while (pipe && fgets(buffer, sizeof buffer, pipe))
-        output += buffer;
-    const int status = pipe ? pclose(pipe) : -1;
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+    return test::Shell("desktop-file-validate '" + path + "'");
 }
 
 TEST(Autostart, OnWritesAValidEntryOffRemovesItStatusSaysWhich) {

@@ -20,6 +20,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace furwatch::cli::test {
@@ -69,6 +70,9 @@ private:
 
 /// The lines of a file.
 std::vector<std::string> Lines(const std::string& path);
+
+/// A shell command's exit status and its output, both streams together.
+std::pair<int, std::string> Shell(const std::string& command);
 
 namespace detail {
 
@@ -202,6 +206,16 @@ inline std::vector<std::string> Lines(const std::string& path) {
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
     return lines;
+}
+
+inline std::pair<int, std::string> Shell(const std::string& command) {
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    std::string output;
+    char buffer[512];
+    while (pipe && fgets(buffer, sizeof buffer, pipe))
+        output += buffer;
+    const int status = pipe ? pclose(pipe) : -1;
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
 }
 
 } // namespace furwatch::cli::test
