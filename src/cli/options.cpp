@@ -12,8 +12,9 @@ namespace furwatch::cli {
 const std::string_view UsageText = R"(Usage: furwatch-cli COMMAND [OPTION]... [OPERAND]...
 
 Commands:
-  reminders [--settings FILE | --user-settings] [--at "YYYY-MM-DD HH:MM:SS"] [--same-day]
-            [--advance N] [--belated N] [--skip-dead] [--notify] [LIST]
+  reminders [--settings FILE | --user-settings] [--at "YYYY-MM-DD HH:MM:SS"]
+            [--same-day] [--advance N] [--belated N] [--skip-dead] [--notify]
+            [LIST]
       Run the birthday reminder test once and print each message.
   list [--csv] [--settings FILE | --user-settings] [LIST]
       Print each entry's cells and then the totals, separated by tabs;

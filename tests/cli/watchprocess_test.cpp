@@ -1,12 +1,14 @@
 // furwatch-cli watch as a process on the host's clock: it notices a replaced list through
 // the folder and ends at once on SIGTERM or SIGINT.
 
+#include "cli/systemwaiter.h"
 #include "clitest.h"
 #include "sessionbus.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <sys/wait.h>
@@ -41,6 +43,29 @@ int EndsWithin(pid_t pid, std::chrono::milliseconds limit) {
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);
     return -1;
+}
+
+TEST(SystemWaiter, WakesAtTheMomentOnAChangeOfAWatchedFileAndOnAStopSignal) {
+    const furwatch::test::TTempDir dir;
+    TSystemWaiter waiter;
+    EXPECT_EQ(waiter.WatchFiles({dir.File("pets.pet"), dir.File("pet.dat")}), std::nullopt);
+    const TDateTime later = TSystemClock().Now() + 1.0; // a day ahead
+
+    furwatch::test::WriteAll(dir.File("other.pet"), {1, 2, 3}); // not watched
+    furwatch::test::WriteAll(dir.File("pets.new"), {1, 2, 3});
+    std::rename(dir.File("pets.new").c_str(), dir.File("pets.pet").c_str());
+    EXPECT_EQ(waiter.WaitUntil(later), TWake::FilesChanged);
+
+    // The next whole second: the other file's notices do not end the wait early.
+    furwatch::test::WriteAll(dir.File("other.pet"), {4});
+    const TDateTime soon = std::ceil(TSystemClock().Now() * 86400 + 0.5) / 86400;
+    EXPECT_EQ(waiter.WaitUntil(soon), TWake::Due);
+    EXPECT_GE(TSystemClock().Now(), soon - 0.001 / 86400);
+
+    raise(SIGTERM); // handled: the waiter turns it into a stop
+    EXPECT_EQ(waiter.WaitUntil(later), TWake::Stop);
+    EXPECT_EQ(waiter.WatchFiles({"/no/such/folder/pets.pet"}),
+              "cannot watch /no/such/folder for changes: No such file or directory");
 }
 
 TEST(WatchProcess, NoticesAReplacedListAndEndsAtOnceOnAStopSignal) {
