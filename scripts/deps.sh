@@ -11,7 +11,7 @@ if [ "${1:-run}" = test ] || [ "${1:-run}" = package ]; then
     packages="$packages dpkg-dev file"
 fi
 if [ "${1:-run}" = test ]; then
-    packages="$packages libgtest-dev libgmock-dev libbenchmark-dev"
+    packages="$packages libgtest-dev libgmock-dev libbenchmark-dev dbus-daemon systemd"
     # The checks of the installed tree.
     packages="$packages desktop-file-utils appstream shared-mime-info groff-base man-db"
 fi

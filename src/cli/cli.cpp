@@ -57,7 +57,7 @@ int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& e
                                     : systemClock;
     std::optional<std::string> failure;
     try {
-        RunCommand({options, out, clock, form, err});
+        RunCommand({options, out, err, clock, form});
     } catch (const TUsageError& e) {
         out.flush();
         return UsageError(err, e.what());

@@ -3,7 +3,11 @@
 #include "cli/calendarcommand.h"
 #include "cli/exportcommand.h"
 #include "cli/importcommand.h"
+#include "cli/autostart.h"
+#include "cli/messagedelivery.h"
 #include "cli/output.h"
+#include "cli/systemwaiter.h"
+#include "cli/watchservice.h"
 #include "core/agereport.h"
 #include "core/alarm.h"
 #include "core/fileio.h"
@@ -16,14 +20,6 @@
 #include <vector>
 
 namespace furwatch::cli {
-
-// TState holds 200 slot pointers; kept on the heap like the program's own.
-std::unique_ptr<TState> LoadList(const std::string& path, const TSettings& settings) {
-    auto state = std::make_unique<TState>();
-    state->Settings = settings;
-    LoadPets(*state, path);
-    return state;
-}
 
 namespace {
 
@@ -43,8 +39,9 @@ void Reminders(const TRunContext& ctx) {
     if (o.SkipDead)
         settings.SkipDeadPets = 1;
     const auto state = LoadList(ChooseList(o.List, settings), settings);
+    TMessageDelivery delivery(ctx.Out, ctx.Err, o.Notify);
     BirthdayReminders(*state, ctx.Clock,
-                      [&ctx](const std::string& message) { PrintLine(ctx.Out, message); });
+                      [&delivery](const std::string& message) { delivery.Deliver(message); });
 }
 
 void List(const TRunContext& ctx) {
@@ -74,8 +71,18 @@ void Alarm(const TRunContext& ctx) {
     TSettings settings = ChooseSettings(ctx.Options.SettingsPath);
     settings.TimeAlarm = 1;
     const auto state = LoadList(ChooseList(ctx.Options.List, settings), settings);
+    TMessageDelivery delivery(ctx.Out, ctx.Err, ctx.Options.Notify);
     for (const std::string& greeting : AlarmGreetings(*state, *ctx.Options.At, ctx.Form))
-        PrintLine(ctx.Out, greeting);
+        delivery.Deliver(greeting);
+}
+
+void Watch(const TRunContext& ctx) {
+    // First, so that a stop signal during the start-up test ends the run as well.
+    TSystemWaiter waiter;
+    TMessageDelivery delivery(ctx.Out, ctx.Err, ctx.Options.Notify);
+    TWatchService service({ctx.Options.SettingsPath, ctx.Options.List}, ctx.Clock, waiter, ctx.Form,
+                          delivery, ctx.Out, ctx.Err);
+    service.Run();
 }
 
 void Age(const TRunContext& ctx) {
@@ -90,6 +97,14 @@ void Age(const TRunContext& ctx) {
 }
 
 } // namespace
+
+std::unique_ptr<TState> LoadList(const std::string& path, const TSettings& settings) {
+    // TState holds 200 slot pointers; kept on the heap like the program's own.
+    auto state = std::make_unique<TState>();
+    state->Settings = settings;
+    LoadPets(*state, path);
+    return state;
+}
 
 TSettings ChooseSettings(const std::optional<std::string>& path) {
     TSettings settings = FirstRunSettings();
@@ -124,6 +139,10 @@ void RunCommand(const TRunContext& ctx) {
         return ImportCommand(ctx);
     case TCommand::Calendar:
         return CalendarCommand(ctx);
+    case TCommand::Watch:
+        return Watch(ctx);
+    case TCommand::Autostart:
+        return RunAutostart(ctx.Options.Autostart, ctx.Out);
     }
 }
 

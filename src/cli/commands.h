@@ -1,5 +1,5 @@
 #pragma once
-// The four commands of furwatch-cli, run on parsed options.
+// The commands of furwatch-cli, run on parsed options.
 
 #include "cli/options.h"
 #include "core/datetime.h"
@@ -17,9 +17,9 @@ namespace furwatch::cli {
 struct TRunContext {
     const TCliOptions& Options;
     std::ostream& Out;
-    TClock& Clock; ///< stands still at --at when given
+    std::ostream& Err; ///< notes that are not failures, such as a notification fallback
+    TClock& Clock;     ///< stands still at --at when given
     const TDateTimeForm& Form;
-    std::ostream& Err; ///< notes that do not end the command
 };
 
 /// The header line of `list --csv`.
