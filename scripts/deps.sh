@@ -5,7 +5,7 @@ set -eu
 
 packages="g++ cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins fonts-dejavu-core fonts-liberation"
 if [ "${1:-run}" = test ]; then
-    packages="$packages libgtest-dev libgmock-dev libbenchmark-dev"
+    packages="$packages libgtest-dev libgmock-dev libbenchmark-dev strace"
 fi
 
 missing=""
