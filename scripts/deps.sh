@@ -1,11 +1,14 @@
 #!/bin/sh
 # Installs the Debian packages Furwatch needs to build, run and test, if any are missing.
-# Usage: scripts/deps.sh run|test
+# Usage: scripts/deps.sh run|test|fuzz
 set -eu
 
 packages="g++ cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins fonts-dejavu-core fonts-liberation"
 if [ "${1:-run}" = test ]; then
     packages="$packages libgtest-dev libgmock-dev libbenchmark-dev strace"
+fi
+if [ "${1:-run}" = fuzz ]; then
+    packages="$packages clang libclang-rt-14-dev"
 fi
 
 missing=""
