@@ -192,9 +192,12 @@ public:
             std::printf("  %s\n", failure.c_str());
         if (killed == 0)
             Broken("no kill reached the save; the tracer did not inject");
+        // A save whose calls differ from run to run would leave points untested.
+        if (static_cast<std::size_t>(killed) != calls.size())
+            failures.push_back(std::to_string(calls.size() - static_cast<std::size_t>(killed)) +
+                               " kill points were never reached");
         if (!failures.empty()) {
-            std::printf("FAILED: %zu of %zu kills left a file that is neither old nor new\n",
-                        failures.size(), calls.size());
+            std::printf("FAILED: %zu of %zu kill points\n", failures.size(), calls.size());
             return 1;
         }
         std::printf("PASSED\n");
