@@ -1,6 +1,6 @@
 #!/bin/sh
 # Installs the Debian packages Furwatch needs to build, run and test, if any are missing.
-# Usage: scripts/deps.sh run|test|package
+# Usage: scripts/deps.sh run|test|package|fuzz
 set -eu
 
 packages="g++ cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins libical-dev fonts-dejavu-core fonts-liberation"
@@ -11,9 +11,12 @@ if [ "${1:-run}" = test ] || [ "${1:-run}" = package ]; then
     packages="$packages dpkg-dev file"
 fi
 if [ "${1:-run}" = test ]; then
-    packages="$packages libgtest-dev libgmock-dev libbenchmark-dev dbus-daemon systemd"
+    packages="$packages libgtest-dev libgmock-dev libbenchmark-dev strace dbus-daemon systemd"
     # The checks of the installed tree.
     packages="$packages desktop-file-utils appstream shared-mime-info groff-base man-db"
+fi
+if [ "${1:-run}" = fuzz ]; then
+    packages="$packages clang libclang-rt-14-dev"
 fi
 
 missing=""

@@ -261,7 +261,7 @@ TEST_F(ExchangeTest, ImportUsage) {
                                                {"calendar", "--force"}}) {
         const TRun run = RunLine(args);
         EXPECT_EQ(run.Code, 2) << args[1];
-        EXPECT_NE(run.Err.find("Usage:"), std::string::npos);
+        EXPECT_NE(run.Err.find("--help"), std::string::npos);
     }
 }
 
@@ -303,8 +303,9 @@ TEST_F(ExchangeTest, CalendarChoosesTheListAsListDoes) {
 
 TEST_F(ExchangeTest, HelpDescribesTheExchangeCommands) {
     const TRun help = RunLine({"--help"});
-    for (const char* usage : {"export [--settings FILE] [LIST]", "import CSV -o LIST [--force]",
-                              "calendar [--settings FILE] [LIST]", "-o LIST", "--force"})
+    for (const char* usage :
+         {"export [--settings FILE | --user-settings] [LIST]", "import CSV -o LIST [--force]",
+          "calendar [--settings FILE | --user-settings] [LIST]", "-o LIST", "--force"})
         EXPECT_NE(help.Out.find(usage), std::string::npos) << usage;
 }
 
