@@ -1,9 +1,9 @@
 #include "cli/commands.h"
 
+#include "cli/autostart.h"
 #include "cli/calendarcommand.h"
 #include "cli/exportcommand.h"
 #include "cli/importcommand.h"
-#include "cli/autostart.h"
 #include "cli/messagedelivery.h"
 #include "cli/output.h"
 #include "cli/systemwaiter.h"

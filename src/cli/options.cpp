@@ -4,7 +4,6 @@
 #include "core/pettable.h"
 
 #include <algorithm>
-#include <array>
 #include <vector>
 
 namespace furwatch::cli {
@@ -89,23 +88,34 @@ struct TOptionInfo {
     std::string_view Name;
     TOptionId Id;
     bool TakesValue;
-    // reminders, list, alarm, age, export, import, calendar, watch, autostart
-    std::array<bool, 9> For;
+    // The commands the option may go with: a bit per TCommand.
+    unsigned For;
 };
 
+constexpr unsigned Bit(TCommand command) {
+    return 1u << static_cast<unsigned>(command);
+}
+
+constexpr unsigned Reminders = Bit(TCommand::Reminders), List = Bit(TCommand::List),
+                   Alarm = Bit(TCommand::Alarm), Age = Bit(TCommand::Age),
+                   Export = Bit(TCommand::Export), Import = Bit(TCommand::Import),
+                   Calendar = Bit(TCommand::Calendar), Watch = Bit(TCommand::Watch);
+// The commands that read a settings file.
+constexpr unsigned WithSettings = Reminders | List | Alarm | Export | Calendar | Watch;
+
 constexpr TOptionInfo KnownOptions[] = {
-    {"--settings", TOptionId::Settings, true, {true, true, true, false, true, false, true, true, false}},
-    {"--user-settings", TOptionId::UserSettings, false, {true, true, true, false, true, false, true, true, false}},
-    {"--at", TOptionId::At, true, {true, false, true, false, false, false, false, false, false}},
-    {"--same-day", TOptionId::SameDay, false, {true, false, false, false, false, false, false, false, false}},
-    {"--advance", TOptionId::Advance, true, {true, false, false, false, false, false, false, false, false}},
-    {"--belated", TOptionId::Belated, true, {true, false, false, false, false, false, false, false, false}},
-    {"--skip-dead", TOptionId::SkipDead, false, {true, false, false, false, false, false, false, false, false}},
-    {"--csv", TOptionId::Csv, false, {false, true, false, false, false, false, false, false, false}},
-    {"--on", TOptionId::On, true, {false, false, false, true, false, false, false, false, false}},
-    {"-o", TOptionId::Output, true, {false, false, false, false, false, true, false, false, false}},
-    {"--force", TOptionId::Force, false, {false, false, false, false, false, true, false, false, false}},
-    {"--notify", TOptionId::Notify, false, {true, false, true, false, false, false, false, true, false}},
+    {"--settings", TOptionId::Settings, true, WithSettings},
+    {"--user-settings", TOptionId::UserSettings, false, WithSettings},
+    {"--at", TOptionId::At, true, Reminders | Alarm},
+    {"--same-day", TOptionId::SameDay, false, Reminders},
+    {"--advance", TOptionId::Advance, true, Reminders},
+    {"--belated", TOptionId::Belated, true, Reminders},
+    {"--skip-dead", TOptionId::SkipDead, false, Reminders},
+    {"--csv", TOptionId::Csv, false, List},
+    {"--on", TOptionId::On, true, Age},
+    {"-o", TOptionId::Output, true, Import},
+    {"--force", TOptionId::Force, false, Import},
+    {"--notify", TOptionId::Notify, false, Reminders | Alarm | Watch},
 };
 
 struct TCommandName {
@@ -297,9 +307,8 @@ TCliOptions ParseOptions(std::span<const std::string> args) {
     if (command == std::end(Commands))
         throw TUsageError("unknown command " + Quoted(words.front()));
     options.Command = command->Command;
-    const auto index = static_cast<std::size_t>(options.Command);
     for (const TOptionInfo* option : given)
-        if (!option->For[index])
+        if ((option->For & Bit(options.Command)) == 0)
             throw TUsageError("option " + Quoted(option->Name) + " does not apply to " +
                               Quoted(command->Name));
 

@@ -89,8 +89,7 @@ TEST(BirthText, EverySerialSurvivesItsText) {
     std::uniform_int_distribution<int> msec(0, 86399999);
     for (int k = 0; k < 20000; ++k) {
         const TDateTime serial =
-            k % 2 ? std::bit_cast<double>(random())
-                  : day(random) + msec(random) / 86400000.0;
+            k % 2 ? std::bit_cast<double>(random()) : day(random) + msec(random) / 86400000.0;
         const std::string text = BirthText(serial);
         if (k % 2 == 0) {
             EXPECT_FALSE(text.starts_with("raw:")) << text; // every program-made moment
