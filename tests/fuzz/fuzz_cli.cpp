@@ -131,8 +131,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::ostringstream out, err;
         const int status = RunCli(args, out, err);
         Require(status == (usageError ? 2 : 0), "the exit status follows the outcome");
-        Require((usageError ? err : out).str().find(UsageText) != std::string::npos,
-                "the usage is printed");
+        if (usageError) {
+            const std::string text = err.str();
+            Require(text.rfind("furwatch-cli: ", 0) == 0 &&
+                        text.ends_with("\n" + std::string(TryHelpLine) + "\n"),
+                    "a usage error prints its reason and the pointer to the help");
+        } else {
+            Require(out.str() == UsageText, "the help prints the usage");
+        }
         Require(help ? err.str().empty() : out.str().empty(), "nothing goes to the other stream");
     }
     return 0;
