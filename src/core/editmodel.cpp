@@ -42,11 +42,8 @@ void TEditModel::SetText(TEditField field, std::string_view text) {
     if (held == wanted)
         return;
     held = std::move(wanted);
-    if (field == TEditField::StatusEdit)
-        StatusEditChange();
-    else
-        NameEditChange();
-    Changed(field);
+    MarkChanged();
+    Notify(field);
 }
 
 void TEditModel::SetValue(TEditField field, int value) {
@@ -55,24 +52,21 @@ void TEditModel::SetValue(TEditField field, int value) {
     if (held == value)
         return;
     held = value;
-    if (field == TEditField::NumberEdit)
-        NumberEditChange();
-    else
-        CalcEditChange();
-    Changed(field);
+    MarkChanged();
+    Notify(field);
 }
 
 void TEditModel::PickStatus(std::string_view item) {
     SetText(TEditField::StatusEdit, item);
-    StatusEditChange();
+    MarkChanged();
 }
 
-void TEditModel::Changed(TEditField field) {
+void TEditModel::Notify(TEditField field) {
     if (FieldChanged)
         FieldChanged(field);
 }
 
-void TEditModel::FormActivate() {
+void TEditModel::Activate() {
     SavedDateText = Text(TEditField::DateEdit);
     SavedTimeText = Text(TEditField::TimeEdit);
     SetText(TEditField::PriceEdit, Money(EditPrice));
@@ -80,61 +74,24 @@ void TEditModel::FormActivate() {
     EditChanged = false;
 }
 
-void TEditModel::PriceStep(int delta) {
-    const int stepped = EditPrice + delta;
-    // A step that would leave 0..32767 is not taken at all.
-    if (delta > 0 ? stepped <= MaxEditPrice : stepped >= 0)
+void TEditModel::StepPrice(int cents) {
+    const int stepped = EditPrice + cents;
+    // A step that would leave 0..32767 is not taken at all; a price below 0 from a list
+    // file made elsewhere may still step up.
+    if (cents > 0 ? stepped <= MaxEditPrice : stepped >= 0)
         EditPrice = static_cast<std::int16_t>(stepped);
     SetText(TEditField::PriceEdit, Money(EditPrice));
 }
 
-void TEditModel::RateStep(int delta) {
-    const int stepped = EditTaxRate + delta;
-    if (delta > 0 ? stepped <= MaxEditTaxRate : stepped >= 0)
+void TEditModel::StepTaxRate(int tenths) {
+    const int stepped = EditTaxRate + tenths;
+    // A rate above 1000 from a list file made elsewhere may still step down.
+    if (tenths > 0 ? stepped <= MaxEditTaxRate : stepped >= 0)
         EditTaxRate = static_cast<std::int16_t>(stepped);
     SetText(TEditField::TaxEdit, Taxes(EditTaxRate));
 }
 
-void TEditModel::SpinPriceUpClick() {
-    PriceStep(+1);
-}
-void TEditModel::SpinPriceDownClick() {
-    PriceStep(-1);
-}
-void TEditModel::SpinTaxUpClick() {
-    RateStep(+1);
-}
-void TEditModel::SpinTaxDownClick() {
-    RateStep(-1);
-}
-
-void TEditModel::PriceEditKeyDown(int key, TShiftState) {
-    switch (key) {
-    case VK_RIGHT:
-        PriceStep(+1);
-        break;
-    case VK_LEFT:
-        PriceStep(-1);
-        break;
-    case VK_UP:
-        PriceStep(+100);
-        break;
-    case VK_DOWN:
-        PriceStep(-100);
-        break;
-    default:
-        break;
-    }
-}
-
-void TEditModel::TaxEditKeyDown(int key, TShiftState) {
-    if (key == VK_UP)
-        RateStep(+1);
-    else if (key == VK_DOWN)
-        RateStep(-1);
-}
-
-bool TEditModel::OKBtnClick(const TMessageSink& message) {
+bool TEditModel::Validate(const TMessageSink& message) {
     try {
         ParseDateTimeText(Text(TEditField::DateEdit) + " " + Text(TEditField::TimeEdit));
         return true;

@@ -24,15 +24,6 @@ enum class TEditField {
     StatusEdit
 };
 
-/// Virtual key codes of the arrow keys, as the key steps receive them.
-inline constexpr int VK_LEFT = 37;
-inline constexpr int VK_UP = 38;
-inline constexpr int VK_RIGHT = 39;
-inline constexpr int VK_DOWN = 40;
-
-/// Modifier keys held with a key; the key steps ignore them.
-enum TShiftState : unsigned { ssNone = 0, ssShift = 1, ssAlt = 2, ssCtrl = 4 };
-
 inline constexpr int MinQuantity = 1;
 inline constexpr int MaxQuantity = 10000;
 inline constexpr std::int16_t MaxEditPrice = 32767;
@@ -73,36 +64,26 @@ public:
     std::string SavedDateText;
     std::string SavedTimeText;
 
-    // Events.
     /// Once per showing: saves the date and time texts, shows the price and rate texts and
     /// clears EditChanged. (Placing the focus is the window's part.)
-    void FormActivate();
-    void NameEditChange() { EditChanged = true; }
-    void NumberEditChange() { EditChanged = true; }
-    void CalcEditChange() { EditChanged = true; }
-    void StatusEditChange() { EditChanged = true; }
-    void SpinPriceUpClick();
-    void SpinPriceDownClick();
-    void SpinTaxUpClick();
-    void SpinTaxDownClick();
-    /// Right/Left step the price by 1, Up/Down by 100; other keys do nothing here.
-    void PriceEditKeyDown(int key, TShiftState shift);
-    /// Up/Down step the rate by 1; other keys do nothing here.
-    void TaxEditKeyDown(int key, TShiftState shift);
-    /// The date and time check. Returns true when the dialog closes; otherwise `message`
+    void Activate();
+    /// A field has changed since the dialog became ready: sets EditChanged.
+    void MarkChanged() { EditChanged = true; }
+    /// Steps EditPrice by `cents` when the result stays within 0..32767, and shows the
+    /// price's text afresh whether or not the step was taken.
+    void StepPrice(int cents);
+    /// Steps EditTaxRate by `tenths` when the result stays within 0..1000, and shows the
+    /// rate's text afresh whether or not the step was taken.
+    void StepTaxRate(int tenths);
+    /// The date and time check. Returns true when the dialog may close; otherwise `message`
     /// has been shown "You entered an invalid date or time." and the saved date and time
     /// texts are back.
-    bool OKBtnClick(const TMessageSink& message);
-    /// Clears EditChanged; the dialog closes.
-    void CancelBtnClick() { EditChanged = false; }
-    /// The window's close command: the dialog closes without the check and EditChanged
-    /// keeps its value.
-    void CloseCommand() {}
+    bool Validate(const TMessageSink& message);
+    /// Cancel and Esc: clears EditChanged. The window's close command keeps it.
+    void Cancel() { EditChanged = false; }
 
 private:
-    void PriceStep(int delta);
-    void RateStep(int delta);
-    void Changed(TEditField field);
+    void Notify(TEditField field);
 
     std::array<std::string, 9> Texts;
     int Number = MinQuantity;

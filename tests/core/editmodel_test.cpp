@@ -26,10 +26,10 @@ protected:
     void Activate(int price, int rate) {
         Model.EditPrice = static_cast<std::int16_t>(price);
         Model.EditTaxRate = static_cast<std::int16_t>(rate);
-        Model.FormActivate();
+        Model.Activate();
     }
     bool Ok() {
-        return Model.OKBtnClick([this](const std::string& text) { Messages.push_back(text); });
+        return Model.Validate([this](const std::string& text) { Messages.push_back(text); });
     }
 
     TEditModel Model;
@@ -53,65 +53,44 @@ TEST_F(EditModelTest, OkAtOnceClosesUnchanged) {
 
 struct StepCase {
     int Start;
-    std::function<void(TEditModel&)> Step;
-    const char* What;
+    int Step;
     int Result;
     const char* Text;
 };
 
 TEST_F(EditModelTest, PriceStepsStopAtTheirBounds) {
-    const auto key = [](int vk) {
-        return [vk](TEditModel& m) {
-            m.PriceEditKeyDown(vk, ssNone);
-        };
-    };
     const StepCase cases[] = {
-        {0, [](TEditModel& m) { m.SpinPriceDownClick(); }, "spin down", 0, "$0.00"},
-        {0, key(VK_DOWN), "Down", 0, "$0.00"},
-        {0, key(VK_LEFT), "Left", 0, "$0.00"},
-        {32767, [](TEditModel& m) { m.SpinPriceUpClick(); }, "spin up", 32767, "$327.67"},
-        {32767, key(VK_RIGHT), "Right", 32767, "$327.67"},
-        {32667, key(VK_UP), "Up", 32767, "$327.67"},
-        {32700, key(VK_UP), "Up", 32700, "$327.00"},
-        {99, key(VK_DOWN), "Down", 99, "$0.99"},
-        {100, key(VK_DOWN), "Down", 0, "$0.00"},
-        {150, key(VK_RIGHT), "Right", 151, "$1.51"},
-        {150, key(VK_LEFT), "Left", 149, "$1.49"},
-        {150, [](TEditModel& m) { m.PriceEditKeyDown(VK_RIGHT, TShiftState(ssShift | ssCtrl)); },
-         "Shift+Ctrl+Right", 151, "$1.51"},
-        {150, key(65), "A", 150, "$1.50"},
+        {0, -1, 0, "$0.00"},
+        {0, -100, 0, "$0.00"},
+        {32767, 1, 32767, "$327.67"},
+        {32667, 100, 32767, "$327.67"},
+        {32700, 100, 32700, "$327.00"},
+        {99, -100, 99, "$0.99"},
+        {100, -100, 0, "$0.00"},
+        {150, 1, 151, "$1.51"},
+        {150, -1, 149, "$1.49"},
+        {-5, 1, -4, "-$0.04"},
     };
     for (const StepCase& c : cases) {
         Activate(c.Start, 55);
-        c.Step(Model);
-        EXPECT_EQ(Model.EditPrice, c.Result) << c.What << " from " << c.Start;
-        EXPECT_EQ(Model.Text(F::PriceEdit), c.Text) << c.What << " from " << c.Start;
-        EXPECT_EQ(Model.EditChanged, c.Result != c.Start) << c.What << " from " << c.Start;
+        Model.StepPrice(c.Step);
+        EXPECT_EQ(Model.EditPrice, c.Result) << c.Step << " from " << c.Start;
+        EXPECT_EQ(Model.Text(F::PriceEdit), c.Text) << c.Step << " from " << c.Start;
+        EXPECT_EQ(Model.EditChanged, c.Result != c.Start) << c.Step << " from " << c.Start;
     }
 }
 
 TEST_F(EditModelTest, RateStepsStopAtTheirBounds) {
-    const auto key = [](int vk) {
-        return [vk](TEditModel& m) {
-            m.TaxEditKeyDown(vk, ssNone);
-        };
-    };
     const StepCase cases[] = {
-        {1000, [](TEditModel& m) { m.SpinTaxUpClick(); }, "spin up", 1000, "100.0%"},
-        {1000, key(VK_UP), "Up", 1000, "100.0%"},
-        {1005, key(VK_UP), "Up", 1005, "100.5%"},
-        {1005, [](TEditModel& m) { m.SpinTaxDownClick(); }, "spin down", 1004, "100.4%"},
-        {0, key(VK_DOWN), "Down", 0, "0.0%"},
-        {55, key(VK_UP), "Up", 56, "5.6%"},
-        {55, key(VK_LEFT), "Left", 55, "5.5%"},
-        {55, key(VK_RIGHT), "Right", 55, "5.5%"},
+        {1000, 1, 1000, "100.0%"}, {1005, 1, 1005, "100.5%"}, {1005, -1, 1004, "100.4%"},
+        {0, -1, 0, "0.0%"},        {55, 1, 56, "5.6%"},       {55, -1, 54, "5.4%"},
     };
     for (const StepCase& c : cases) {
         Activate(150, c.Start);
-        c.Step(Model);
-        EXPECT_EQ(Model.EditTaxRate, c.Result) << c.What << " from " << c.Start;
-        EXPECT_EQ(Model.Text(F::TaxEdit), c.Text) << c.What << " from " << c.Start;
-        EXPECT_EQ(Model.EditChanged, c.Result != c.Start) << c.What << " from " << c.Start;
+        Model.StepTaxRate(c.Step);
+        EXPECT_EQ(Model.EditTaxRate, c.Result) << c.Step << " from " << c.Start;
+        EXPECT_EQ(Model.Text(F::TaxEdit), c.Text) << c.Step << " from " << c.Start;
+        EXPECT_EQ(Model.EditChanged, c.Result != c.Start) << c.Step << " from " << c.Start;
     }
 }
 
@@ -123,7 +102,7 @@ TEST_F(EditModelTest, AStepReplacesTypedText) {
     Activate(0, 55);
     Model.SetText(F::PriceEdit, "abc");
     Model.EditChanged = false;
-    Model.SpinPriceDownClick(); // not taken, but the text is the price's again
+    Model.StepPrice(-1); // not taken, but the text is the price's again
     EXPECT_EQ(Model.Text(F::PriceEdit), "$0.00");
     EXPECT_TRUE(Model.EditChanged);
 }
@@ -188,9 +167,8 @@ TEST_F(EditModelTest, EmptyDateOrTimeFailsTheCheck) {
 
 TEST_F(EditModelTest, CancelClearsTheFlagAndCloseKeepsIt) {
     Model.SetText(F::NameEdit, "Rex II");
-    Model.CloseCommand();
-    EXPECT_TRUE(Model.EditChanged);
-    Model.CancelBtnClick();
+    EXPECT_TRUE(Model.EditChanged); // the close command leaves the flag as it is
+    Model.Cancel();
     EXPECT_FALSE(Model.EditChanged);
 }
 

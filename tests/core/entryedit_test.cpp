@@ -89,7 +89,7 @@ protected:
         State.Pets.Give(1) = Rex();
         State.PetCount = 1;
         FillEditModel(Model, State.Pets[1], "Alive");
-        Model.FormActivate();
+        Model.Activate();
     }
     TState State;
     TEditModel Model;
@@ -107,8 +107,8 @@ TEST_F(ApplyEditTest, ConfirmedEditCopiesEveryField) {
     Model.SetValue(F::NumberEdit, 4);
     Model.SetValue(F::CalcEdit, 5);
     Model.SetText(F::StatusEdit, "Gone");
-    Model.SpinPriceUpClick();
-    Model.SpinTaxDownClick();
+    Model.StepPrice(+1);
+    Model.StepTaxRate(-1);
     ASSERT_TRUE(ApplyEdit(State, 1, Model));
     const TPet& pet = State.Pets[1];
     EXPECT_EQ(pet.Name, std::string(255, 'n'));
@@ -173,7 +173,7 @@ TEST(EntryEdit, AForeignEntryShowsTheBoundsAndFailsTheCheckUntilADateIsTyped) {
     state.PetCount = 1;
     TEditModel model;
     FillEditModel(model, state.Pets[1], "Alive");
-    model.FormActivate();
+    model.Activate();
     EXPECT_EQ(model.Text(F::DateEdit), " 0/ 0/   0");
     EXPECT_EQ(model.Value(F::NumberEdit), 1);
 
@@ -181,12 +181,12 @@ TEST(EntryEdit, AForeignEntryShowsTheBoundsAndFailsTheCheckUntilADateIsTyped) {
     const auto show = [&](const std::string& text) {
         messages.push_back(text);
     };
-    EXPECT_FALSE(model.OKBtnClick(show));
+    EXPECT_FALSE(model.Validate(show));
     EXPECT_EQ(messages, std::vector<std::string>{"You entered an invalid date or time."});
 
     model.SetText(F::DateEdit, "7/4/1995");
     model.PickStatus("Dead");
-    EXPECT_TRUE(model.OKBtnClick(show));
+    EXPECT_TRUE(model.Validate(show));
     ASSERT_TRUE(ApplyEdit(state, 1, model));
     EXPECT_EQ(state.Pets[1].Actual, 1);
     EXPECT_EQ(state.Pets[1].Status, psDead);

@@ -4,10 +4,12 @@
 #include "core/pet.h"
 #include "core/settings.h"
 #include "support/fakeboxes.h"
+#include "support/find.h"
 #include "support/modal.h"
 #include "support/testsupport.h"
 #include "ui/boxes.h"
-#include "ui/petdb.h"
+#include "ui/mainwindow.h"
+#include "ui/petlistpage.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -44,10 +46,12 @@ TPet Pet(const std::string& name, TDateTime born) {
 
 struct TWindow {
     explicit TWindow(const TTempDir& dir, TDateTime now = March10At14)
-        : Clock(now), Form1(Boxes, Clock, TDateTimeForm{}, dir.File("pet.dat")) {}
+        : Clock(now), Window(Boxes, Clock, TDateTimeForm{}, dir.File("pet.dat")) {
+        Window.Start({});
+    }
     TFakeBoxes Boxes;
     TFixedClock Clock;
-    TForm1 Form1;
+    TMainWindow Window;
 };
 
 } // namespace
@@ -60,19 +64,23 @@ private slots:
         TTempDir dir;
         TWindow w(dir);
         QVERIFY(w.Boxes.Errors.isEmpty());
-        QCOMPARE(w.Form1.State.PetCount, 1);
-        QCOMPARE(w.Form1.State.Pets[1].Name, std::string("New"));
-        QCOMPARE(w.Form1.State.Pets[1].Source, std::string("Wuffle's Pets"));
-        QCOMPARE(w.Form1.State.Settings.FileName, std::string("Untitled"));
-        QVERIFY(!w.Form1.State.Modified);
-        for (QCheckBox* box : {w.Form1.FWLoadingBox, w.Form1.DeadBox, w.Form1.TimeAlarmBox,
-                               w.Form1.BeforeBox, w.Form1.SameDayBox, w.Form1.AfterBox})
+        QCOMPARE(w.Window.Document().State().PetCount, 1);
+        QCOMPARE(w.Window.Document().State().Pets[1].Name, std::string("New"));
+        QCOMPARE(w.Window.Document().State().Pets[1].Source, std::string("Wuffle's Pets"));
+        QCOMPARE(w.Window.Document().State().Settings.FileName, std::string("Untitled"));
+        QVERIFY(!w.Window.Document().State().Modified);
+        for (QCheckBox* box : {Find<QCheckBox>(w.Window, "TestOnLoadBox"),
+                               Find<QCheckBox>(w.Window, "SkipDeadPetsBox"),
+                               Find<QCheckBox>(w.Window, "TimeAlarmBox"),
+                               Find<QCheckBox>(w.Window, "AdvanceRemindersBox"),
+                               Find<QCheckBox>(w.Window, "SameDayRemindersBox"),
+                               Find<QCheckBox>(w.Window, "BelatedRemindersBox")})
             QVERIFY(!box->isChecked());
-        QCOMPARE(w.Form1.SpinBefore->value(), 1);
-        QCOMPARE(w.Form1.SpinAfter->value(), 1);
+        QCOMPARE(Find<QSpinBox>(w.Window, "DaysBeforeSpin")->value(), 1);
+        QCOMPARE(Find<QSpinBox>(w.Window, "DaysAfterSpin")->value(), 1);
 
-        w.Form1.show();
-        QVERIFY(w.Form1.close());
+        w.Window.show();
+        QVERIFY(w.Window.close());
         std::vector<std::uint8_t> expected(264, 0);
         expected[0] = 8;
         for (int i = 0; i < 8; ++i)
@@ -114,15 +122,15 @@ private slots:
 
         TWindow w(dir);
         QCOMPARE(w.Boxes.Errors, error.isEmpty() ? QStringList() : QStringList{error});
-        QCOMPARE(int(w.Form1.State.PetCount), petCount);
+        QCOMPARE(int(w.Window.Document().State().PetCount), petCount);
         const std::string expectedName =
             fileName == "Untitled" ? std::string("Untitled") : dir.File(fileName.toStdString());
-        QCOMPARE(w.Form1.State.Settings.FileName, expectedName);
+        QCOMPARE(w.Window.Document().State().Settings.FileName, expectedName);
         if (listSize >= 0)
             QCOMPARE(ReadAll(dir.File("list.pet")), list); // a damaged list is left alone
 
-        w.Form1.show();
-        QVERIFY(w.Form1.close());
+        w.Window.show();
+        QVERIFY(w.Window.close());
         QCOMPARE(ReadAll(dir.File("pet.dat")).size(), std::size_t(264));
     }
 
@@ -163,10 +171,10 @@ private slots:
 
         TWindow w(dir); // a FIFO opened for reading would hang here
         QCOMPARE(w.Boxes.Errors, QStringList());
-        QCOMPARE(w.Form1.State.Settings.FileName, std::string("Untitled"));
-        QCOMPARE(w.Form1.State.PetCount, 1);
-        QCOMPARE(w.Form1.State.Pets[1].Name, std::string("New"));
-        QCOMPARE(w.Form1.FWLoadingBox->isChecked(), settings == "file");
+        QCOMPARE(w.Window.Document().State().Settings.FileName, std::string("Untitled"));
+        QCOMPARE(w.Window.Document().State().PetCount, 1);
+        QCOMPARE(w.Window.Document().State().Pets[1].Name, std::string("New"));
+        QCOMPARE(Find<QCheckBox>(w.Window, "TestOnLoadBox")->isChecked(), settings == "file");
     }
 
     void oddSettingsBytesAreKeptUntilThePageIsLeft() {
@@ -176,11 +184,11 @@ private slots:
         settings.DaysBefore = static_cast<std::int8_t>(0xF0);
         WriteAll(dir.File("pet.dat"), SettingsFileBytes(settings));
         TWindow w(dir);
-        QVERIFY(w.Form1.TimeAlarmBox->isChecked());
-        QCOMPARE(w.Form1.SpinBefore->value(), 1);
-        QCOMPARE(int(w.Form1.State.Settings.DaysBefore), -16);
-        w.Form1.show();
-        QVERIFY(w.Form1.close());
+        QVERIFY(Find<QCheckBox>(w.Window, "TimeAlarmBox")->isChecked());
+        QCOMPARE(Find<QSpinBox>(w.Window, "DaysBeforeSpin")->value(), 1);
+        QCOMPARE(int(w.Window.Document().State().Settings.DaysBefore), -16);
+        w.Window.show();
+        QVERIFY(w.Window.close());
         QCOMPARE(ReadAll(dir.File("pet.dat")), SettingsFileBytes(settings));
     }
 
@@ -196,14 +204,14 @@ private slots:
             ListFileBytes({Pet("Rex", 728728.5), Pet("Tom", 728729.5)})); // 10 and 11 March 1996
         TWindow w(dir);
         QCOMPARE(w.Boxes.Messages, QStringList{"Today is Rex's birthday!"});
-        QCOMPARE(w.Form1.State.PetCount, 2);
+        QCOMPARE(w.Window.Document().State().PetCount, 2);
     }
 
     void testButtonRunsTheReminderTest() {
         TTempDir dir;
         TWindow w(dir, 730189.0); // the new entry is born now: same day, if asked
-        w.Form1.State.Settings.SameDayReminders = 1;
-        QTest::mouseClick(w.Form1.TestButton, Qt::LeftButton);
+        w.Window.Document().TableForTests().Settings.SameDayReminders = 1;
+        QTest::mouseClick(Find<QPushButton>(w.Window, "TestButton"), Qt::LeftButton);
         QCOMPARE(w.Boxes.Messages, QStringList{"Today is New's birthday!"});
     }
 

@@ -3,10 +3,13 @@
 #include "core/datetime.h"
 #include "core/entryedit.h"
 #include "support/fakeboxes.h"
+#include "support/find.h"
 #include "support/modal.h"
-#include "ui/editcontrols.h"
+#include "ui/cp1252validator.h"
+#include "ui/focusgroupbox.h"
 #include "ui/maskedit.h"
-#include "ui/petedit.h"
+#include "ui/peteditdialog.h"
+#include "ui/quantityedit.h"
 #include "ui/spinbutton.h"
 
 #include <QAbstractItemView>
@@ -49,13 +52,13 @@ struct TDialog {
         QApplication::setActiveWindow(&Form);
     }
     QWidget* Focus() const { return QApplication::focusWidget(); }
-    TEditForm Form;
+    TPetEditDialog Form;
 };
 
 struct TFakeDialog {
     TFakeBoxes Boxes;
     TDialog Dialog{Boxes};
-    TEditForm& Form = Dialog.Form;
+    TPetEditDialog& Form = Dialog.Form;
 };
 
 // Shows errors in the real box and closes it as soon as it is up.
@@ -90,7 +93,7 @@ class TestPetEdit : public QObject {
 private slots:
     void windowIsAFixedDialogOnTop() {
         TFakeBoxes boxes;
-        TEditForm form(boxes);
+        TPetEditDialog form(boxes);
         QCOMPARE(form.windowTitle(), QStringLiteral("Edit Pet"));
         QCOMPARE(form.minimumSize(), QSize(335, 179));
         QCOMPARE(form.maximumSize(), QSize(335, 179));
@@ -100,11 +103,12 @@ private slots:
         QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
         QCOMPARE(form.font().pixelSize(), 11);
         QVERIFY(form.font().bold());
-        for (QLabel* label : {form.Label1, form.Label2, form.Label5, form.Label3})
+        for (QLabel* label : {Find<QLabel>(form, "ActualLabel"), Find<QLabel>(form, "CalcLabel"),
+                              Find<QLabel>(form, "PriceLabel"), Find<QLabel>(form, "TaxRateLabel")})
             QVERIFY2(!label->font().bold(), qPrintable(label->objectName()));
-        QVERIFY(form.OKBtn->isDefault());
-        QCOMPARE(form.SpinPrice->UpButton->autoRepeatDelay(), 400);
-        QCOMPARE(form.SpinPrice->UpButton->autoRepeatInterval(), 100);
+        QVERIFY(Find<QPushButton>(form, "OkButton")->isDefault());
+        QCOMPARE(Find<TSpinButton>(form, "PriceSpin")->UpButton->autoRepeatDelay(), 400);
+        QCOMPARE(Find<TSpinButton>(form, "PriceSpin")->UpButton->autoRepeatInterval(), 100);
     }
 
     void controlsHaveTheirPlaces_data() {
@@ -115,29 +119,29 @@ private slots:
         const auto row = [](const char* name, const char* parent, QRect place, const char* text) {
             QTest::newRow(name) << name << parent << place << text;
         };
-        row("GNameBox", "EditForm", {8, 0, 129, 57}, "Name/Type");
-        row("NameEdit", "GNameBox", {8, 21, 113, 20}, "Rex");
-        row("GroupBox1", "EditForm", {8, 57, 129, 57}, "Source");
-        row("SourceEdit", "GroupBox1", {8, 21, 113, 20}, "Shop");
-        row("GQuanBox", "EditForm", {8, 114, 129, 59}, "Quantity");
-        row("Label1", "GQuanBox", {8, 14, -1, -1}, "Actual");
-        row("Label2", "GQuanBox", {64, 14, -1, -1}, "Calc");
-        row("NumberEdit", "GQuanBox", {8, 27, 40, 22}, "3");
-        row("CalcEdit", "GQuanBox", {64, 27, 40, 22}, "2");
-        row("GDateBox", "EditForm", {144, 0, 97, 49}, "Birthdate");
-        row("DateEdit", "GDateBox", {8, 16, 81, 20}, "_7/_4/1995");
-        row("GroupBox2", "EditForm", {144, 49, 97, 49}, "Time");
-        row("TimeEdit", "GroupBox2", {8, 16, 81, 20}, "_9:_5:_7");
-        row("GPriceBox", "EditForm", {144, 98, 182, 75}, "Price Info");
-        row("Label5", "GPriceBox", {7, 14, -1, -1}, "Price Ea.");
-        row("Label3", "GPriceBox", {95, 14, -1, -1}, "Tax Rate");
-        row("PriceEdit", "GPriceBox", {8, 27, 57, 20}, "$1.50");
-        row("SpinPrice", "GPriceBox", {67, 27, 19, 20}, "");
-        row("TaxEdit", "GPriceBox", {96, 27, 57, 20}, "5.5%");
-        row("SpinTax", "GPriceBox", {155, 27, 19, 20}, "");
-        row("StatusEdit", "EditForm", {249, 74, 75, 21}, "Alive");
-        row("OKBtn", "EditForm", {249, 8, 77, 27}, "OK");
-        row("CancelBtn", "EditForm", {249, 40, 77, 27}, "Cancel");
+        row("NameGroup", "PetEditDialog", {8, 0, 129, 57}, "Name/Type");
+        row("NameEdit", "NameGroup", {8, 21, 113, 20}, "Rex");
+        row("SourceGroup", "PetEditDialog", {8, 57, 129, 57}, "Source");
+        row("SourceEdit", "SourceGroup", {8, 21, 113, 20}, "Shop");
+        row("QuantityGroup", "PetEditDialog", {8, 114, 129, 59}, "Quantity");
+        row("ActualLabel", "QuantityGroup", {8, 14, -1, -1}, "Actual");
+        row("CalcLabel", "QuantityGroup", {64, 14, -1, -1}, "Calc");
+        row("ActualEdit", "QuantityGroup", {8, 27, 40, 22}, "3");
+        row("CalcEdit", "QuantityGroup", {64, 27, 40, 22}, "2");
+        row("BirthDateGroup", "PetEditDialog", {144, 0, 97, 49}, "Birthdate");
+        row("DateEdit", "BirthDateGroup", {8, 16, 81, 20}, "_7/_4/1995");
+        row("BirthTimeGroup", "PetEditDialog", {144, 49, 97, 49}, "Time");
+        row("TimeEdit", "BirthTimeGroup", {8, 16, 81, 20}, "_9:_5:_7");
+        row("PriceGroup", "PetEditDialog", {144, 98, 182, 75}, "Price Info");
+        row("PriceLabel", "PriceGroup", {7, 14, -1, -1}, "Price Ea.");
+        row("TaxRateLabel", "PriceGroup", {95, 14, -1, -1}, "Tax Rate");
+        row("PriceEdit", "PriceGroup", {8, 27, 57, 20}, "$1.50");
+        row("PriceSpin", "PriceGroup", {67, 27, 19, 20}, "");
+        row("TaxRateEdit", "PriceGroup", {96, 27, 57, 20}, "5.5%");
+        row("TaxRateSpin", "PriceGroup", {155, 27, 19, 20}, "");
+        row("StatusCombo", "PetEditDialog", {249, 74, 75, 21}, "Alive");
+        row("OkButton", "PetEditDialog", {249, 8, 77, 27}, "OK");
+        row("CancelButton", "PetEditDialog", {249, 40, 77, 27}, "Cancel");
     }
 
     void controlsHaveTheirPlaces() {
@@ -172,20 +176,21 @@ private slots:
     void tabGoesThroughTheFieldsInOrder() {
         TFakeDialog d;
         QVERIFY(QTest::qWaitForWindowActive(&d.Form));
-        QCOMPARE(d.Dialog.Focus(), d.Form.GNameBox); // activation: the frame, not the field
+        QCOMPARE(d.Dialog.Focus(),
+                 Find<QGroupBox>(d.Form, "NameGroup")); // activation: the frame, not the field
         QStringList order;
         for (int k = 0; k < 12; ++k) {
             QTest::keyClick(d.Dialog.Focus(), Qt::Key_Tab);
             order << NameOf(d.Dialog.Focus());
         }
-        QCOMPARE(order, (QStringList{"NameEdit", "SourceEdit", "NumberEdit", "CalcEdit", "DateEdit",
-                                     "TimeEdit", "PriceEdit", "TaxEdit", "StatusEdit", "OKBtn",
-                                     "CancelBtn", "NameEdit"}));
+        QCOMPARE(order, (QStringList{"NameEdit", "SourceEdit", "ActualEdit", "CalcEdit", "DateEdit",
+                                     "TimeEdit", "PriceEdit", "TaxRateEdit", "StatusCombo",
+                                     "OkButton", "CancelButton", "NameEdit"}));
     }
 
     void showModalActivatesOnceAndOkClosesUnchanged() {
         TFakeBoxes boxes;
-        TEditForm form(boxes);
+        TPetEditDialog form(boxes);
         FillEditModel(form.Model(), Rex(), "Alive");
         form.Model().EditChanged = true; // the filling counts for nothing
         bool checked = false;
@@ -193,15 +198,15 @@ private slots:
             const auto check = [&] {
                 QCOMPARE(modal, &form);
                 QVERIFY(QTest::qWaitForWindowActive(&form));
-                QCOMPARE(QApplication::focusWidget(), form.GNameBox);
-                QCOMPARE(form.PriceEdit->text(), QStringLiteral("$1.50"));
-                QCOMPARE(form.TaxEdit->text(), QStringLiteral("5.5%"));
+                QCOMPARE(QApplication::focusWidget(), Find<QGroupBox>(form, "NameGroup"));
+                QCOMPARE(Find<QLineEdit>(form, "PriceEdit")->text(), QStringLiteral("$1.50"));
+                QCOMPARE(Find<QLineEdit>(form, "TaxRateEdit")->text(), QStringLiteral("5.5%"));
                 QCOMPARE(form.Model().SavedDateText, std::string(" 7/ 4/1995"));
                 QVERIFY(!form.Model().EditChanged);
                 checked = true;
             };
             check();
-            QTest::keyClick(form.GNameBox, Qt::Key_Return);
+            QTest::keyClick(Find<QGroupBox>(form, "NameGroup"), Qt::Key_Return);
             if (form.isVisible())
                 form.done(QDialog::Rejected); // a failed check must not leave the loop running
         });
@@ -212,10 +217,10 @@ private slots:
         QVERIFY(boxes.Messages.isEmpty());
 
         // Hidden, it keeps its contents; the next showing activates afresh.
-        QCOMPARE(form.NameEdit->text(), QStringLiteral("Rex"));
+        QCOMPARE(Find<QLineEdit>(form, "NameEdit")->text(), QStringLiteral("Rex"));
         form.Model().EditPrice = 999;
         form.show();
-        QCOMPARE(form.PriceEdit->text(), QStringLiteral("$9.99"));
+        QCOMPARE(Find<QLineEdit>(form, "PriceEdit")->text(), QStringLiteral("$9.99"));
         QVERIFY(!form.Model().EditChanged);
     }
 
@@ -237,14 +242,14 @@ private slots:
                                   << "5.5%";
         QTest::newRow("price Down") << "PriceEdit" << int(Qt::Key_Down) << none << "$0.50"
                                     << "5.5%";
-        QTest::newRow("rate Up") << "TaxEdit" << int(Qt::Key_Up) << none << "$1.50"
+        QTest::newRow("rate Up") << "TaxRateEdit" << int(Qt::Key_Up) << none << "$1.50"
                                  << "5.6%";
         QTest::newRow("rate Ctrl+Down")
-            << "TaxEdit" << int(Qt::Key_Down) << int(Qt::ControlModifier) << "$1.50"
+            << "TaxRateEdit" << int(Qt::Key_Down) << int(Qt::ControlModifier) << "$1.50"
             << "5.4%";
-        QTest::newRow("rate Left") << "TaxEdit" << int(Qt::Key_Left) << none << "$1.50"
+        QTest::newRow("rate Left") << "TaxRateEdit" << int(Qt::Key_Left) << none << "$1.50"
                                    << "5.5%";
-        QTest::newRow("rate Right") << "TaxEdit" << int(Qt::Key_Right) << none << "$1.50"
+        QTest::newRow("rate Right") << "TaxRateEdit" << int(Qt::Key_Right) << none << "$1.50"
                                     << "5.5%";
     }
 
@@ -258,72 +263,73 @@ private slots:
         auto* edit = d.Form.findChild<QLineEdit*>(box);
         edit->setFocus();
         QTest::keyClick(edit, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-        QCOMPARE(d.Form.PriceEdit->text(), price);
-        QCOMPARE(d.Form.TaxEdit->text(), rate);
+        QCOMPARE(Find<QLineEdit>(d.Form, "PriceEdit")->text(), price);
+        QCOMPARE(Find<QLineEdit>(d.Form, "TaxRateEdit")->text(), rate);
         QCOMPARE(d.Form.Model().EditChanged, price != "$1.50" || rate != "5.5%");
     }
 
     void keyStepsLeaveTheCaretToTheBox() {
         TFakeDialog d;
         d.Form.Model().EditPrice = 0;
-        d.Form.FormActivate();
-        d.Form.PriceEdit->setCursorPosition(5);
-        QTest::keyClick(d.Form.PriceEdit, Qt::Key_Left); // no step at 0, the caret moves
-        QCOMPARE(d.Form.PriceEdit->text(), QStringLiteral("$0.00"));
-        QCOMPARE(d.Form.PriceEdit->cursorPosition(), 4);
+        d.Form.Model().Activate();
+        Find<QLineEdit>(d.Form, "PriceEdit")->setCursorPosition(5);
+        QTest::keyClick(Find<QLineEdit>(d.Form, "PriceEdit"),
+                        Qt::Key_Left); // no step at 0, the caret moves
+        QCOMPARE(Find<QLineEdit>(d.Form, "PriceEdit")->text(), QStringLiteral("$0.00"));
+        QCOMPARE(Find<QLineEdit>(d.Form, "PriceEdit")->cursorPosition(), 4);
         QVERIFY(!d.Form.Model().EditChanged);
-        QTest::keyClick(d.Form.PriceEdit, Qt::Key_Left);
-        QCOMPARE(d.Form.PriceEdit->cursorPosition(), 3);
-        QTest::keyClick(d.Form.PriceEdit, Qt::Key_Right);
-        QCOMPARE(d.Form.PriceEdit->text(), QStringLiteral("$0.01"));
-        QCOMPARE(d.Form.PriceEdit->cursorPosition(), 4);
+        QTest::keyClick(Find<QLineEdit>(d.Form, "PriceEdit"), Qt::Key_Left);
+        QCOMPARE(Find<QLineEdit>(d.Form, "PriceEdit")->cursorPosition(), 3);
+        QTest::keyClick(Find<QLineEdit>(d.Form, "PriceEdit"), Qt::Key_Right);
+        QCOMPARE(Find<QLineEdit>(d.Form, "PriceEdit")->text(), QStringLiteral("$0.01"));
+        QCOMPARE(Find<QLineEdit>(d.Form, "PriceEdit")->cursorPosition(), 4);
     }
 
     void spinButtonsStepOnReleaseAndRepeatWhileHeld() {
         TFakeDialog d;
-        QTest::mouseClick(d.Form.SpinPrice->UpButton, Qt::LeftButton);
-        QCOMPARE(d.Form.PriceEdit->text(), QStringLiteral("$1.51"));
-        QTest::mouseClick(d.Form.SpinTax->DownButton, Qt::LeftButton);
-        QCOMPARE(d.Form.TaxEdit->text(), QStringLiteral("5.4%"));
+        QTest::mouseClick(Find<TSpinButton>(d.Form, "PriceSpin")->UpButton, Qt::LeftButton);
+        QCOMPARE(Find<QLineEdit>(d.Form, "PriceEdit")->text(), QStringLiteral("$1.51"));
+        QTest::mouseClick(Find<TSpinButton>(d.Form, "TaxRateSpin")->DownButton, Qt::LeftButton);
+        QCOMPARE(Find<QLineEdit>(d.Form, "TaxRateEdit")->text(), QStringLiteral("5.4%"));
         QVERIFY(d.Form.Model().EditChanged);
 
-        QTest::mousePress(d.Form.SpinPrice->DownButton, Qt::LeftButton);
+        QTest::mousePress(Find<TSpinButton>(d.Form, "PriceSpin")->DownButton, Qt::LeftButton);
         QCOMPARE(d.Form.Model().EditPrice, 151); // a press alone is no step
         QTest::qWait(300);
         QCOMPARE(d.Form.Model().EditPrice, 151);
         QTRY_VERIFY(d.Form.Model().EditPrice <= 149); // 400 ms, then every 100 ms
         const int held = d.Form.Model().EditPrice;
-        QTest::mouseRelease(d.Form.SpinPrice->DownButton, Qt::LeftButton);
+        QTest::mouseRelease(Find<TSpinButton>(d.Form, "PriceSpin")->DownButton, Qt::LeftButton);
         QVERIFY(d.Form.Model().EditPrice < held);
     }
 
     void typedPriceTextIsReplacedByTheNextStep() {
         TFakeDialog d;
-        d.Form.PriceEdit->selectAll();
-        QTest::keyClicks(d.Form.PriceEdit, QStringLiteral("abc"));
+        Find<QLineEdit>(d.Form, "PriceEdit")->selectAll();
+        QTest::keyClicks(Find<QLineEdit>(d.Form, "PriceEdit"), QStringLiteral("abc"));
         QVERIFY(d.Form.Model().EditChanged);
         QCOMPARE(d.Form.Model().EditPrice, 150);
-        QTest::keyClick(d.Form.PriceEdit, Qt::Key_Down);
-        QCOMPARE(d.Form.PriceEdit->text(), QStringLiteral("$0.50"));
+        QTest::keyClick(Find<QLineEdit>(d.Form, "PriceEdit"), Qt::Key_Down);
+        QCOMPARE(Find<QLineEdit>(d.Form, "PriceEdit")->text(), QStringLiteral("$0.50"));
     }
 
     void okRefusesAnInvalidDateAndRestoresIt() {
         TFakeDialog d;
         QVERIFY(QTest::qWaitForWindowActive(&d.Form));
-        d.Form.NameEdit->setText(QStringLiteral("Rex II"));
-        d.Form.DateEdit->setFocus(Qt::MouseFocusReason);
-        d.Form.DateEdit->selectAll();
-        QTest::keyClick(d.Form.DateEdit, Qt::Key_Backspace);
-        QTest::keyClicks(d.Form.DateEdit, QStringLiteral("02291995"));
-        QTest::mouseClick(d.Form.OKBtn, Qt::LeftButton);
+        Find<QLineEdit>(d.Form, "NameEdit")->setText(QStringLiteral("Rex II"));
+        Find<TMaskEdit>(d.Form, "DateEdit")->setFocus(Qt::MouseFocusReason);
+        Find<TMaskEdit>(d.Form, "DateEdit")->selectAll();
+        QTest::keyClick(Find<TMaskEdit>(d.Form, "DateEdit"), Qt::Key_Backspace);
+        QTest::keyClicks(Find<TMaskEdit>(d.Form, "DateEdit"), QStringLiteral("02291995"));
+        QTest::mouseClick(Find<QPushButton>(d.Form, "OkButton"), Qt::LeftButton);
         QCOMPARE(d.Boxes.Messages, QStringList{"You entered an invalid date or time."});
         QVERIFY(d.Boxes.Errors.isEmpty());
         QVERIFY(d.Form.isVisible());
-        QCOMPARE(d.Form.DateEdit->displayText(), QStringLiteral("_7/_4/1995"));
-        QCOMPARE(d.Form.NameEdit->text(), QStringLiteral("Rex II"));
+        QCOMPARE(Find<TMaskEdit>(d.Form, "DateEdit")->displayText(), QStringLiteral("_7/_4/1995"));
+        QCOMPARE(Find<QLineEdit>(d.Form, "NameEdit")->text(), QStringLiteral("Rex II"));
         QVERIFY(d.Form.Model().EditChanged);
 
-        QTest::mouseClick(d.Form.OKBtn, Qt::LeftButton);
+        QTest::mouseClick(Find<QPushButton>(d.Form, "OkButton"), Qt::LeftButton);
         QVERIFY(!d.Form.isVisible());
         QCOMPARE(d.Form.result(), int(QDialog::Accepted));
     }
@@ -331,16 +337,17 @@ private slots:
     void enterInATypedDateIsTheFieldsCheck() {
         TFakeDialog d;
         QVERIFY(QTest::qWaitForWindowActive(&d.Form));
-        d.Form.DateEdit->setFocus(Qt::TabFocusReason);
-        d.Form.DateEdit->setCursorPosition(9);
-        QTest::keyClick(d.Form.DateEdit, Qt::Key_Backspace);
-        QTest::keyClick(d.Form.DateEdit, Qt::Key_Return);
+        Find<TMaskEdit>(d.Form, "DateEdit")->setFocus(Qt::TabFocusReason);
+        Find<TMaskEdit>(d.Form, "DateEdit")->setCursorPosition(9);
+        QTest::keyClick(Find<TMaskEdit>(d.Form, "DateEdit"), Qt::Key_Backspace);
+        QTest::keyClick(Find<TMaskEdit>(d.Form, "DateEdit"), Qt::Key_Return);
         QCOMPARE(d.Boxes.Errors, QStringList{InvalidInput});
         QVERIFY(d.Form.isVisible());
-        QTest::keyClick(d.Form.DateEdit, Qt::Key_Escape); // abandons the typing only
-        QCOMPARE(d.Form.DateEdit->displayText(), QStringLiteral("_7/_4/1995"));
+        QTest::keyClick(Find<TMaskEdit>(d.Form, "DateEdit"),
+                        Qt::Key_Escape); // abandons the typing only
+        QCOMPARE(Find<TMaskEdit>(d.Form, "DateEdit")->displayText(), QStringLiteral("_7/_4/1995"));
         QVERIFY(d.Form.isVisible());
-        QTest::keyClick(d.Form.DateEdit, Qt::Key_Return); // now OK's
+        QTest::keyClick(Find<TMaskEdit>(d.Form, "DateEdit"), Qt::Key_Return); // now OK's
         QVERIFY(!d.Form.isVisible());
         QCOMPARE(d.Form.result(), int(QDialog::Accepted));
     }
@@ -357,64 +364,68 @@ private slots:
         QFETCH(QString, how);
         QFETCH(bool, changed);
         TFakeDialog d;
-        QTest::keyClicks(d.Form.NameEdit, QStringLiteral("y"));
+        QTest::keyClicks(Find<QLineEdit>(d.Form, "NameEdit"), QStringLiteral("y"));
         QVERIFY(d.Form.Model().EditChanged);
         if (how == "button")
-            QTest::mouseClick(d.Form.CancelBtn, Qt::LeftButton);
+            QTest::mouseClick(Find<QPushButton>(d.Form, "CancelButton"), Qt::LeftButton);
         else if (how == "Esc")
-            QTest::keyClick(d.Form.NameEdit, Qt::Key_Escape);
+            QTest::keyClick(Find<QLineEdit>(d.Form, "NameEdit"), Qt::Key_Escape);
         else
             QVERIFY(d.Form.close());
         QVERIFY(!d.Form.isVisible());
         QCOMPARE(d.Form.Model().EditChanged, changed);
-        QCOMPARE(d.Form.NameEdit->text(), QStringLiteral("Rexy"));
+        QCOMPARE(Find<QLineEdit>(d.Form, "NameEdit")->text(), QStringLiteral("Rexy"));
     }
 
     void typingFromAnEarlierShowingIsOver() {
         TFakeDialog d;
         QVERIFY(QTest::qWaitForWindowActive(&d.Form));
-        d.Form.TimeEdit->setFocus(Qt::TabFocusReason);
-        d.Form.TimeEdit->setCursorPosition(1);
-        QTest::keyClicks(d.Form.TimeEdit, QStringLiteral("9")); // " 9: 5: 7" again
-        QVERIFY(d.Form.TimeEdit->Typed());
+        Find<TMaskEdit>(d.Form, "TimeEdit")->setFocus(Qt::TabFocusReason);
+        Find<TMaskEdit>(d.Form, "TimeEdit")->setCursorPosition(1);
+        QTest::keyClicks(Find<TMaskEdit>(d.Form, "TimeEdit"),
+                         QStringLiteral("9")); // " 9: 5: 7" again
+        QVERIFY(Find<TMaskEdit>(d.Form, "TimeEdit")->Typed());
         QVERIFY(d.Form.close());
 
         FillEditModel(d.Form.Model(), Rex(), "Alive"); // the same entry once more
         d.Form.show();
         QApplication::setActiveWindow(&d.Form);
         QVERIFY(QTest::qWaitForWindowActive(&d.Form));
-        d.Form.TimeEdit->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(d.Form.TimeEdit, Qt::Key_Tab); // nothing typed in this showing
+        Find<TMaskEdit>(d.Form, "TimeEdit")->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(Find<TMaskEdit>(d.Form, "TimeEdit"),
+                        Qt::Key_Tab); // nothing typed in this showing
         QVERIFY(d.Boxes.Errors.isEmpty());
-        QCOMPARE(d.Dialog.Focus(), d.Form.PriceEdit);
+        QCOMPARE(d.Dialog.Focus(), Find<QLineEdit>(d.Form, "PriceEdit"));
     }
 
     void aBoxOverTheDialogIsNoNewActivation() {
         TClosingBoxes boxes;
         TDialog d(boxes);
         QVERIFY(QTest::qWaitForWindowActive(&d.Form));
-        QTest::keyClicks(d.Form.NameEdit, QStringLiteral("y"));
-        QTest::keyClick(d.Form.PriceEdit, Qt::Key_Right);
-        d.Form.DateEdit->setFocus(Qt::TabFocusReason);
-        d.Form.DateEdit->setCursorPosition(9);
-        QTest::keyClick(d.Form.DateEdit, Qt::Key_Backspace);
-        QTest::keyClick(d.Form.DateEdit, Qt::Key_Tab); // the real error box opens and closes
+        QTest::keyClicks(Find<QLineEdit>(d.Form, "NameEdit"), QStringLiteral("y"));
+        QTest::keyClick(Find<QLineEdit>(d.Form, "PriceEdit"), Qt::Key_Right);
+        Find<TMaskEdit>(d.Form, "DateEdit")->setFocus(Qt::TabFocusReason);
+        Find<TMaskEdit>(d.Form, "DateEdit")->setCursorPosition(9);
+        QTest::keyClick(Find<TMaskEdit>(d.Form, "DateEdit"), Qt::Key_Backspace);
+        QTest::keyClick(Find<TMaskEdit>(d.Form, "DateEdit"),
+                        Qt::Key_Tab); // the real error box opens and closes
         QCOMPARE(boxes.Errors, QStringList{InvalidInput});
         d.Form.activateWindow(); // the window system gives it back its activation
         QTRY_VERIFY(QApplication::activeWindow() == &d.Form);
-        QCOMPARE(d.Focus(), d.Form.DateEdit);
+        QCOMPARE(d.Focus(), Find<TMaskEdit>(d.Form, "DateEdit"));
         QVERIFY(d.Form.Model().EditChanged);
         QCOMPARE(d.Form.Model().SavedDateText, std::string(" 7/ 4/1995"));
-        QCOMPARE(d.Form.PriceEdit->text(), QStringLiteral("$1.51"));
-        QCOMPARE(d.Form.DateEdit->Text(), QStringLiteral(" 7/ 4/19 5"));
-        QTest::keyClick(d.Form.DateEdit, Qt::Key_Escape); // the text it had on entry
-        QCOMPARE(d.Form.DateEdit->Text(), QStringLiteral(" 7/ 4/1995"));
+        QCOMPARE(Find<QLineEdit>(d.Form, "PriceEdit")->text(), QStringLiteral("$1.51"));
+        QCOMPARE(Find<TMaskEdit>(d.Form, "DateEdit")->Text(), QStringLiteral(" 7/ 4/19 5"));
+        QTest::keyClick(Find<TMaskEdit>(d.Form, "DateEdit"),
+                        Qt::Key_Escape); // the text it had on entry
+        QCOMPARE(Find<TMaskEdit>(d.Form, "DateEdit")->Text(), QStringLiteral(" 7/ 4/1995"));
     }
 
     void statusPicksAndTypingBothCount() {
         TFakeDialog d;
         QVERIFY(QTest::qWaitForWindowActive(&d.Form));
-        QComboBox* status = d.Form.StatusEdit;
+        QComboBox* status = Find<QComboBox>(d.Form, "StatusCombo");
         status->showPopup();
         QAbstractItemView* view = status->view();
         QTRY_VERIFY(view->isVisible());
