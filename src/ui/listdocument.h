@@ -4,7 +4,7 @@
 #include "core/datetime.h"
 #include "core/pettable.h"
 #include "core/settings.h"
-#include "ui/filedialogs.h"
+#include "ui/listfiledialog.h"
 
 #include <QObject>
 #include <QString>

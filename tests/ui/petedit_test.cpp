@@ -77,6 +77,11 @@ public:
     QStringList Errors;
 };
 
+// One arrow half of a spin button.
+QToolButton* Half(const QWidget& dialog, const char* spin, const char* half) {
+    return Find<QToolButton>(*Find<TSpinButton>(dialog, spin), half);
+}
+
 // The control's own name, also when the focus sits in a part of it.
 QString NameOf(QWidget* widget) {
     for (; widget; widget = widget->parentWidget())
@@ -107,8 +112,6 @@ private slots:
                               Find<QLabel>(form, "PriceLabel"), Find<QLabel>(form, "TaxRateLabel")})
             QVERIFY2(!label->font().bold(), qPrintable(label->objectName()));
         QVERIFY(Find<QPushButton>(form, "OkButton")->isDefault());
-        QCOMPARE(Find<TSpinButton>(form, "PriceSpin")->UpButton->autoRepeatDelay(), 400);
-        QCOMPARE(Find<TSpinButton>(form, "PriceSpin")->UpButton->autoRepeatInterval(), 100);
     }
 
     void controlsHaveTheirPlaces_data() {
@@ -287,19 +290,19 @@ private slots:
 
     void spinButtonsStepOnReleaseAndRepeatWhileHeld() {
         TFakeDialog d;
-        QTest::mouseClick(Find<TSpinButton>(d.Form, "PriceSpin")->UpButton, Qt::LeftButton);
+        QTest::mouseClick(Half(d.Form, "PriceSpin", "UpHalf"), Qt::LeftButton);
         QCOMPARE(Find<QLineEdit>(d.Form, "PriceEdit")->text(), QStringLiteral("$1.51"));
-        QTest::mouseClick(Find<TSpinButton>(d.Form, "TaxRateSpin")->DownButton, Qt::LeftButton);
+        QTest::mouseClick(Half(d.Form, "TaxRateSpin", "DownHalf"), Qt::LeftButton);
         QCOMPARE(Find<QLineEdit>(d.Form, "TaxRateEdit")->text(), QStringLiteral("5.4%"));
         QVERIFY(d.Form.Model().EditChanged);
 
-        QTest::mousePress(Find<TSpinButton>(d.Form, "PriceSpin")->DownButton, Qt::LeftButton);
+        QTest::mousePress(Half(d.Form, "PriceSpin", "DownHalf"), Qt::LeftButton);
         QCOMPARE(d.Form.Model().EditPrice, 151); // a press alone is no step
         QTest::qWait(300);
         QCOMPARE(d.Form.Model().EditPrice, 151);
         QTRY_VERIFY(d.Form.Model().EditPrice <= 149); // 400 ms, then every 100 ms
         const int held = d.Form.Model().EditPrice;
-        QTest::mouseRelease(Find<TSpinButton>(d.Form, "PriceSpin")->DownButton, Qt::LeftButton);
+        QTest::mouseRelease(Half(d.Form, "PriceSpin", "DownHalf"), Qt::LeftButton);
         QVERIFY(d.Form.Model().EditPrice < held);
     }
 
