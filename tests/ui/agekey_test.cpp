@@ -10,6 +10,7 @@
 #include "ui/petlistpage.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -135,6 +136,36 @@ private slots:
         QTest::keyClick(Find<QTableView>(w.Window, "PetGrid"), Qt::Key_Return);
         QVERIFY(boxes.Messages.isEmpty());
         QVERIFY(boxes.Errors.isEmpty());
+    }
+
+    void aHeldEnterReportsOnEveryKeyDown() {
+        TFakeBoxes boxes;
+        TWindow w(boxes, Three);
+        Find<TPetListPage>(w.Window, "PetListPage")->SetCurrentRow(1);
+        QTableView* grid = Find<QTableView>(w.Window, "PetGrid");
+        QKeyEvent first(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"),
+                         true);
+        QApplication::sendEvent(grid, &first);
+        QApplication::sendEvent(grid, &repeat);
+        QApplication::sendEvent(grid, &repeat);
+        QCOMPARE(boxes.Messages.size(), 3);
+    }
+
+    void tabLeavesTheGrid() {
+        TFakeBoxes boxes;
+        TWindow w(boxes, Three);
+        w.Window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w.Window));
+        QTableView* grid = Find<QTableView>(w.Window, "PetGrid");
+        grid->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(grid->hasFocus());
+        QTest::keyClick(grid, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), Find<QWidget>(w.Window, "AddButton"));
+        QCOMPARE(Find<TPetListPage>(w.Window, "PetListPage")->CurrentRow(), 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), grid);
+        QCOMPARE(grid->currentIndex().column(), 0);
     }
 
     void theRealBoxShowsTheReport() {

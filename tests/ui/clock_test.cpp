@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <vector>
 
 using namespace furwatch;
 using namespace furwatch::test;
@@ -82,8 +83,6 @@ private slots:
         QCOMPARE(Find<QLabel>(w.Window, "DateLabel")->text(), QStringLiteral("Date"));
         QCOMPARE(Find<QLabel>(w.Window, "TimeLabel")->text(), QStringLiteral("Time"));
         QVERIFY(Find<QTimer>(w.Window, "ClockTimer")->isActive());
-        QCOMPARE(Find<QTimer>(w.Window, "ClockTimer")->interval(), 1000);
-        QCOMPARE(Find<QTimer>(w.Window, "ClockTimer")->timerType(), Qt::PreciseTimer);
 
         w.Window.show();
         QTRY_COMPARE(Find<QLabel>(w.Window, "TimeLabel")->text(), QStringLiteral("14.30.13"));
@@ -91,6 +90,31 @@ private slots:
         clock.Moment = At(2000, 12, 31, 23, 59, 59);
         QTRY_COMPARE(Find<QLabel>(w.Window, "TimeLabel")->text(), QStringLiteral("23.59.59"));
         QCOMPARE(Find<QLabel>(w.Window, "DateLabel")->text(), QStringLiteral("2000-12-31"));
+    }
+
+    void theRealTimerTicksOnceASecondWithoutMissingOne() {
+        // Every second must have its tick, or the alarm misses a birth second.
+        class TTimedClock final : public TClock {
+        public:
+            TDateTime Now() override {
+                Readings.push_back(Since.elapsed());
+                return At(2000, 3, 10, 14, 30, 13);
+            }
+            QElapsedTimer Since;
+            std::vector<qint64> Readings;
+        };
+        TTempDir dir;
+        WriteFiles(dir, FirstRunSettings(), {});
+        TFakeBoxes boxes;
+        TTimedClock clock;
+        TWindow w(dir, boxes, clock);
+        clock.Since.start();
+        clock.Readings.clear();
+        QTRY_VERIFY_WITH_TIMEOUT(clock.Readings.size() >= 4, 6000);
+        for (std::size_t k = 1; k < clock.Readings.size(); ++k) {
+            const qint64 gap = clock.Readings[k] - clock.Readings[k - 1];
+            QVERIFY2(gap > 800 && gap < 1200, qPrintable(QString::number(gap)));
+        }
     }
 
     void everyTickReadsTheClockOnceForBothLabels_data() {

@@ -247,6 +247,37 @@ private slots:
         QVERIFY(w.Window.Document().State().Modified);
     }
 
+    void anOddStatusStartsTheEditorFromWhatTheRowShowed_data() {
+        QTest::addColumn<bool>("shrunkBetween");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("the row kept Dead") << false << "Dead";
+        QTest::newRow("a row removed by a shrink held nothing") << true << "";
+    }
+
+    void anOddStatusStartsTheEditorFromWhatTheRowShowed() {
+        QFETCH(bool, shrunkBetween);
+        QFETCH(QString, shown);
+        TPet tom = Rex();
+        tom.Name = "Tom";
+        tom.Status = psDead;
+        TWindow w({Rex(), tom});
+        if (shrunkBetween)
+            SetTable(w.Window, {Rex()});
+        tom.Status = TPetStatus(7);
+        SetTable(w.Window, {Rex(), tom});
+        Find<TPetListPage>(w.Window, "PetListPage")->SetCurrentRow(2);
+        QString status = QStringLiteral("unread");
+        w.InEditor(
+            [&](TPetEditDialog& form) {
+                status = Find<QComboBox>(form, "StatusCombo")->currentText();
+            },
+            Cancel);
+        Find<QPushButton>(w.Window, "EditButton")->click();
+        QVERIFY(w.Opened);
+        QCOMPARE(status, shown);
+        QCOMPARE(int(w.Entry(2).Status), 7);
+    }
+
     void anInvalidDateAtCloseChangesNothing() {
         TWindow w;
         w.InEditor(

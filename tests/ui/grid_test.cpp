@@ -81,6 +81,14 @@ struct TWindow {
     TMainWindow Window;
 };
 
+// Drags the border between the first two header sections `by` pixels to the right.
+void WidenFirstColumn(QHeaderView* header, int by) {
+    const int border = header->sectionViewportPosition(1) - 1;
+    QTest::mousePress(header, Qt::LeftButton, {}, QPoint(border, 9));
+    QTest::mouseMove(header, QPoint(border + by, 9));
+    QTest::mouseRelease(header, Qt::LeftButton, {}, QPoint(border + by, 9));
+}
+
 // Where the pointer goes in the readout cases.
 enum TSpot {
     OverCell,       // centre of (index, 0)
@@ -232,10 +240,7 @@ private slots:
         QCOMPARE(Find<TPetListPage>(w.Window, "PetListPage")->CurrentRow(), 3);
 
         QHeaderView* header = grid->horizontalHeader();
-        const int border = header->sectionViewportPosition(1) - 1;
-        QTest::mousePress(header, Qt::LeftButton, {}, QPoint(border, 9));
-        QTest::mouseMove(header, QPoint(border + 30, 9));
-        QTest::mouseRelease(header, Qt::LeftButton, {}, QPoint(border + 30, 9));
+        WidenFirstColumn(header, 30);
         QCOMPARE(grid->columnWidth(0), 81);
         QCOMPARE(grid->columnWidth(1), 51);
     }
@@ -293,6 +298,61 @@ private slots:
         w.Fill(Pets(before)); // rows that come back show the list, nothing left over
         QCOMPARE(Find<TPetListPage>(w.Window, "PetListPage")->CurrentRow(), expected);
         QCOMPARE(w.Cell(before, 0), QString::fromStdString("Pet " + std::to_string(before)));
+    }
+
+    void aRefillKeepsWhatTheUserSet_data() {
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<QString>("prefix");
+        QTest::newRow("the same list again") << 30 << "Pet ";
+        QTest::newRow("every cell changed") << 30 << "Cat ";
+        QTest::newRow("one entry added") << 31 << "Pet ";
+        QTest::newRow("one entry removed, below the current row") << 29 << "Pet ";
+    }
+
+    void aRefillKeepsWhatTheUserSet() {
+        QFETCH(int, entries);
+        QFETCH(QString, prefix);
+        TWindow w;
+        w.Fill(Pets(30));
+        QVERIFY(w.Show());
+        QTableView* grid = Grid(w.Window);
+        QHeaderView* header = grid->horizontalHeader();
+        WidenFirstColumn(header, 30);
+        QCOMPARE(grid->columnWidth(0), 81);
+        grid->setCurrentIndex(grid->model()->index(12, 3));
+        grid->scrollTo(grid->model()->index(10, 0), QAbstractItemView::PositionAtTop);
+        grid->horizontalScrollBar()->setValue(2);
+        const int top = grid->verticalScrollBar()->value();
+        QVERIFY(top > 0);
+
+        std::vector<TPet> pets;
+        for (int i = 1; i <= entries; ++i)
+            pets.push_back(Pet(prefix.toStdString() + std::to_string(i)));
+        w.Fill(pets);
+        QTest::qWait(20);
+        QCOMPARE(GridRows(w.Window), entries + 1);
+        QCOMPARE(w.Cell(12, 0), prefix + "12");
+        QCOMPARE(grid->columnWidth(0), 81);
+        QCOMPARE(grid->columnWidth(1), 51);
+        QVERIFY(grid->isRowHidden(0));
+        QVERIFY(header->isVisible());
+        QCOMPARE(grid->currentIndex(), grid->model()->index(12, 3));
+        QCOMPARE(grid->selectionModel()->selectedIndexes(),
+                 QModelIndexList{grid->model()->index(12, 3)});
+        QCOMPARE(grid->verticalScrollBar()->value(), top);
+        QCOMPARE(grid->horizontalScrollBar()->value(), 2);
+    }
+
+    void aRowRemovedByAShrinkForgetsItsStatus() {
+        TWindow w;
+        w.Fill({Pet("Rex"), Pet("Tom", psGone)});
+        w.Fill({Pet("Rex")});
+        w.Fill({Pet("Rex"), Pet("Tom", 9)});
+        QCOMPARE(w.Cell(2, 6), QString());
+        QCOMPARE(w.Cell(2, 0), QStringLiteral("Tom"));
+        w.Fill({Pet("Rex"), Pet("Tom", psDead)});
+        w.Fill({Pet("Rex"), Pet("Tom", 9)});
+        QCOMPARE(w.Cell(2, 6), QStringLiteral("Dead"));
     }
 
     void anUnknownStatusKeepsTheCellAndCountsInThePetTotalOnly() {

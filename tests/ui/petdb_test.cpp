@@ -24,6 +24,7 @@
 #include <QWindow>
 
 #include <memory>
+#include <new>
 #include <sys/stat.h>
 
 using namespace furwatch;
@@ -254,7 +255,16 @@ private slots:
         QVERIFY(lines > 2);
     }
 
+    void realErrorBoxAddsAFullStopUnderTheProgramTitle_data() {
+        QTest::addColumn<bool>("outOfMemory");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a failure's message") << false << "Disk full.";
+        QTest::newRow("memory ran out") << true << "Out of memory.";
+    }
+
     void realErrorBoxAddsAFullStopUnderTheProgramTitle() {
+        QFETCH(bool, outOfMemory);
+        QFETCH(QString, expected);
         TQtBoxes boxes;
         QString caption, text;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
@@ -269,9 +279,13 @@ private slots:
             captionWidth = message->fontMetrics().horizontalAdvance(caption);
             message->button(QMessageBox::Ok)->click();
         });
-        RunGuarded(boxes, [] { throw EInOutError("Disk full", 28); });
+        RunGuarded(boxes, [outOfMemory] {
+            if (outOfMemory)
+                throw std::bad_alloc();
+            throw EInOutError("Disk full", 28);
+        });
         QCOMPARE(caption, QStringLiteral("Furwatch"));
-        QCOMPARE(text, QStringLiteral("Disk full."));
+        QCOMPARE(text, expected);
         QCOMPARE(icon, QMessageBox::Critical);
         // A short message still leaves room in the title bar for the caption.
         QVERIFY2(width >= captionWidth + 160, qPrintable(QString::number(width)));
