@@ -62,13 +62,13 @@ void TEditModel::PickStatus(std::string_view item) {
 }
 
 void TEditModel::Notify(TEditField field) {
-    if (FieldChanged)
-        FieldChanged(field);
+    if (FieldSink)
+        FieldSink(field);
 }
 
 void TEditModel::Activate() {
-    SavedDateText = Text(TEditField::DateEdit);
-    SavedTimeText = Text(TEditField::TimeEdit);
+    SavedDate = Text(TEditField::DateEdit);
+    SavedTime = Text(TEditField::TimeEdit);
     SetText(TEditField::PriceEdit, Money(EditPrice));
     SetText(TEditField::TaxEdit, Taxes(EditTaxRate));
     EditChanged = false;
@@ -98,8 +98,8 @@ bool TEditModel::Validate(const TMessageSink& message) {
     } catch (const EConvertError&) {
     }
     message(InvalidDateTimeMessage);
-    SetText(TEditField::DateEdit, SavedDateText);
-    SetText(TEditField::TimeEdit, SavedTimeText);
+    SetText(TEditField::DateEdit, SavedDate);
+    SetText(TEditField::TimeEdit, SavedTime);
     return false;
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace furwatch {
 
@@ -46,7 +47,7 @@ public:
 
     /// Sets a text field, as the program or the user's typing does. The date and time texts
     /// go into their masks first. A text that differs is a change: the field's change event
-    /// runs and FieldChanged is told.
+    /// runs and the field sink is told.
     void SetText(TEditField field, std::string_view text);
     /// Sets NumberEdit or CalcEdit; a value outside 1..10000 becomes the nearer bound. A
     /// value that differs is a change.
@@ -55,39 +56,51 @@ public:
     void PickStatus(std::string_view item);
 
     /// Told after each change of a field's content, so the window can show it.
-    TFieldSink FieldChanged;
+    void OnFieldChanged(TFieldSink sink) { FieldSink = std::move(sink); }
 
     // Working state, kept from one showing to the next.
-    std::int16_t EditPrice = 0;   ///< cents
-    std::int16_t EditTaxRate = 0; ///< tenths of a percent
-    bool EditChanged = false;
-    std::string SavedDateText;
-    std::string SavedTimeText;
+    /// The working price in cents; the caller's filling sets it without showing it.
+    std::int16_t Price() const { return EditPrice; }
+    void SetPrice(std::int16_t cents) { EditPrice = cents; }
+    /// The working tax rate in tenths of a percent; set like the price.
+    std::int16_t TaxRate() const { return EditTaxRate; }
+    void SetTaxRate(std::int16_t tenths) { EditTaxRate = tenths; }
+    /// A field has changed since the dialog became ready.
+    bool Changed() const { return EditChanged; }
+    /// The date and time texts as they stood at activation.
+    const std::string& SavedDateText() const { return SavedDate; }
+    const std::string& SavedTimeText() const { return SavedTime; }
 
     /// Once per showing: saves the date and time texts, shows the price and rate texts and
-    /// clears EditChanged. (Placing the focus is the window's part.)
+    /// clears the changed-flag. (Placing the focus is the window's part.)
     void Activate();
-    /// A field has changed since the dialog became ready: sets EditChanged.
+    /// Sets the changed-flag.
     void MarkChanged() { EditChanged = true; }
-    /// Steps EditPrice by `cents` when the result stays within 0..32767, and shows the
+    /// Clears the changed-flag, as Cancel and Esc do; the window's close command keeps it.
+    void ClearChanged() { EditChanged = false; }
+    /// Steps the price by `cents` when the result stays within 0..32767, and shows the
     /// price's text afresh whether or not the step was taken.
     void StepPrice(int cents);
-    /// Steps EditTaxRate by `tenths` when the result stays within 0..1000, and shows the
+    /// Steps the tax rate by `tenths` when the result stays within 0..1000, and shows the
     /// rate's text afresh whether or not the step was taken.
     void StepTaxRate(int tenths);
     /// The date and time check. Returns true when the dialog may close; otherwise `message`
     /// has been shown "You entered an invalid date or time." and the saved date and time
     /// texts are back.
     bool Validate(const TMessageSink& message);
-    /// Cancel and Esc: clears EditChanged. The window's close command keeps it.
-    void Cancel() { EditChanged = false; }
 
 private:
     void Notify(TEditField field);
 
+    TFieldSink FieldSink;
     std::array<std::string, 9> Texts;
     int Number = MinQuantity;
     int Calc = MinQuantity;
+    std::int16_t EditPrice = 0;
+    std::int16_t EditTaxRate = 0;
+    bool EditChanged = false;
+    std::string SavedDate;
+    std::string SavedTime;
 };
 
 } // namespace furwatch

@@ -25,8 +25,8 @@ void FillEditModel(TEditModel& model, const TPet& pet, std::string_view statusTe
     model.SetValue(TEditField::NumberEdit, pet.Actual);
     model.SetValue(TEditField::CalcEdit, pet.Calc);
     model.SetText(TEditField::StatusEdit, statusText);
-    model.EditPrice = pet.Price;
-    model.EditTaxRate = pet.TaxRate;
+    model.SetPrice(pet.Price);
+    model.SetTaxRate(pet.TaxRate);
 }
 
 TPet EditedPet(const TEditModel& model, const TPet& pet) {
@@ -39,13 +39,13 @@ TPet EditedPet(const TEditModel& model, const TPet& pet) {
     edited.Calc = static_cast<std::int16_t>(model.Value(TEditField::CalcEdit));
     if (const auto status = StatusFromText(model.Text(TEditField::StatusEdit)))
         edited.Status = *status;
-    edited.Price = model.EditPrice;
-    edited.TaxRate = model.EditTaxRate;
+    edited.Price = model.Price();
+    edited.TaxRate = model.TaxRate();
     return edited;
 }
 
 bool ApplyEdit(TState& state, int i, const TEditModel& model) {
-    if (!model.EditChanged)
+    if (!model.Changed())
         return false;
     TPet& entry = state.Pets[i];
     // Everything that can fail comes first, so a failed edit changes nothing.

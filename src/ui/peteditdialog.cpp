@@ -88,14 +88,12 @@ TPetEditDialog::TPetEditDialog(TBoxes& boxes, QWidget* parent) : QDialog(parent)
     ConnectControls();
     for (int field = 0; field <= int(TEditField::StatusEdit); ++field)
         ShowField(TEditField(field));
-    Model_.FieldChanged = [this](TEditField field) {
-        ShowField(field);
-    };
+    Model_.OnFieldChanged([this](TEditField field) { ShowField(field); });
 }
 
 TPetEditDialog::~TPetEditDialog() {
     // The controls go while the model they report to still exists.
-    Model_.FieldChanged = nullptr;
+    Model_.OnFieldChanged(nullptr);
     qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
 }
 
@@ -245,7 +243,7 @@ void TPetEditDialog::Confirm() {
 void TPetEditDialog::reject() {
     // The close command closes without touching the changed-flag; Cancel and Esc clear it.
     if (!Closing_)
-        Model_.Cancel();
+        Model_.ClearChanged();
     QDialog::reject();
 }
 

@@ -26,8 +26,8 @@ public:
     explicit TPetEditDialog(TBoxes& boxes, QWidget* parent = nullptr);
     ~TPetEditDialog() override;
 
-    /// The field contents, EditPrice, EditTaxRate, EditChanged and the saved texts. What is
-    /// set into it shows in the controls at once; it keeps everything between showings.
+    /// The field contents, the working price and rate, the changed-flag and the saved texts. What
+    /// is set into it shows in the controls at once; it keeps everything between showings.
     TEditModel& Model() { return Model_; }
     const TEditModel& Model() const { return Model_; }
 

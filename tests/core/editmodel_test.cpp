@@ -19,13 +19,11 @@ protected:
         Model.SetText(F::DateEdit, "7/4/1995");
         Model.SetText(F::TimeEdit, "9:5:7");
         Activate(150, 55);
-        Model.FieldChanged = [this](F field) {
-            Changes.push_back(field);
-        };
+        Model.OnFieldChanged([this](F field) { Changes.push_back(field); });
     }
     void Activate(int price, int rate) {
-        Model.EditPrice = static_cast<std::int16_t>(price);
-        Model.EditTaxRate = static_cast<std::int16_t>(rate);
+        Model.SetPrice(static_cast<std::int16_t>(price));
+        Model.SetTaxRate(static_cast<std::int16_t>(rate));
         Model.Activate();
     }
     bool Ok() {
@@ -40,14 +38,14 @@ protected:
 TEST_F(EditModelTest, ActivationShowsPriceAndRateAndClearsTheFlag) {
     EXPECT_EQ(Model.Text(F::PriceEdit), "$1.50");
     EXPECT_EQ(Model.Text(F::TaxEdit), "5.5%");
-    EXPECT_EQ(Model.SavedDateText, " 7/ 4/1995");
-    EXPECT_EQ(Model.SavedTimeText, " 9: 5: 7");
-    EXPECT_FALSE(Model.EditChanged);
+    EXPECT_EQ(Model.SavedDateText(), " 7/ 4/1995");
+    EXPECT_EQ(Model.SavedTimeText(), " 9: 5: 7");
+    EXPECT_FALSE(Model.Changed());
 }
 
 TEST_F(EditModelTest, OkAtOnceClosesUnchanged) {
     EXPECT_TRUE(Ok());
-    EXPECT_FALSE(Model.EditChanged);
+    EXPECT_FALSE(Model.Changed());
     EXPECT_TRUE(Messages.empty());
 }
 
@@ -74,9 +72,9 @@ TEST_F(EditModelTest, PriceStepsStopAtTheirBounds) {
     for (const StepCase& c : cases) {
         Activate(c.Start, 55);
         Model.StepPrice(c.Step);
-        EXPECT_EQ(Model.EditPrice, c.Result) << c.Step << " from " << c.Start;
+        EXPECT_EQ(Model.Price(), c.Result) << c.Step << " from " << c.Start;
         EXPECT_EQ(Model.Text(F::PriceEdit), c.Text) << c.Step << " from " << c.Start;
-        EXPECT_EQ(Model.EditChanged, c.Result != c.Start) << c.Step << " from " << c.Start;
+        EXPECT_EQ(Model.Changed(), c.Result != c.Start) << c.Step << " from " << c.Start;
     }
 }
 
@@ -88,23 +86,23 @@ TEST_F(EditModelTest, RateStepsStopAtTheirBounds) {
     for (const StepCase& c : cases) {
         Activate(150, c.Start);
         Model.StepTaxRate(c.Step);
-        EXPECT_EQ(Model.EditTaxRate, c.Result) << c.Step << " from " << c.Start;
+        EXPECT_EQ(Model.TaxRate(), c.Result) << c.Step << " from " << c.Start;
         EXPECT_EQ(Model.Text(F::TaxEdit), c.Text) << c.Step << " from " << c.Start;
-        EXPECT_EQ(Model.EditChanged, c.Result != c.Start) << c.Step << " from " << c.Start;
+        EXPECT_EQ(Model.Changed(), c.Result != c.Start) << c.Step << " from " << c.Start;
     }
 }
 
 TEST_F(EditModelTest, AStepReplacesTypedText) {
     Model.SetText(F::PriceEdit, "abc");
-    EXPECT_TRUE(Model.EditChanged);
-    EXPECT_EQ(Model.EditPrice, 150);
+    EXPECT_TRUE(Model.Changed());
+    EXPECT_EQ(Model.Price(), 150);
 
     Activate(0, 55);
     Model.SetText(F::PriceEdit, "abc");
-    Model.EditChanged = false;
+    Model.ClearChanged();
     Model.StepPrice(-1); // not taken, but the text is the price's again
     EXPECT_EQ(Model.Text(F::PriceEdit), "$0.00");
-    EXPECT_TRUE(Model.EditChanged);
+    EXPECT_TRUE(Model.Changed());
 }
 
 TEST_F(EditModelTest, OnlyADifferentContentIsAChange) {
@@ -112,12 +110,12 @@ TEST_F(EditModelTest, OnlyADifferentContentIsAChange) {
     Model.SetText(F::DateEdit, "7/4/1995"); // the same text once in its mask
     Model.SetValue(F::NumberEdit, 1);
     Model.SetValue(F::CalcEdit, -5); // shown as the nearer bound, 1
-    EXPECT_FALSE(Model.EditChanged);
+    EXPECT_FALSE(Model.Changed());
     EXPECT_TRUE(Changes.empty());
 
     Model.SetValue(F::CalcEdit, 20000);
     EXPECT_EQ(Model.Value(F::CalcEdit), 10000);
-    EXPECT_TRUE(Model.EditChanged);
+    EXPECT_TRUE(Model.Changed());
     EXPECT_EQ(Changes, std::vector<F>{F::CalcEdit});
 }
 
@@ -135,9 +133,9 @@ TEST_F(EditModelTest, EveryFieldReportsItsChange) {
     };
     int n = 0;
     for (const auto& edit : edits) {
-        Model.EditChanged = false;
+        Model.ClearChanged();
         edit();
-        EXPECT_TRUE(Model.EditChanged) << "edit " << n++;
+        EXPECT_TRUE(Model.Changed()) << "edit " << n++;
     }
 }
 
@@ -146,7 +144,7 @@ TEST_F(EditModelTest, FailedCheckRestoresDateAndTimeOnly) {
     Model.SetValue(F::NumberEdit, 7);
     Model.SetText(F::DateEdit, " 2/29/1995");
     Model.SetText(F::TimeEdit, "25:00:00");
-    Model.EditChanged = false;
+    Model.ClearChanged();
 
     EXPECT_FALSE(Ok());
     EXPECT_EQ(Messages, std::vector<std::string>{"You entered an invalid date or time."});
@@ -154,7 +152,7 @@ TEST_F(EditModelTest, FailedCheckRestoresDateAndTimeOnly) {
     EXPECT_EQ(Model.Text(F::TimeEdit), " 9: 5: 7");
     EXPECT_EQ(Model.Text(F::NameEdit), "Rex II");
     EXPECT_EQ(Model.Value(F::NumberEdit), 7);
-    EXPECT_TRUE(Model.EditChanged); // the restored texts differ
+    EXPECT_TRUE(Model.Changed()); // the restored texts differ
 }
 
 TEST_F(EditModelTest, EmptyDateOrTimeFailsTheCheck) {
@@ -167,9 +165,9 @@ TEST_F(EditModelTest, EmptyDateOrTimeFailsTheCheck) {
 
 TEST_F(EditModelTest, CancelClearsTheFlagAndCloseKeepsIt) {
     Model.SetText(F::NameEdit, "Rex II");
-    EXPECT_TRUE(Model.EditChanged); // the close command leaves the flag as it is
-    Model.Cancel();
-    EXPECT_FALSE(Model.EditChanged);
+    EXPECT_TRUE(Model.Changed()); // the close command leaves the flag as it is
+    Model.ClearChanged();
+    EXPECT_FALSE(Model.Changed());
 }
 
 TEST(EditModel, StartsLikeTheDialog) {
@@ -179,7 +177,7 @@ TEST(EditModel, StartsLikeTheDialog) {
     EXPECT_EQ(model.Text(F::StatusEdit), "Alive");
     EXPECT_EQ(model.Value(F::NumberEdit), 1);
     EXPECT_EQ(model.Value(F::CalcEdit), 1);
-    EXPECT_FALSE(model.EditChanged);
+    EXPECT_FALSE(model.Changed());
 }
 
 } // namespace

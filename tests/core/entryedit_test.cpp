@@ -78,8 +78,8 @@ TEST(EntryEdit, FillShowsTheEntryInTheDialog) {
     EXPECT_EQ(model.Value(F::NumberEdit), 1);
     EXPECT_EQ(model.Value(F::CalcEdit), 10000);
     EXPECT_EQ(model.Text(F::StatusEdit), "Dead");
-    EXPECT_EQ(model.EditPrice, 150);
-    EXPECT_EQ(model.EditTaxRate, 55);
+    EXPECT_EQ(model.Price(), 150);
+    EXPECT_EQ(model.TaxRate(), 55);
 }
 
 // Fills and activates a model from entry 1 of a one-entry list, as Modulify does.

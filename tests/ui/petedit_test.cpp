@@ -195,7 +195,7 @@ private slots:
         TFakeBoxes boxes;
         TPetEditDialog form(boxes);
         FillEditModel(form.Model(), Rex(), "Alive");
-        form.Model().EditChanged = true; // the filling counts for nothing
+        form.Model().MarkChanged(); // the filling counts for nothing
         bool checked = false;
         OnNextModal([&](QWidget* modal) {
             const auto check = [&] {
@@ -204,8 +204,8 @@ private slots:
                 QCOMPARE(QApplication::focusWidget(), Find<QGroupBox>(form, "NameGroup"));
                 QCOMPARE(Find<QLineEdit>(form, "PriceEdit")->text(), QStringLiteral("$1.50"));
                 QCOMPARE(Find<QLineEdit>(form, "TaxRateEdit")->text(), QStringLiteral("5.5%"));
-                QCOMPARE(form.Model().SavedDateText, std::string(" 7/ 4/1995"));
-                QVERIFY(!form.Model().EditChanged);
+                QCOMPARE(form.Model().SavedDateText(), std::string(" 7/ 4/1995"));
+                QVERIFY(!form.Model().Changed());
                 checked = true;
             };
             check();
@@ -216,15 +216,15 @@ private slots:
         form.ShowModal();
         QVERIFY(checked);
         QVERIFY(!form.isVisible());
-        QVERIFY(!form.Model().EditChanged);
+        QVERIFY(!form.Model().Changed());
         QVERIFY(boxes.Messages.isEmpty());
 
         // Hidden, it keeps its contents; the next showing activates afresh.
         QCOMPARE(Find<QLineEdit>(form, "NameEdit")->text(), QStringLiteral("Rex"));
-        form.Model().EditPrice = 999;
+        form.Model().SetPrice(999);
         form.show();
         QCOMPARE(Find<QLineEdit>(form, "PriceEdit")->text(), QStringLiteral("$9.99"));
-        QVERIFY(!form.Model().EditChanged);
+        QVERIFY(!form.Model().Changed());
     }
 
     void arrowKeysStepPriceAndRate_data() {
@@ -268,19 +268,19 @@ private slots:
         QTest::keyClick(edit, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(Find<QLineEdit>(d.Form, "PriceEdit")->text(), price);
         QCOMPARE(Find<QLineEdit>(d.Form, "TaxRateEdit")->text(), rate);
-        QCOMPARE(d.Form.Model().EditChanged, price != "$1.50" || rate != "5.5%");
+        QCOMPARE(d.Form.Model().Changed(), price != "$1.50" || rate != "5.5%");
     }
 
     void keyStepsLeaveTheCaretToTheBox() {
         TFakeDialog d;
-        d.Form.Model().EditPrice = 0;
+        d.Form.Model().SetPrice(0);
         d.Form.Model().Activate();
         Find<QLineEdit>(d.Form, "PriceEdit")->setCursorPosition(5);
         QTest::keyClick(Find<QLineEdit>(d.Form, "PriceEdit"),
                         Qt::Key_Left); // no step at 0, the caret moves
         QCOMPARE(Find<QLineEdit>(d.Form, "PriceEdit")->text(), QStringLiteral("$0.00"));
         QCOMPARE(Find<QLineEdit>(d.Form, "PriceEdit")->cursorPosition(), 4);
-        QVERIFY(!d.Form.Model().EditChanged);
+        QVERIFY(!d.Form.Model().Changed());
         QTest::keyClick(Find<QLineEdit>(d.Form, "PriceEdit"), Qt::Key_Left);
         QCOMPARE(Find<QLineEdit>(d.Form, "PriceEdit")->cursorPosition(), 3);
         QTest::keyClick(Find<QLineEdit>(d.Form, "PriceEdit"), Qt::Key_Right);
@@ -294,24 +294,24 @@ private slots:
         QCOMPARE(Find<QLineEdit>(d.Form, "PriceEdit")->text(), QStringLiteral("$1.51"));
         QTest::mouseClick(Half(d.Form, "TaxRateSpin", "DownHalf"), Qt::LeftButton);
         QCOMPARE(Find<QLineEdit>(d.Form, "TaxRateEdit")->text(), QStringLiteral("5.4%"));
-        QVERIFY(d.Form.Model().EditChanged);
+        QVERIFY(d.Form.Model().Changed());
 
         QTest::mousePress(Half(d.Form, "PriceSpin", "DownHalf"), Qt::LeftButton);
-        QCOMPARE(d.Form.Model().EditPrice, 151); // a press alone is no step
+        QCOMPARE(d.Form.Model().Price(), 151); // a press alone is no step
         QTest::qWait(300);
-        QCOMPARE(d.Form.Model().EditPrice, 151);
-        QTRY_VERIFY(d.Form.Model().EditPrice <= 149); // 400 ms, then every 100 ms
-        const int held = d.Form.Model().EditPrice;
+        QCOMPARE(d.Form.Model().Price(), 151);
+        QTRY_VERIFY(d.Form.Model().Price() <= 149); // 400 ms, then every 100 ms
+        const int held = d.Form.Model().Price();
         QTest::mouseRelease(Half(d.Form, "PriceSpin", "DownHalf"), Qt::LeftButton);
-        QVERIFY(d.Form.Model().EditPrice < held);
+        QVERIFY(d.Form.Model().Price() < held);
     }
 
     void typedPriceTextIsReplacedByTheNextStep() {
         TFakeDialog d;
         Find<QLineEdit>(d.Form, "PriceEdit")->selectAll();
         QTest::keyClicks(Find<QLineEdit>(d.Form, "PriceEdit"), QStringLiteral("abc"));
-        QVERIFY(d.Form.Model().EditChanged);
-        QCOMPARE(d.Form.Model().EditPrice, 150);
+        QVERIFY(d.Form.Model().Changed());
+        QCOMPARE(d.Form.Model().Price(), 150);
         QTest::keyClick(Find<QLineEdit>(d.Form, "PriceEdit"), Qt::Key_Down);
         QCOMPARE(Find<QLineEdit>(d.Form, "PriceEdit")->text(), QStringLiteral("$0.50"));
     }
@@ -330,7 +330,7 @@ private slots:
         QVERIFY(d.Form.isVisible());
         QCOMPARE(Find<TMaskEdit>(d.Form, "DateEdit")->displayText(), QStringLiteral("_7/_4/1995"));
         QCOMPARE(Find<QLineEdit>(d.Form, "NameEdit")->text(), QStringLiteral("Rex II"));
-        QVERIFY(d.Form.Model().EditChanged);
+        QVERIFY(d.Form.Model().Changed());
 
         QTest::mouseClick(Find<QPushButton>(d.Form, "OkButton"), Qt::LeftButton);
         QVERIFY(!d.Form.isVisible());
@@ -368,7 +368,7 @@ private slots:
         QFETCH(bool, changed);
         TFakeDialog d;
         QTest::keyClicks(Find<QLineEdit>(d.Form, "NameEdit"), QStringLiteral("y"));
-        QVERIFY(d.Form.Model().EditChanged);
+        QVERIFY(d.Form.Model().Changed());
         if (how == "button")
             QTest::mouseClick(Find<QPushButton>(d.Form, "CancelButton"), Qt::LeftButton);
         else if (how == "Esc")
@@ -376,7 +376,7 @@ private slots:
         else
             QVERIFY(d.Form.close());
         QVERIFY(!d.Form.isVisible());
-        QCOMPARE(d.Form.Model().EditChanged, changed);
+        QCOMPARE(d.Form.Model().Changed(), changed);
         QCOMPARE(Find<QLineEdit>(d.Form, "NameEdit")->text(), QStringLiteral("Rexy"));
     }
 
@@ -416,8 +416,8 @@ private slots:
         d.Form.activateWindow(); // the window system gives it back its activation
         QTRY_VERIFY(QApplication::activeWindow() == &d.Form);
         QCOMPARE(d.Focus(), Find<TMaskEdit>(d.Form, "DateEdit"));
-        QVERIFY(d.Form.Model().EditChanged);
-        QCOMPARE(d.Form.Model().SavedDateText, std::string(" 7/ 4/1995"));
+        QVERIFY(d.Form.Model().Changed());
+        QCOMPARE(d.Form.Model().SavedDateText(), std::string(" 7/ 4/1995"));
         QCOMPARE(Find<QLineEdit>(d.Form, "PriceEdit")->text(), QStringLiteral("$1.51"));
         QCOMPARE(Find<TMaskEdit>(d.Form, "DateEdit")->Text(), QStringLiteral(" 7/ 4/19 5"));
         QTest::keyClick(Find<TMaskEdit>(d.Form, "DateEdit"),
@@ -436,20 +436,20 @@ private slots:
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, dead.center());
         QCOMPARE(status->currentText(), QStringLiteral("Dead"));
         QCOMPARE(d.Form.Model().Text(F::StatusEdit), std::string("Dead"));
-        QVERIFY(d.Form.Model().EditChanged);
+        QVERIFY(d.Form.Model().Changed());
 
-        d.Form.Model().EditChanged = false;
+        d.Form.Model().ClearChanged();
         status->showPopup(); // the same item again is still a pick
         QTRY_VERIFY(view->isVisible());
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, dead.center());
-        QVERIFY(d.Form.Model().EditChanged);
+        QVERIFY(d.Form.Model().Changed());
 
-        d.Form.Model().EditChanged = false;
+        d.Form.Model().ClearChanged();
         status->setFocus();
         status->lineEdit()->selectAll();
         QTest::keyClicks(status->lineEdit(), QStringLiteral("dead"));
         QCOMPARE(status->currentText(), QStringLiteral("dead")); // no completion to "Dead"
-        QVERIFY(d.Form.Model().EditChanged);
+        QVERIFY(d.Form.Model().Changed());
         QTest::keyClick(status->lineEdit(), Qt::Key_Return); // OK, and nothing joins the list
         QCOMPARE(status->count(), 3);
         QVERIFY(!d.Form.isVisible());
