@@ -1,11 +1,22 @@
 #!/bin/sh
 # Installs the Debian packages Furwatch needs to build, run and test, if any are missing.
-# Usage: scripts/deps.sh run|test
+# Usage: scripts/deps.sh run|test|package|fuzz
 set -eu
 
-packages="g++ cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins fonts-dejavu-core fonts-liberation"
+packages="g++ cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins libical-dev fonts-dejavu-core fonts-liberation"
+# The icons are drawn at build time.
+packages="$packages librsvg2-bin"
+# The Debian package: dpkg-shlibdeps finds its library dependencies.
+if [ "${1:-run}" = test ] || [ "${1:-run}" = package ]; then
+    packages="$packages dpkg-dev file"
+fi
 if [ "${1:-run}" = test ]; then
-    packages="$packages libgtest-dev libgmock-dev libbenchmark-dev"
+    packages="$packages libgtest-dev libgmock-dev libbenchmark-dev strace dbus-daemon systemd"
+    # The checks of the installed tree.
+    packages="$packages desktop-file-utils appstream shared-mime-info groff-base man-db"
+fi
+if [ "${1:-run}" = fuzz ]; then
+    packages="$packages clang libclang-rt-14-dev"
 fi
 
 missing=""

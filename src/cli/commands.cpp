@@ -1,6 +1,13 @@
 #include "cli/commands.h"
 
+#include "cli/autostart.h"
+#include "cli/calendarcommand.h"
+#include "cli/exportcommand.h"
+#include "cli/importcommand.h"
+#include "cli/messagedelivery.h"
 #include "cli/output.h"
+#include "cli/systemwaiter.h"
+#include "cli/watchservice.h"
 #include "core/agereport.h"
 #include "core/alarm.h"
 #include "core/fileio.h"
@@ -15,14 +22,6 @@
 namespace furwatch::cli {
 
 namespace {
-
-// TState holds 200 slot pointers; kept on the heap like the program's own.
-std::unique_ptr<TState> LoadList(const std::string& path, const TSettings& settings) {
-    auto state = std::make_unique<TState>();
-    state->Settings = settings;
-    LoadPets(*state, path);
-    return state;
-}
 
 void Reminders(const TRunContext& ctx) {
     const TCliOptions& o = ctx.Options;
@@ -40,8 +39,9 @@ void Reminders(const TRunContext& ctx) {
     if (o.SkipDead)
         settings.SkipDeadPets = 1;
     const auto state = LoadList(ChooseList(o.List, settings), settings);
+    TMessageDelivery delivery(ctx.Out, ctx.Err, o.Notify);
     BirthdayReminders(*state, ctx.Clock,
-                      [&ctx](const std::string& message) { PrintLine(ctx.Out, message); });
+                      [&delivery](const std::string& message) { delivery.Deliver(message); });
 }
 
 void List(const TRunContext& ctx) {
@@ -71,8 +71,18 @@ void Alarm(const TRunContext& ctx) {
     TSettings settings = ChooseSettings(ctx.Options.SettingsPath);
     settings.TimeAlarm = 1;
     const auto state = LoadList(ChooseList(ctx.Options.List, settings), settings);
+    TMessageDelivery delivery(ctx.Out, ctx.Err, ctx.Options.Notify);
     for (const std::string& greeting : AlarmGreetings(*state, *ctx.Options.At, ctx.Form))
-        PrintLine(ctx.Out, greeting);
+        delivery.Deliver(greeting);
+}
+
+void Watch(const TRunContext& ctx) {
+    // First, so that a stop signal during the start-up test ends the run as well.
+    TSystemWaiter waiter;
+    TMessageDelivery delivery(ctx.Out, ctx.Err, ctx.Options.Notify);
+    TWatchService service({ctx.Options.SettingsPath, ctx.Options.List}, ctx.Clock, waiter, ctx.Form,
+                          delivery, ctx.Out, ctx.Err);
+    service.Run();
 }
 
 void Age(const TRunContext& ctx) {
@@ -87,6 +97,14 @@ void Age(const TRunContext& ctx) {
 }
 
 } // namespace
+
+std::unique_ptr<TState> LoadList(const std::string& path, const TSettings& settings) {
+    // TState holds 200 slot pointers; kept on the heap like the program's own.
+    auto state = std::make_unique<TState>();
+    state->Settings = settings;
+    LoadPets(*state, path);
+    return state;
+}
 
 TSettings ChooseSettings(const std::optional<std::string>& path) {
     TSettings settings = FirstRunSettings();
@@ -115,6 +133,16 @@ void RunCommand(const TRunContext& ctx) {
         return Alarm(ctx);
     case TCommand::Age:
         return Age(ctx);
+    case TCommand::Export:
+        return ExportCommand(ctx);
+    case TCommand::Import:
+        return ImportCommand(ctx);
+    case TCommand::Calendar:
+        return CalendarCommand(ctx);
+    case TCommand::Watch:
+        return Watch(ctx);
+    case TCommand::Autostart:
+        return RunAutostart(ctx.Options.Autostart, ctx.Out);
     }
 }
 

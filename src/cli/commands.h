@@ -1,11 +1,13 @@
 #pragma once
-// The four commands of furwatch-cli, run on parsed options.
+// The commands of furwatch-cli, run on parsed options.
 
 #include "cli/options.h"
 #include "core/datetime.h"
 #include "core/datetimeform.h"
+#include "core/pettable.h"
 #include "core/settings.h"
 
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -15,7 +17,8 @@ namespace furwatch::cli {
 struct TRunContext {
     const TCliOptions& Options;
     std::ostream& Out;
-    TClock& Clock; ///< stands still at --at when given
+    std::ostream& Err; ///< notes that are not failures, such as a notification fallback
+    TClock& Clock;     ///< stands still at --at when given
     const TDateTimeForm& Form;
 };
 
@@ -29,6 +32,9 @@ TSettings ChooseSettings(const std::optional<std::string>& path);
 
 /// LIST when given, else the settings' list file; throws TUsageError when neither names one.
 std::string ChooseList(const std::optional<std::string>& list, const TSettings& settings);
+
+/// The list file at `path` with `settings`; throws EInOutError.
+std::unique_ptr<TState> LoadList(const std::string& path, const TSettings& settings);
 
 /// Runs the command of ctx.Options, printing its results to ctx.Out as they come. Throws
 /// TUsageError for an operand that the list shows wrong, and the core's failures.

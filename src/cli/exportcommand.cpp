@@ -1,0 +1,19 @@
+#include "cli/exportcommand.h"
+
+#include "core/petcsvwriter.h"
+
+#include <vector>
+
+namespace furwatch::cli {
+
+void ExportCommand(const TRunContext& ctx) {
+    const TSettings settings = ChooseSettings(ctx.Options.SettingsPath);
+    const auto state = LoadList(ChooseList(ctx.Options.List, settings), settings);
+    std::vector<TPet> pets;
+    pets.reserve(static_cast<std::size_t>(state->PetCount));
+    for (int i = 1; i <= state->PetCount; ++i)
+        pets.push_back(state->Pets[i]);
+    ctx.Out << PetsCsv(pets);
+}
+
+} // namespace furwatch::cli
