@@ -7,7 +7,7 @@
 #include "ui/boxes.h"
 #include "ui/centre.h"
 #include "ui/fonts.h"
-#include "ui/hostform.h"
+#include "locale/hostdatetimeform.h"
 #include "ui/petdb.h"
 #include "ui/petedit.h"
 
