@@ -165,12 +165,20 @@ TEST(TPets, SlotsStartEmptyAndKeepTheStorageTheyAreGiven) {
     EXPECT_FALSE(pets.Owns(2));
 }
 
-TEST(TPets, RejectsSlotsOutsideTheTableAndSlotsWithoutStorage) {
+// A wrong slot number is a programming error: the program ends with the reason, in every build.
+TEST(TPetsDeathTest, EndsTheProgramOnSlotsOutsideTheTableAndSlotsWithoutStorage) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     TPets pets;
-    EXPECT_THROW(pets.Give(0), std::out_of_range);
-    EXPECT_THROW(pets.Give(MaxPets + 1), std::out_of_range);
-    EXPECT_THROW(pets[0], std::out_of_range);
-    EXPECT_THROW(pets[5], std::logic_error);
+    const char* const outside = "programming error at .*pet slot outside 1\\.\\.200";
+    EXPECT_DEATH(pets.Give(0), outside);
+    EXPECT_DEATH(pets.Give(MaxPets + 1), outside);
+    EXPECT_DEATH(pets[0], outside);
+    EXPECT_DEATH(pets[5], "programming error at .*pet slot has no entry");
+    TState state;
+    TFixedClock clock(730120);
+    EXPECT_DEATH(NewPet(state, 2, clock), "NewPet needs an entry in the slot before");
+    state.PetCount = MaxPets + 1;
+    EXPECT_DEATH(SavePets(state), "PetCount outside 0\\.\\.200");
 }
 
 TEST(TPets, GiveReportsOutOfMemoryAndLeavesTheSlotEmpty) {
