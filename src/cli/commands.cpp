@@ -7,6 +7,7 @@
 #include "core/pettable.h"
 #include "core/reminders.h"
 #include "core/rowtexts.h"
+#include "core/startup.h"
 
 #include <array>
 #include <memory>
@@ -16,17 +17,10 @@ namespace furwatch::cli {
 
 namespace {
 
-// TState holds 200 slot pointers; kept on the heap like the program's own.
-std::unique_ptr<TState> LoadList(const std::string& path, const TSettings& settings) {
-    auto state = std::make_unique<TState>();
-    state->Settings = settings;
-    LoadPets(*state, path);
-    return state;
-}
-
 void Reminders(const TRunContext& ctx) {
     const TCliOptions& o = ctx.Options;
-    TSettings settings = ChooseSettings(o.SettingsPath);
+    const auto state = StartList(o, ctx.Clock);
+    TSettings& settings = state->Settings;
     if (o.SameDay)
         settings.SameDayReminders = 1;
     if (o.Advance) {
@@ -39,14 +33,12 @@ void Reminders(const TRunContext& ctx) {
     }
     if (o.SkipDead)
         settings.SkipDeadPets = 1;
-    const auto state = LoadList(ChooseList(o.List, settings), settings);
     BirthdayReminders(*state, ctx.Clock,
                       [&ctx](const std::string& message) { PrintLine(ctx.Out, message); });
 }
 
 void List(const TRunContext& ctx) {
-    const TSettings settings = ChooseSettings(ctx.Options.SettingsPath);
-    const auto state = LoadList(ChooseList(ctx.Options.List, settings), settings);
+    const auto state = StartList(ctx.Options, ctx.Clock);
     if (ctx.Options.Csv)
         ctx.Out << CsvHeader << "\r\n";
     std::vector<std::string> cells(GridColumns);
@@ -68,16 +60,17 @@ void List(const TRunContext& ctx) {
 }
 
 void Alarm(const TRunContext& ctx) {
-    TSettings settings = ChooseSettings(ctx.Options.SettingsPath);
-    settings.TimeAlarm = 1;
-    const auto state = LoadList(ChooseList(ctx.Options.List, settings), settings);
+    const auto state = StartList(ctx.Options, ctx.Clock);
+    state->Settings.TimeAlarm = 1;
     for (const std::string& greeting : AlarmGreetings(*state, *ctx.Options.At, ctx.Form))
         PrintLine(ctx.Out, greeting);
 }
 
 void Age(const TRunContext& ctx) {
     const TCliOptions& o = ctx.Options;
-    const auto state = LoadList(*o.List, TSettings{});
+    // Heap: TState holds 200 slot pointers. The age needs no settings.
+    const auto state = std::make_unique<TState>();
+    LoadPets(*state, *o.List);
     if (o.Entry > state->PetCount)
         throw TUsageError("N " + std::to_string(o.Entry) + " is beyond the " +
                           std::to_string(state->PetCount) + " entries of the list");
@@ -88,21 +81,17 @@ void Age(const TRunContext& ctx) {
 
 } // namespace
 
-TSettings ChooseSettings(const std::optional<std::string>& path) {
-    TSettings settings = FirstRunSettings();
-    if (path)
-        LoadSettings(settings, *path);
-    else if (IsRegularFile(SettingsFileName))
-        LoadSettings(settings, SettingsFileName);
-    return settings;
-}
-
-std::string ChooseList(const std::optional<std::string>& list, const TSettings& settings) {
-    if (list)
-        return *list;
-    if (settings.FileName.empty() || settings.FileName == UntitledName)
+std::unique_ptr<TState> StartList(const TCliOptions& options, TClock& clock) {
+    auto state = std::make_unique<TState>();
+    TStartupRequest request;
+    request.SettingsPath = options.SettingsPath.value_or(SettingsFileName);
+    request.SettingsRequired = options.SettingsPath.has_value();
+    request.ListPath = options.List;
+    request.ListRequired = true;
+    const TStartupResult result = StartUp(*state, request, clock, [](const Exception&) { throw; });
+    if (result.List != TListOutcome::Loaded)
         throw TUsageError("no LIST given, and the settings record no list file");
-    return settings.FileName;
+    return state;
 }
 
 void RunCommand(const TRunContext& ctx) {

@@ -4,9 +4,9 @@
 #include "cli/options.h"
 #include "core/datetime.h"
 #include "core/datetimeform.h"
-#include "core/settings.h"
+#include "core/pettable.h"
 
-#include <optional>
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -23,12 +23,12 @@ struct TRunContext {
 inline constexpr const char* CsvHeader =
     "Name,Source,Actual,Calc,Birth date,Birth time,Status,Price,Extended,Tax,Total";
 
-/// The settings of FILE when given, else of ./pet.dat when that is a regular file, else the
-/// first-run settings. Throws EInOutError when a file given or found cannot be read whole.
-TSettings ChooseSettings(const std::optional<std::string>& path);
-
-/// LIST when given, else the settings' list file; throws TUsageError when neither names one.
-std::string ChooseList(const std::optional<std::string>& list, const TSettings& settings);
+/// The settings and the list of a command by the start-up rules, the CLI's way: the settings
+/// of FILE when given, else of ./pet.dat when that is a regular file, else the first-run
+/// settings; then LIST when given, else the list the settings record. Any failure to read
+/// either is thrown (EInOutError); a recorded list that is missing fails as LoadPets does;
+/// no list at all is a TUsageError.
+std::unique_ptr<TState> StartList(const TCliOptions& options, TClock& clock);
 
 /// Runs the command of ctx.Options, printing its results to ctx.Out as they come. Throws
 /// TUsageError for an operand that the list shows wrong, and the core's failures.
