@@ -70,9 +70,9 @@ void NewPet(TState& state, int i, TClock& clock) {
     }
 }
 
-void LoadPets(TState& state, const std::string& path) {
+void LoadPets(TState& state, const std::string& path, TFileSystem& fs) {
     constexpr std::size_t Limit = static_cast<std::size_t>(MaxPets) * PetRecordSize;
-    const std::vector<std::uint8_t> bytes = ReadFileBytes(path, Limit);
+    const std::vector<std::uint8_t> bytes = ReadFileBytes(path, Limit, fs);
     // A file cut short inside the first 200 records; anything past them is never read.
     if (bytes.size() % PetRecordSize != 0)
         ThrowFileError(ReadBeyondEndError, path);
@@ -96,7 +96,7 @@ void LoadPets(TState& state, const std::string& path) {
     state.PetCount = static_cast<std::int16_t>(count);
 }
 
-void SavePets(TState& state) {
+void SavePets(TState& state, TFileSystem& fs) {
     FURWATCH_ASSERT(state.PetCount >= 0 && state.PetCount <= MaxPets, "PetCount outside 0..200");
     std::vector<std::uint8_t> bytes;
     try {
@@ -108,7 +108,7 @@ void SavePets(TState& state) {
         EncodePet(state.Pets[k], std::span<std::uint8_t, PetRecordSize>(
                                      bytes.data() + static_cast<std::size_t>(k - 1) * PetRecordSize,
                                      PetRecordSize));
-    WriteFileSafely(state.Settings.FileName, bytes);
+    WriteFileSafely(state.Settings.FileName, bytes, fs);
     state.Modified = false;
 }
 

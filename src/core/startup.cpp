@@ -8,12 +8,12 @@ namespace furwatch {
 namespace {
 
 TSettingsOutcome ReadSettings(TState& state, const TStartupRequest& request,
-                              const TStartupFailure& failed) {
+                              const TStartupFailure& failed, TFileSystem& fs) {
     state.Settings = FirstRunSettings();
-    if (!request.SettingsRequired && !IsRegularFile(request.SettingsPath))
+    if (!request.SettingsRequired && !IsRegularFile(request.SettingsPath, fs))
         return TSettingsOutcome::Absent;
     try {
-        LoadSettings(state.Settings, request.SettingsPath);
+        LoadSettings(state.Settings, request.SettingsPath, fs);
         return TSettingsOutcome::Read;
     } catch (const Exception& failure) {
         failed(failure);
@@ -23,7 +23,7 @@ TSettingsOutcome ReadSettings(TState& state, const TStartupRequest& request,
 
 // The list to load, with the outcome should it not be loaded.
 TListOutcome ChooseList(const TState& state, const TStartupRequest& request,
-                        TSettingsOutcome settings, std::string& path) {
+                        TSettingsOutcome settings, std::string& path, TFileSystem& fs) {
     if (request.ListPath) {
         path = *request.ListPath;
         return TListOutcome::Loaded;
@@ -32,20 +32,20 @@ TListOutcome ChooseList(const TState& state, const TStartupRequest& request,
     if (settings != TSettingsOutcome::Read || recorded.empty() || recorded == UntitledName)
         return TListOutcome::Untitled;
     path = recorded;
-    return request.ListRequired || IsRegularFile(path) ? TListOutcome::Loaded
-                                                       : TListOutcome::Missing;
+    return request.ListRequired || IsRegularFile(path, fs) ? TListOutcome::Loaded
+                                                           : TListOutcome::Missing;
 }
 
 } // namespace
 
 TStartupResult StartUp(TState& state, const TStartupRequest& request, TClock& clock,
-                       const TStartupFailure& failed) {
+                       const TStartupFailure& failed, TFileSystem& fs) {
     TStartupResult result;
-    result.Settings = ReadSettings(state, request, failed);
-    result.List = ChooseList(state, request, result.Settings, result.ListPath);
+    result.Settings = ReadSettings(state, request, failed, fs);
+    result.List = ChooseList(state, request, result.Settings, result.ListPath, fs);
     if (result.List == TListOutcome::Loaded) {
         try {
-            LoadPets(state, result.ListPath);
+            LoadPets(state, result.ListPath, fs);
             state.Settings.FileName = result.ListPath;
             return result;
         } catch (const Exception& failure) {

@@ -67,8 +67,9 @@ using TStartupFailure = std::function<void(const Exception&)>;
 ///    on success FileName is that path. Otherwise, or when the load fails (passed to `failed`),
 ///    FileName is "Untitled" and slot 1 gets a new entry (NewPet), PetCount 1; a failure of NewPet
 ///    goes to `failed` and leaves the list empty.
-/// Modified stays false. Nothing is shown and nothing written here.
+/// Modified stays false. Nothing is shown and nothing written here; files are read through
+/// `fs`.
 TStartupResult StartUp(TState& state, const TStartupRequest& request, TClock& clock,
-                       const TStartupFailure& failed);
+                       const TStartupFailure& failed, TFileSystem& fs = HostFileSystem());
 
 } // namespace furwatch

@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 #include "core/fileio.h"
+#include "support/failingfilesystem.h"
 #include "support/testsupport.h"
 
 #include <gtest/gtest.h>
@@ -121,30 +122,13 @@ std::string LoadOutcome(TState& state, const std::string& path) {
     }
 }
 
-std::string SaveOutcome(TState& state) {
+std::string SaveOutcome(TState& state, TFileSystem& fs = HostFileSystem()) {
     try {
-        SavePets(state);
+        SavePets(state, fs);
         return "saved";
     } catch (const Exception& error) {
         return error.what();
     }
-}
-
-/// Puts the real calls back after a test replaced some.
-class TCallsGuard {
-public:
-    TCallsGuard() : Saved(FileSystemCalls()) {}
-    ~TCallsGuard() { FileSystemCalls() = Saved; }
-
-private:
-    TFileSystemCalls Saved;
-};
-
-long AskedToRead = 0;
-
-long CountingRead(int fd, void* buffer, std::size_t count) {
-    AskedToRead += static_cast<long>(count);
-    return ::read(fd, buffer, count);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -297,24 +281,20 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LoadPets, NeverReadsMoreThan200Records) {
     TTempDir dir;
     test::WriteAll(dir.File("list.pet"), ListFile(300));
-    TCallsGuard guard;
-    FileSystemCalls().Read = CountingRead;
-    AskedToRead = 0;
+    test::TFailingFileSystem counting;
     TState state;
-    LoadPets(state, dir.File("list.pet"));
+    LoadPets(state, dir.File("list.pet"), counting);
     EXPECT_EQ(state.PetCount, 200);
-    EXPECT_LE(AskedToRead, 200 * 529);
+    EXPECT_LE(counting.AskedToRead, 200 * 529);
 }
 
-TEST(LoadPets, LoopsOverShortReads) {
+TEST(LoadPets, LoopsOverShortAndInterruptedReads) {
     TTempDir dir;
     test::WriteAll(dir.File("list.pet"), ListFile(3));
-    TCallsGuard guard;
-    FileSystemCalls().Read = [](int fd, void* buffer, std::size_t count) -> long {
-        return ::read(fd, buffer, std::min<std::size_t>(count, 100));
-    };
+    test::TFailingFileSystem dribble;
+    dribble.Dribble = true;
     TState state;
-    LoadPets(state, dir.File("list.pet"));
+    LoadPets(state, dir.File("list.pet"), dribble);
     ASSERT_EQ(state.PetCount, 3);
     EXPECT_TRUE(SameEntry(state.Pets[3], SamplePet(3)));
 }
@@ -477,12 +457,10 @@ TEST(SavePets, AFailedSaveKeepsModifiedAndTheEarlierFile) {
 
     test::WriteAll(dir.File("list.pet"), ListFile(3));
     state.Settings.FileName = dir.File("list.pet");
-    TCallsGuard guard;
-    FileSystemCalls().Write = [](int, const void*, std::size_t) -> long {
-        errno = ENOSPC;
-        return -1;
-    };
-    EXPECT_EQ(SaveOutcome(state), "Disk full");
+    test::TFailingFileSystem full;
+    full.WriteBudget = 0;
+    full.WriteError = ENOSPC;
+    EXPECT_EQ(SaveOutcome(state, full), "Disk full");
     EXPECT_TRUE(state.Modified);
     EXPECT_EQ(test::ReadAll(dir.File("list.pet")), ListFile(3));
 }

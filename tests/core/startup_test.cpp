@@ -1,6 +1,7 @@
 #include "core/startup.h"
 
 #include "core/settings.h"
+#include "support/failingfilesystem.h"
 #include "support/testsupport.h"
 
 #include <gtest/gtest.h>
@@ -163,6 +164,18 @@ TEST_F(StartUpTest, ANamedListWinsOverTheRecordedOne) {
     EXPECT_EQ(gone.Settings, TSettingsOutcome::Absent);
     EXPECT_EQ(gone.List, TListOutcome::Unreadable);
     EXPECT_EQ(Failures, std::vector<std::string>{"File not found (0 entries, Untitled)"});
+    ExpectFirstRunList();
+}
+
+TEST_F(StartUpTest, ReadsThroughTheFileSystemItIsGiven) {
+    Record(Dir.File("two.pet"));
+    test::TFailingFileSystem failing;
+    failing.ReadError = EIO;
+    const TStartupResult result = StartUp(
+        State, {Dir.File("pet.dat")}, Clock,
+        [this](const Exception& e) { Failures.emplace_back(e.what()); }, failing);
+    EXPECT_EQ(result.Settings, TSettingsOutcome::Unreadable);
+    EXPECT_EQ(Failures, std::vector<std::string>{"I/O error 5"});
     ExpectFirstRunList();
 }
 
