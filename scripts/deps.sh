@@ -1,12 +1,13 @@
 #!/bin/sh
 # Installs the Debian packages Furwatch needs to build, run and test, if any are missing.
-# Usage: scripts/deps.sh run|test
+# Usage: scripts/deps.sh run|test|check   (check: what the CI checks need on top of test)
 set -eu
 
 packages="g++ cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins fonts-dejavu-core fonts-liberation"
-if [ "${1:-run}" = test ]; then
-    packages="$packages libgtest-dev libgmock-dev libbenchmark-dev"
-fi
+case "${1:-run}" in
+    test) packages="$packages libgtest-dev libgmock-dev libbenchmark-dev" ;;
+    check) packages="$packages libgtest-dev libgmock-dev libbenchmark-dev clang-format clang-tidy" ;;
+esac
 
 missing=""
 for p in $packages; do

@@ -116,7 +116,10 @@ int CreateTemporary(TFileSystem& fs, const std::string& folder, std::string& nam
         std::string suffix(8, 'x');
         for (char& c : suffix)
             c = Letters[random() % (sizeof Letters - 1)];
-        name = folder + "/.furwatch-" + suffix + ".tmp";
+        name = folder;
+        name += "/.furwatch-";
+        name += suffix;
+        name += ".tmp";
         const int fd = RetryInterrupted([&] {
             return fs.Open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
         });

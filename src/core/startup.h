@@ -17,14 +17,14 @@ namespace furwatch {
 struct TStartupRequest {
     /// The settings file: "pet.dat" of the start folder (the window makes it absolute first),
     /// or one the user named.
-    std::string SettingsPath;
+    std::string SettingsPath{};
     /// True where a settings file must be there (one the user named): it is read even when
     /// it is no regular file, so that a missing one fails ("File not found") instead of
     /// counting as a first run.
     bool SettingsRequired = false;
     /// A list the user named, in place of the one the settings record; it is loaded whatever
     /// it is, so that a missing one fails with its own message.
-    std::optional<std::string> ListPath;
+    std::optional<std::string> ListPath{};
     /// True where the recorded list must be there: it is loaded even when it is no regular
     /// file, so that a missing one fails with its own message instead of counting as Missing.
     bool ListRequired = false;

@@ -144,6 +144,9 @@ void ReadShortDate(const QString& pattern, TDateTimeForm& form) {
         const TItem& item = kept[k];
         if (item.IsField()) {
             shortDate += DateField(item);
+            // The separator, and a text that cannot be shown between two fields, both become
+            // the separator, for different reasons.
+            // NOLINTNEXTLINE(bugprone-branch-clone)
         } else if (found && between(k) && item.Text == separator) {
             shortDate += "/";
         } else if (const auto bytes = Cp1252Of(item.Text)) {

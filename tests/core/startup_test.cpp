@@ -76,8 +76,8 @@ TEST_F(StartUpTest, WithoutASettingsFileStartsUntitledWithOneNewEntry) {
     std::filesystem::create_directory(Dir.File("sub"));
     std::filesystem::create_directory(Dir.File("sub/pet.dat"));
     TState other;
-    const TStartupResult folder =
-        StartUp(other, {Dir.File("sub/pet.dat")}, Clock, [](const Exception&) { FAIL(); });
+    const TStartupResult folder = StartUp(other, {.SettingsPath = Dir.File("sub/pet.dat")}, Clock,
+                                          [](const Exception&) { FAIL(); });
     EXPECT_EQ(folder.Settings, TSettingsOutcome::Absent);
 }
 
@@ -143,24 +143,26 @@ TEST_F(StartUpTest, AnUnreadableSettingsFileGivesTheFirstRunValuesAndNoList) {
 
 TEST_F(StartUpTest, RequiredFilesFailWithTheirOwnMessagesInsteadOfCountingAsMissing) {
     Record(Dir.File("folder"));
-    Run({Dir.File("pet.dat"), false, std::nullopt, true});
+    Run({.ListRequired = true});
     EXPECT_EQ(Failures, std::vector<std::string>{"File access denied (0 entries, " +
                                                  Dir.File("folder") + ")"});
     Failures.clear();
-    const TStartupResult missing = Run({Dir.File("none.dat"), true});
+    const TStartupResult missing =
+        Run({.SettingsPath = Dir.File("none.dat"), .SettingsRequired = true});
     EXPECT_EQ(missing.Settings, TSettingsOutcome::Unreadable);
     EXPECT_EQ(Failures, std::vector<std::string>{"File not found (1 entries, Untitled)"});
 }
 
 TEST_F(StartUpTest, ANamedListWinsOverTheRecordedOne) {
     Record(Dir.File("deleted.pet"));
-    const TStartupResult result = Run({Dir.File("pet.dat"), false, Dir.File("two.pet")});
+    const TStartupResult result = Run({.ListPath = Dir.File("two.pet")});
     EXPECT_EQ(result.List, TListOutcome::Loaded);
     EXPECT_EQ(State.Settings.FileName, Dir.File("two.pet"));
     EXPECT_EQ(State.PetCount, 2);
     // Also without settings, and a missing one fails with its message.
     State = TState{};
-    const TStartupResult gone = Run({Dir.File("none.dat"), false, Dir.File("gone.pet")});
+    const TStartupResult gone =
+        Run({.SettingsPath = Dir.File("none.dat"), .ListPath = Dir.File("gone.pet")});
     EXPECT_EQ(gone.Settings, TSettingsOutcome::Absent);
     EXPECT_EQ(gone.List, TListOutcome::Unreadable);
     EXPECT_EQ(Failures, std::vector<std::string>{"File not found (0 entries, Untitled)"});
@@ -172,7 +174,7 @@ TEST_F(StartUpTest, ReadsThroughTheFileSystemItIsGiven) {
     test::TFailingFileSystem failing;
     failing.ReadError = EIO;
     const TStartupResult result = StartUp(
-        State, {Dir.File("pet.dat")}, Clock,
+        State, {.SettingsPath = Dir.File("pet.dat")}, Clock,
         [this](const Exception& e) { Failures.emplace_back(e.what()); }, failing);
     EXPECT_EQ(result.Settings, TSettingsOutcome::Unreadable);
     EXPECT_EQ(Failures, std::vector<std::string>{"I/O error 5"});
@@ -184,7 +186,8 @@ TEST_F(StartUpTest, AFailureHandlerThatRethrowsEndsStartUpThere) {
     const auto rethrow = [](const Exception&) {
         throw;
     };
-    EXPECT_THROW(StartUp(State, {Dir.File("pet.dat")}, Clock, rethrow), EInOutError);
+    EXPECT_THROW(StartUp(State, {.SettingsPath = Dir.File("pet.dat")}, Clock, rethrow),
+                 EInOutError);
     EXPECT_EQ(State.PetCount, 0);
 }
 
