@@ -15,8 +15,9 @@ namespace {
 
 constexpr const char* Prefix = "furwatch-cli: ";
 
+// The reason and a pointer to the help: the whole usage would bury the one line that matters.
 int UsageError(std::ostream& err, const char* why) {
-    err << Prefix << why << '\n' << UsageText;
+    err << Prefix << why << '\n' << TryHelpLine << '\n';
     err.flush();
     return 2;
 }
@@ -56,7 +57,7 @@ int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& e
                                     : systemClock;
     std::optional<std::string> failure;
     try {
-        RunCommand({options, out, clock, form});
+        RunCommand({options, out, err, clock, form});
     } catch (const TUsageError& e) {
         out.flush();
         return UsageError(err, e.what());

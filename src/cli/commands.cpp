@@ -1,6 +1,13 @@
 #include "cli/commands.h"
 
+#include "cli/autostart.h"
+#include "cli/calendarcommand.h"
+#include "cli/exportcommand.h"
+#include "cli/importcommand.h"
+#include "cli/messagedelivery.h"
 #include "cli/output.h"
+#include "cli/systemwaiter.h"
+#include "cli/watchservice.h"
 #include "core/agereport.h"
 #include "core/alarm.h"
 #include "core/fileio.h"
@@ -33,8 +40,9 @@ void Reminders(const TRunContext& ctx) {
     }
     if (o.SkipDead)
         settings.SkipDeadPets = 1;
+    TMessageDelivery delivery(ctx.Out, ctx.Err, o.Notify);
     BirthdayReminders(*state, ctx.Clock,
-                      [&ctx](const std::string& message) { PrintLine(ctx.Out, message); });
+                      [&delivery](const std::string& message) { delivery.Deliver(message); });
 }
 
 void List(const TRunContext& ctx) {
@@ -62,8 +70,18 @@ void List(const TRunContext& ctx) {
 void Alarm(const TRunContext& ctx) {
     const auto state = StartList(ctx.Options, ctx.Clock);
     state->Settings.TimeAlarm = 1;
+    TMessageDelivery delivery(ctx.Out, ctx.Err, ctx.Options.Notify);
     for (const std::string& greeting : AlarmGreetings(*state, *ctx.Options.At, ctx.Form))
-        PrintLine(ctx.Out, greeting);
+        delivery.Deliver(greeting);
+}
+
+void Watch(const TRunContext& ctx) {
+    // First, so that a stop signal during the start-up test ends the run as well.
+    TSystemWaiter waiter;
+    TMessageDelivery delivery(ctx.Out, ctx.Err, ctx.Options.Notify);
+    TWatchService service({ctx.Options.SettingsPath, ctx.Options.List}, ctx.Clock, waiter, ctx.Form,
+                          delivery, ctx.Out, ctx.Err);
+    service.Run();
 }
 
 void Age(const TRunContext& ctx) {
@@ -81,17 +99,26 @@ void Age(const TRunContext& ctx) {
 
 } // namespace
 
-std::unique_ptr<TState> StartList(const TCliOptions& options, TClock& clock) {
+std::unique_ptr<TState> StartList(const std::optional<std::string>& settingsPath,
+                                  const std::optional<std::string>& list, TClock& clock,
+                                  TStartupResult& result) {
+    // TState holds 200 slot pointers; kept on the heap like the program's own.
     auto state = std::make_unique<TState>();
     TStartupRequest request;
-    request.SettingsPath = options.SettingsPath.value_or(SettingsFileName);
-    request.SettingsRequired = options.SettingsPath.has_value();
-    request.ListPath = options.List;
+    request.SettingsPath = settingsPath.value_or(SettingsFileName);
+    request.SettingsRequired = settingsPath.has_value();
+    request.ListPath = list;
     request.ListRequired = true;
-    const TStartupResult result = StartUp(*state, request, clock, [](const Exception&) { throw; });
+    StartUp(
+        *state, request, clock, [](const Exception&) { throw; }, result);
     if (result.List != TListOutcome::Loaded)
         throw TUsageError("no LIST given, and the settings record no list file");
     return state;
+}
+
+std::unique_ptr<TState> StartList(const TCliOptions& options, TClock& clock) {
+    TStartupResult result;
+    return StartList(options.SettingsPath, options.List, clock, result);
 }
 
 void RunCommand(const TRunContext& ctx) {
@@ -104,6 +131,16 @@ void RunCommand(const TRunContext& ctx) {
         return Alarm(ctx);
     case TCommand::Age:
         return Age(ctx);
+    case TCommand::Export:
+        return ExportCommand(ctx);
+    case TCommand::Import:
+        return ImportCommand(ctx);
+    case TCommand::Calendar:
+        return CalendarCommand(ctx);
+    case TCommand::Watch:
+        return Watch(ctx);
+    case TCommand::Autostart:
+        return RunAutostart(ctx.Options.Autostart, ctx.Out);
     }
 }
 

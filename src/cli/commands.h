@@ -1,12 +1,14 @@
 #pragma once
-// The four commands of furwatch-cli, run on parsed options.
+// The commands of furwatch-cli, run on parsed options.
 
 #include "cli/options.h"
 #include "core/datetime.h"
 #include "core/datetimeform.h"
 #include "core/pettable.h"
+#include "core/startup.h"
 
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -15,7 +17,8 @@ namespace furwatch::cli {
 struct TRunContext {
     const TCliOptions& Options;
     std::ostream& Out;
-    TClock& Clock; ///< stands still at --at when given
+    std::ostream& Err; ///< notes that are not failures, such as a notification fallback
+    TClock& Clock;     ///< stands still at --at when given
     const TDateTimeForm& Form;
 };
 
@@ -24,10 +27,16 @@ inline constexpr const char* CsvHeader =
     "Name,Source,Actual,Calc,Birth date,Birth time,Status,Price,Extended,Tax,Total";
 
 /// The settings and the list of a command by the start-up rules, the CLI's way: the settings
-/// of FILE when given, else of ./pet.dat when that is a regular file, else the first-run
-/// settings; then LIST when given, else the list the settings record. Any failure to read
-/// either is thrown (EInOutError); a recorded list that is missing fails as LoadPets does;
-/// no list at all is a TUsageError.
+/// of `settingsPath` when given, else of ./pet.dat when that is a regular file, else the
+/// first-run settings; then `list` when given, else the list the settings record. Any failure
+/// to read either is thrown (EInOutError); a recorded list that is missing fails as LoadPets
+/// does; no list at all is a TUsageError. `result` holds the decisions made, also when it
+/// throws.
+std::unique_ptr<TState> StartList(const std::optional<std::string>& settingsPath,
+                                  const std::optional<std::string>& list, TClock& clock,
+                                  TStartupResult& result);
+
+/// StartList for the files the options name.
 std::unique_ptr<TState> StartList(const TCliOptions& options, TClock& clock);
 
 /// Runs the command of ctx.Options, printing its results to ctx.Out as they come. Throws

@@ -1,10 +1,10 @@
 #include "cli/options.h"
 
+#include "cli/usersettings.h"
 #include "core/digits.h"
 #include "core/pettable.h"
 
 #include <algorithm>
-#include <array>
 #include <vector>
 
 namespace furwatch::cli {
@@ -12,54 +12,111 @@ namespace furwatch::cli {
 const std::string_view UsageText = R"(Usage: furwatch-cli COMMAND [OPTION]... [OPERAND]...
 
 Commands:
-  reminders [--settings FILE] [--at "YYYY-MM-DD HH:MM:SS"] [--same-day]
-            [--advance N] [--belated N] [--skip-dead] [LIST]
+  reminders [--settings FILE | --user-settings] [--at "YYYY-MM-DD HH:MM:SS"]
+            [--same-day] [--advance N] [--belated N] [--skip-dead] [--notify]
+            [LIST]
       Run the birthday reminder test once and print each message.
-  list [--csv] [--settings FILE] [LIST]
+  list [--csv] [--settings FILE | --user-settings] [LIST]
       Print each entry's cells and then the totals, separated by tabs;
       with --csv, the entries as CSV under a header line, without totals.
-  alarm --at "YYYY-MM-DD HH:MM:SS" [--settings FILE] [LIST]
-      Print the birthday greetings that the clock shows at that second.
+  alarm --at "YYYY-MM-DD HH:MM:SS" [--settings FILE | --user-settings]
+        [--notify] [LIST]
+      Print the birthday greetings that the clock shows at that second,
+      by the alarm rule whether the settings' time alarm is on or off.
   age [--on YYYY-MM-DD] LIST N
       Print the age of entry N (counted from 1) on that day (default today).
+  export [--settings FILE | --user-settings] [LIST]
+      Print the list as CSV for a spreadsheet (UTF-8, CRLF, a header line
+      name,source,status,birth,actual,calc,price,tax_rate) that reads back
+      without loss.
+  import CSV -o LIST [--force]
+      Read such a CSV (a file, or - for standard input) and write it as the
+      list file LIST; the first fault is named by line and column and
+      nothing is written. An existing LIST is replaced only with --force.
+  calendar [--settings FILE | --user-settings] [LIST]
+      Print the birthdays that the reminder test tests as an iCalendar file
+      of yearly all-day events, with an alarm DaysBefore days ahead when
+      advance reminders are on.
+  watch [--settings FILE | --user-settings] [--notify] [LIST]
+      Stay running: run the reminder test now and at each midnight, greet at
+      each birth second while the settings' time alarm is on, and read the
+      list and the settings again whenever either file changes. SIGTERM or
+      SIGINT ends it.
+  autostart on|off|status
+      Start Furwatch minimised at login (on), no longer (off), or say which.
 
 Options:
   --settings FILE  read the options from FILE instead of ./pet.dat
+  --user-settings  read the options from $XDG_CONFIG_HOME/furwatch/pet.dat
   --at MOMENT      use this local date and time instead of the clock
   --same-day       turn same-day reminders on
   --advance N      turn advance reminders on, N days ahead (1 to 127)
   --belated N      turn belated reminders on, N days behind (1 to 127)
   --skip-dead      leave dead pets out of the reminders
   --csv            print CSV (RFC 4180, CRLF line ends)
+  --notify         show the messages as desktop notifications; they are printed
+                   when the session has no bus or no notification service
   --on DATE        the day the age is counted to
+  -o LIST          the list file that import writes
+  --force          let import replace an existing list file
   --help           print this help and exit
   --               end of options: what follows are operands
 
 LIST is a list file (.pet); it defaults to the list file the settings record.
-Without --settings the options come from ./pet.dat, or are all off without one.
+Without --settings or --user-settings the options come from ./pet.dat, or are
+all off without one.
 Exit status: 0 on success, 1 on a failure, 2 on a usage error.
 )";
 
 namespace {
 
-enum class TOptionId { Settings, At, SameDay, Advance, Belated, SkipDead, Csv, On };
+enum class TOptionId {
+    Settings,
+    UserSettings,
+    At,
+    SameDay,
+    Advance,
+    Belated,
+    SkipDead,
+    Csv,
+    On,
+    Output,
+    Force,
+    Notify
+};
 
 struct TOptionInfo {
     std::string_view Name;
     TOptionId Id;
     bool TakesValue;
-    std::array<bool, 4> For; // reminders, list, alarm, age
+    // The commands the option may go with: a bit per TCommand.
+    unsigned For;
 };
 
+constexpr unsigned Bit(TCommand command) {
+    return 1u << static_cast<unsigned>(command);
+}
+
+constexpr unsigned Reminders = Bit(TCommand::Reminders), List = Bit(TCommand::List),
+                   Alarm = Bit(TCommand::Alarm), Age = Bit(TCommand::Age),
+                   Export = Bit(TCommand::Export), Import = Bit(TCommand::Import),
+                   Calendar = Bit(TCommand::Calendar), Watch = Bit(TCommand::Watch);
+// The commands that read a settings file.
+constexpr unsigned WithSettings = Reminders | List | Alarm | Export | Calendar | Watch;
+
 constexpr TOptionInfo KnownOptions[] = {
-    {"--settings", TOptionId::Settings, true, {true, true, true, false}},
-    {"--at", TOptionId::At, true, {true, false, true, false}},
-    {"--same-day", TOptionId::SameDay, false, {true, false, false, false}},
-    {"--advance", TOptionId::Advance, true, {true, false, false, false}},
-    {"--belated", TOptionId::Belated, true, {true, false, false, false}},
-    {"--skip-dead", TOptionId::SkipDead, false, {true, false, false, false}},
-    {"--csv", TOptionId::Csv, false, {false, true, false, false}},
-    {"--on", TOptionId::On, true, {false, false, false, true}},
+    {"--settings", TOptionId::Settings, true, WithSettings},
+    {"--user-settings", TOptionId::UserSettings, false, WithSettings},
+    {"--at", TOptionId::At, true, Reminders | Alarm},
+    {"--same-day", TOptionId::SameDay, false, Reminders},
+    {"--advance", TOptionId::Advance, true, Reminders},
+    {"--belated", TOptionId::Belated, true, Reminders},
+    {"--skip-dead", TOptionId::SkipDead, false, Reminders},
+    {"--csv", TOptionId::Csv, false, List},
+    {"--on", TOptionId::On, true, Age},
+    {"-o", TOptionId::Output, true, Import},
+    {"--force", TOptionId::Force, false, Import},
+    {"--notify", TOptionId::Notify, false, Reminders | Alarm | Watch},
 };
 
 struct TCommandName {
@@ -67,10 +124,12 @@ struct TCommandName {
     TCommand Command;
 };
 
-constexpr TCommandName Commands[] = {{"reminders", TCommand::Reminders},
-                                     {"list", TCommand::List},
-                                     {"alarm", TCommand::Alarm},
-                                     {"age", TCommand::Age}};
+constexpr TCommandName Commands[] = {
+    {"reminders", TCommand::Reminders}, {"list", TCommand::List},
+    {"alarm", TCommand::Alarm},         {"age", TCommand::Age},
+    {"export", TCommand::Export},       {"import", TCommand::Import},
+    {"calendar", TCommand::Calendar},   {"watch", TCommand::Watch},
+    {"autostart", TCommand::Autostart}};
 
 // The largest day count a settings record can hold (a signed byte).
 constexpr int MaxDays = 127;
@@ -85,6 +144,8 @@ bool Apply(TCliOptions& options, TOptionId id, const std::string& value) {
     case TOptionId::Settings:
         options.SettingsPath = value;
         return !value.empty();
+    case TOptionId::UserSettings:
+        return true;
     case TOptionId::At:
         options.At = ParseMoment(value);
         return options.At.has_value();
@@ -106,6 +167,15 @@ bool Apply(TCliOptions& options, TOptionId id, const std::string& value) {
     case TOptionId::Csv:
         options.Csv = true;
         return true;
+    case TOptionId::Output:
+        options.Output = value;
+        return !value.empty();
+    case TOptionId::Force:
+        options.Force = true;
+        return true;
+    case TOptionId::Notify:
+        options.Notify = true;
+        return true;
     }
     return false;
 }
@@ -119,6 +189,20 @@ int Digits(std::string_view text, std::size_t at, std::size_t count) {
         value = value * 10 + (text[i] - '0');
     }
     return value;
+}
+
+TAutostartAction AutostartAction(std::span<const std::string> operands) {
+    if (operands.empty())
+        throw TUsageError("missing operand on, off or status");
+    if (operands.size() > 1)
+        throw TUsageError("extra operand " + Quoted(operands[1]));
+    if (operands[0] == "on")
+        return TAutostartAction::On;
+    if (operands[0] == "off")
+        return TAutostartAction::Off;
+    if (operands[0] == "status")
+        return TAutostartAction::Status;
+    throw TUsageError("operand " + Quoted(operands[0]) + " is not on, off or status");
 }
 
 std::optional<TDateTime> DateAt(std::string_view text) {
@@ -224,13 +308,26 @@ TCliOptions ParseOptions(std::span<const std::string> args) {
     if (command == std::end(Commands))
         throw TUsageError("unknown command " + Quoted(words.front()));
     options.Command = command->Command;
-    const auto index = static_cast<std::size_t>(options.Command);
     for (const TOptionInfo* option : given)
-        if (!option->For[index])
+        if ((option->For & Bit(options.Command)) == 0)
             throw TUsageError("option " + Quoted(option->Name) + " does not apply to " +
                               Quoted(command->Name));
 
+    const auto isGiven = [&given](TOptionId id) {
+        return std::any_of(given.begin(), given.end(),
+                           [id](const TOptionInfo* option) { return option->Id == id; });
+    };
+    if (isGiven(TOptionId::UserSettings)) {
+        if (isGiven(TOptionId::Settings))
+            throw TUsageError("options '--settings' and '--user-settings' exclude each other");
+        options.SettingsPath = UserSettingsPath();
+    }
+
     const std::span<const std::string> operands(words.begin() + 1, words.end());
+    if (options.Command == TCommand::Autostart) {
+        options.Autostart = AutostartAction(operands);
+        return options;
+    }
     const std::size_t most = options.Command == TCommand::Age ? 2 : 1;
     if (operands.size() > most)
         throw TUsageError("extra operand " + Quoted(operands[most]));
@@ -248,6 +345,10 @@ TCliOptions ParseOptions(std::span<const std::string> args) {
         options.List = operands[0];
     if (options.Command == TCommand::Alarm && !options.At)
         throw TUsageError("the alarm command needs --at");
+    if (options.Command == TCommand::Import && !options.List)
+        throw TUsageError("missing operand CSV");
+    if (options.Command == TCommand::Import && !options.Output)
+        throw TUsageError("the import command needs -o LIST");
     return options;
 }
 

@@ -12,7 +12,10 @@
 
 namespace furwatch::cli {
 
-enum class TCommand { Reminders, List, Alarm, Age };
+enum class TCommand { Reminders, List, Alarm, Age, Export, Import, Calendar, Watch, Autostart };
+
+/// The operand of autostart.
+enum class TAutostartAction { On, Off, Status };
 
 /// A command line that does not fit the usage; what() says why.
 class TUsageError : public std::runtime_error {
@@ -23,22 +26,29 @@ public:
 struct TCliOptions {
     bool Help = false;
     TCommand Command = TCommand::Reminders;
-    std::optional<std::string> SettingsPath;
-    std::optional<TDateTime> At; ///< --at
-    std::optional<TDateTime> On; ///< --on, a date at midnight
+    std::optional<std::string> SettingsPath; ///< --settings, or the file --user-settings names
+    std::optional<TDateTime> At;             ///< --at
+    std::optional<TDateTime> On;             ///< --on, a date at midnight
     bool SameDay = false;
     bool SkipDead = false;
     bool Csv = false;
+    bool Notify = false; ///< --notify: desktop notifications instead of printing
     std::optional<int> Advance;
     std::optional<int> Belated;
-    /// LIST of reminders, list and alarm; empty when not given.
+    /// LIST of reminders, list, alarm, export and calendar, CSV of import; empty when not given.
     std::optional<std::string> List;
+    std::optional<std::string> Output; ///< -o LIST of import
+    bool Force = false;                ///< import may replace an existing LIST
     /// N of age, counted from 1; its upper bound is the list's length, checked by the command.
     int Entry = 0;
+    TAutostartAction Autostart = TAutostartAction::Status;
 };
 
-/// The usage, as printed by --help and after a usage error.
+/// The usage, as printed by --help.
 extern const std::string_view UsageText;
+
+/// The line that follows the reason of a usage error.
+inline constexpr std::string_view TryHelpLine = "Try 'furwatch-cli --help' for more information.";
 
 /// Parses the arguments after the program's name; throws TUsageError. With --help anywhere
 /// among the options, only Help is set, whatever else is wrong.

@@ -8,8 +8,51 @@
 
 namespace furwatch::cli {
 
+namespace {
+
+// A C0 control, DEL or a C1 control: the code points that `cat -v` writes in its notation.
+bool IsControl(char32_t codePoint) {
+    return codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F);
+}
+
+// Whether UTF-8 text holds a control. Bytes from 0x80 on are parts of longer characters; a
+// C1 control is 0xC2 followed by 0x80 to 0x9F.
+bool HoldsControl(std::string_view utf8) {
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        if (byte < 0x80 && IsControl(byte))
+            return true;
+        if (byte == 0xC2 && i + 1 < utf8.size() &&
+            IsControl(static_cast<unsigned char>(utf8[i + 1])))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::string EscapeControls(std::string_view cp1252) {
+    std::string out;
+    out.reserve(cp1252.size());
+    for (const char c : cp1252) {
+        // Judged by the character a byte stands for: 0x80 is the euro sign, not a control.
+        char32_t codePoint = Cp1252ToUnicode(static_cast<unsigned char>(c));
+        if (!IsControl(codePoint)) {
+            out += c;
+            continue;
+        }
+        if (codePoint >= 0x80) {
+            out += "M-";
+            codePoint -= 0x80;
+        }
+        out += '^';
+        out += codePoint == 0x7F ? '?' : static_cast<char>(codePoint + 0x40);
+    }
+    return out;
+}
+
 void PrintLine(std::ostream& out, std::string_view cp1252) {
-    out << Cp1252ToUtf8(cp1252) << '\n';
+    out << Cp1252ToUtf8(EscapeControls(cp1252)) << '\n';
 }
 
 std::string TabLine(std::span<const std::string> cp1252Fields) {
@@ -17,17 +60,13 @@ std::string TabLine(std::span<const std::string> cp1252Fields) {
     for (std::size_t i = 0; i < cp1252Fields.size(); ++i) {
         if (i > 0)
             line += '\t';
-        std::string field = Cp1252ToUtf8(cp1252Fields[i]);
-        for (char& c : field)
-            if (c == '\t' || c == '\n' || c == '\r')
-                c = ' ';
-        line += field;
+        line += Cp1252ToUtf8(EscapeControls(cp1252Fields[i]));
     }
     return line;
 }
 
 std::string CsvField(std::string_view utf8) {
-    if (utf8.find_first_of(",\"\r\n") == std::string_view::npos)
+    if (utf8.find_first_of(",\"") == std::string_view::npos && !HoldsControl(utf8))
         return std::string(utf8);
     std::string quoted = "\"";
     for (const char c : utf8) {

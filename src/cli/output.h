@@ -13,15 +13,21 @@
 
 namespace furwatch::cli {
 
-/// A Windows-1252 text as one UTF-8 line, ended by a newline.
+/// A Windows-1252 text with its control characters in the notation of `cat -v`, so that a
+/// list file cannot send commands to a terminal or break a line: C0 controls as ^@ to ^_, DEL
+/// as ^?, and the C1 controls of the five bytes Windows-1252 leaves undefined (0x81, 0x8D,
+/// 0x8F, 0x90, 0x9D) as M-^A, M-^M, M-^O, M-^P, M-^]. Every other byte stays as it is.
+std::string EscapeControls(std::string_view cp1252);
+
+/// A Windows-1252 text as one UTF-8 line with its controls escaped, ended by a newline.
 void PrintLine(std::ostream& out, std::string_view cp1252);
 
-/// Windows-1252 fields as UTF-8 joined by tabs; a tab, LF or CR inside a field becomes a
-/// blank so that the fields and lines stay apart. No line end.
+/// Windows-1252 fields as UTF-8 with their controls escaped, joined by tabs. No line end.
 std::string TabLine(std::span<const std::string> cp1252Fields);
 
 /// One UTF-8 field quoted as RFC 4180 asks: in double quotes, with its quotes doubled,
-/// when it holds a comma, a quote, CR or LF; as it is otherwise.
+/// when it holds a comma, a quote or a control character (C0, DEL or C1); as it is
+/// otherwise.
 std::string CsvField(std::string_view utf8);
 
 /// Windows-1252 fields as one CSV record in UTF-8, without the CRLF.

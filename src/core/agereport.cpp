@@ -1,5 +1,6 @@
 #include "core/agereport.h"
 
+#include "core/birthday.h"
 #include "core/cp1252.h"
 
 #include <cstdint>
@@ -12,13 +13,23 @@ std::optional<std::string> AgeReport(const TPet& pet, TDateTime today) {
         return std::nullopt;
     const TDate now = DecodeDate(today);
     const TDate birth = DecodeDate(pet.BirthDate);
+    // A 29 February birth counts from 28 February in a common year, the day its birthday is
+    // kept, so the age reads whole years on that day.
+    const int birthDay = BirthdayIn(now.Year, birth).Day;
     auto years = static_cast<std::int16_t>(now.Year - birth.Year);
     auto months = static_cast<std::int16_t>(now.Month - birth.Month);
-    auto days = static_cast<std::int16_t>(now.Day - birth.Day);
-    // The borrow is always 30 days, whatever the month's length.
+    auto days = static_cast<std::int16_t>(now.Day - birthDay);
+    // Each borrow takes the whole month before the one borrowed last, starting with the month
+    // before today's.
+    int borrowYear = now.Year;
+    int borrowMonth = now.Month;
     while (days < 0) {
+        if (--borrowMonth < 1) {
+            borrowMonth = 12;
+            --borrowYear;
+        }
         --months;
-        days = static_cast<std::int16_t>(days + 30);
+        days = static_cast<std::int16_t>(days + DaysInMonth(borrowYear, borrowMonth));
     }
     while (months < 0) {
         --years;

@@ -1,5 +1,6 @@
 #include "core/alarm.h"
 
+#include "core/birthday.h"
 #include "core/cp1252.h"
 
 namespace furwatch {
@@ -23,9 +24,11 @@ std::vector<std::string> AlarmGreetings(const TState& state, TDateTime tick,
     const int count = state.PetCount;
     for (int i = 1; i <= count; ++i) {
         const TPet& pet = state.Pets[i];
-        const TDate birth = DecodeDate(pet.BirthDate);
+        // The birthday as the reminder test keeps it: 29 February on 28 February in a common
+        // year.
+        const TDate birthday = BirthdayIn(tickDate.Year, DecodeDate(pet.BirthDate));
         // The day first: it is cheap, and rules out nearly every entry on every tick.
-        if (tickDate.Month == birth.Month && tickDate.Day == birth.Day && pet.Name != "New" &&
+        if (tickDate.Month == birthday.Month && tickDate.Day == birthday.Day && pet.Name != "New" &&
             TimeText(pet.BirthDate, form) == tickTime)
             greetings.push_back(AlarmMessage(pet.Name));
     }

@@ -15,7 +15,8 @@ std::string AlarmMessage(const std::string& name);
 
 /// The greetings a tick at `tick` shows, in index order: nothing while
 /// state.Settings.TimeAlarm is off; otherwise every entry whose birth time text equals the
-/// tick's, born on the tick's month and day, and not named exactly "New".
+/// tick's, whose birthday is the tick's month and day, and not named exactly "New". A birth on
+/// 29 February has its birthday on 28 February when the tick's year is a common year.
 std::vector<std::string> AlarmGreetings(const TState& state, TDateTime tick,
                                         const TDateTimeForm& form);
 

@@ -1,10 +1,13 @@
 #include "core/reminders.h"
 
+#include "core/birthday.h"
 #include "core/cp1252.h"
 
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
+#include <tuple>
 
 namespace furwatch {
 
@@ -24,6 +27,15 @@ std::string DayMessage(std::int64_t count, const char* when, const std::string& 
     return ShortText("It is " + std::to_string(count) + " day(s) " + when + name + "'s birthday.");
 }
 
+// The birthday in `year` at midnight; nothing for a year outside 1 to 9999, where no date
+// exists.
+std::optional<TDateTime> BirthdayOf(int year, const TDate& birth) {
+    if (year < 1 || year > 9999)
+        return std::nullopt;
+    const TDate kept = BirthdayIn(year, birth);
+    return EncodeDate(kept.Year, kept.Month, kept.Day);
+}
+
 } // namespace
 
 void BirthdayReminders(const TState& state, TClock& clock, const TMessageSink& sink) {
@@ -35,28 +47,37 @@ void BirthdayReminders(const TState& state, TClock& clock, const TMessageSink& s
         if (pet.Status == psGone || (pet.Status == psDead && settings.SkipDeadPets))
             continue;
         const TDate birth = DecodeDate(pet.BirthDate);
-        if (birth.Month == 0) // born before day 1: no birthday to remind of
-            continue;
-        // A 29 February birthday is kept on the 28th in a common year.
-        int day = birth.Day;
-        if (birth.Month == 2 && day == 29 && !IsLeapYear(today.Year))
-            day = 28;
+        const TDate kept = BirthdayIn(today.Year, birth);
 
-        if (settings.SameDayReminders && day == today.Day && birth.Month == today.Month)
+        if (settings.SameDayReminders && kept.Day == today.Day && kept.Month == today.Month)
             sink(ShortText("Today is " + pet.Name + "'s birthday!"));
 
-        const TDateTime anniversary = EncodeDate(today.Year, birth.Month, day);
-        const std::int64_t anniversaryDay = Whole(anniversary);
+        // Formed for every tested entry: a birth date before day 1 has no month and ends the
+        // test here.
+        const TDateTime thisYear = EncodeDate(kept.Year, kept.Month, kept.Day);
+        // Which side of step 1's date this year's birthday lies on picks the year of the next
+        // and of the last birthday, without reading the clock again.
+        const bool passed = std::tie(kept.Month, kept.Day) < std::tie(today.Month, today.Day);
+        const bool ahead = std::tie(kept.Month, kept.Day) > std::tie(today.Month, today.Day);
 
         // Each comparison and count reads the clock anew, as a box held open may have let the
         // day change; one that short-circuiting skips reads nothing.
-        if (settings.AdvanceReminders && anniversaryDay > Whole(clock.Now()) &&
-            settings.DaysBefore >= anniversaryDay - Whole(clock.Now()))
-            sink(DayMessage(Whole(anniversary - clock.Now()) + 1, "before ", pet.Name));
-
-        if (settings.BelatedReminders && anniversaryDay < Whole(clock.Now()) &&
-            settings.DaysAfter >= Whole(clock.Now()) - anniversaryDay)
-            sink(DayMessage(Whole(clock.Now() - anniversary), "after ", pet.Name));
+        if (settings.AdvanceReminders) {
+            if (const auto next = passed ? BirthdayOf(today.Year + 1, birth)
+                                         : std::optional<TDateTime>(thisYear)) {
+                const std::int64_t day = Whole(*next);
+                if (day > Whole(clock.Now()) && settings.DaysBefore >= day - Whole(clock.Now()))
+                    sink(DayMessage(Whole(*next - clock.Now()) + 1, "before ", pet.Name));
+            }
+        }
+        if (settings.BelatedReminders) {
+            if (const auto last = ahead ? BirthdayOf(today.Year - 1, birth)
+                                        : std::optional<TDateTime>(thisYear)) {
+                const std::int64_t day = Whole(*last);
+                if (day < Whole(clock.Now()) && settings.DaysAfter >= Whole(clock.Now()) - day)
+                    sink(DayMessage(Whole(clock.Now() - *last), "after ", pet.Name));
+            }
+        }
     }
 }
 

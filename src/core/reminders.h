@@ -16,8 +16,12 @@ using TMessageSink = std::function<void(const std::string& message)>;
 /// Goes once through entries 1..PetCount of `state` with the options of state.Settings and
 /// hands each same-day, advance and belated message to `sink`, in order. Today's date is
 /// read from `clock` once; the current moment is read anew for each comparison and count
-/// that is evaluated. An entry born on 29 February has its anniversary on 28 February in a
-/// common year; one whose birth date decodes as 0/0/0 has no birthday and gives nothing.
+/// that is evaluated. The advance check measures to next year's birthday once this year's
+/// has passed, the belated check to last year's while this year's is still ahead; a birthday
+/// outside years 1 to 9999 gives nothing. An entry born on 29 February has its birthday on
+/// 28 February in a common year. Throws EConvertError "Invalid argument to date encode" at
+/// a tested entry whose birth date lies before day 1 (it has no month and day); messages
+/// already handed on stand.
 void BirthdayReminders(const TState& state, TClock& clock, const TMessageSink& sink);
 
 } // namespace furwatch

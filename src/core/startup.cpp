@@ -7,18 +7,19 @@ namespace furwatch {
 
 namespace {
 
-TSettingsOutcome ReadSettings(TState& state, const TStartupRequest& request,
-                              const TStartupFailure& failed, TFileSystem& fs) {
+void ReadSettings(TState& state, const TStartupRequest& request, const TStartupFailure& failed,
+                  TSettingsOutcome& outcome, TFileSystem& fs) {
     state.Settings = FirstRunSettings();
+    outcome = TSettingsOutcome::Absent;
     if (!request.SettingsRequired && !IsRegularFile(request.SettingsPath, fs))
-        return TSettingsOutcome::Absent;
+        return;
     try {
         LoadSettings(state.Settings, request.SettingsPath, fs);
-        return TSettingsOutcome::Read;
+        outcome = TSettingsOutcome::Read;
     } catch (const Exception& failure) {
+        outcome = TSettingsOutcome::Unreadable;
         failed(failure);
     }
-    return TSettingsOutcome::Unreadable;
 }
 
 // The list to load, with the outcome should it not be loaded.
@@ -38,16 +39,16 @@ TListOutcome ChooseList(const TState& state, const TStartupRequest& request,
 
 } // namespace
 
-TStartupResult StartUp(TState& state, const TStartupRequest& request, TClock& clock,
-                       const TStartupFailure& failed, TFileSystem& fs) {
-    TStartupResult result;
-    result.Settings = ReadSettings(state, request, failed, fs);
+void StartUp(TState& state, const TStartupRequest& request, TClock& clock,
+             const TStartupFailure& failed, TStartupResult& result, TFileSystem& fs) {
+    result = TStartupResult{};
+    ReadSettings(state, request, failed, result.Settings, fs);
     result.List = ChooseList(state, request, result.Settings, result.ListPath, fs);
     if (result.List == TListOutcome::Loaded) {
         try {
             LoadPets(state, result.ListPath, fs);
             state.Settings.FileName = result.ListPath;
-            return result;
+            return;
         } catch (const Exception& failure) {
             result.List = TListOutcome::Unreadable;
             failed(failure);
@@ -60,6 +61,12 @@ TStartupResult StartUp(TState& state, const TStartupRequest& request, TClock& cl
     } catch (const Exception& failure) {
         failed(failure);
     }
+}
+
+TStartupResult StartUp(TState& state, const TStartupRequest& request, TClock& clock,
+                       const TStartupFailure& failed, TFileSystem& fs) {
+    TStartupResult result;
+    StartUp(state, request, clock, failed, result, fs);
     return result;
 }
 

@@ -137,6 +137,47 @@ TEST_F(CommandsTest, RemindersPrintWindows1252NamesAsUtf8) {
     EXPECT_EQ(run.Out, "Today is Zo\xC3\xAB's birthday!\n");
 }
 
+TEST_F(CommandsTest, RemindersReachAcrossTheTurnOfTheYear) {
+    const std::string pets =
+        List("year.pet", {Pet("Rex", At(1990, 1, 1)), Pet("Max", At(1990, 12, 31, 9))});
+    const auto reminders = [&](const char* at) {
+        return RunLine({"reminders", "--advance", "10", "--belated", "10", "--at", at, pets});
+    };
+    EXPECT_EQ(reminders("2024-12-31 14:00:00").Out, "It is 1 day(s) before Rex's birthday.\n");
+    EXPECT_EQ(reminders("2025-01-02 14:00:00").Out,
+              "It is 1 day(s) after Rex's birthday.\nIt is 2 day(s) after Max's birthday.\n");
+}
+
+TEST_F(CommandsTest, RemindersEndAtAnEntryBornBeforeDayOne) {
+    const std::string pets = List(
+        "odd.pet", {Pet("Rex", At(1990, 3, 10)), Pet("Odd", -5.5), Pet("Tom", At(1990, 3, 10))});
+    const TRun run = RunLine({"reminders", "--same-day", "--at", "2026-03-10 14:00:00", pets});
+    EXPECT_EQ(run.Code, 1);
+    EXPECT_EQ(run.Out, "Today is Rex's birthday!\n");
+    EXPECT_EQ(run.Err, "furwatch-cli: Invalid argument to date encode.\n");
+}
+
+// A name from a list file cannot drive the terminal or split a line.
+TEST_F(CommandsTest, PlainTextOutputsEscapeControlsInNames) {
+    const std::string name = "\x1B[2JRex\nX\x81\x80\x7F";
+    const std::string shown = "^[[2JRex^JXM-^A\xE2\x82\xAC^?";
+    const std::string pets = List("odd.pet", {Pet(name, At(1990, 3, 10, 14, 30, 15))});
+    EXPECT_EQ(RunLine({"reminders", "--same-day", "--at", "2026-03-10 14:00:00", pets}).Out,
+              "Today is " + shown + "'s birthday!\n");
+    EXPECT_EQ(RunLine({"reminders", "--advance", "1", "--at", "2026-03-09 14:00:00", pets}).Out,
+              "It is 1 day(s) before " + shown + "'s birthday.\n");
+    EXPECT_EQ(RunLine({"alarm", "--at", "2026-03-10 14:30:15", pets}).Out,
+              "HAPPY BIRTHDAY ^[[2JREX^JXM-^A\xE2\x82\xAC^?!!\n");
+    EXPECT_EQ(RunLine({"age", "--on", "2000-03-10", pets, "1"}).Out,
+              shown + " is 10 year(s) 0 month(s) and 0 day(s) old.\n");
+    const std::string list = RunLine({"list", pets}).Out;
+    EXPECT_EQ(list.substr(0, list.find('\t')), shown);
+    // CSV keeps the bytes, in a quoted field.
+    const std::string csvName = "\"\x1B[2JRex\nX\xC2\x81\xE2\x82\xAC\x7F\",Shop,";
+    const std::string csv = RunLine({"list", "--csv", pets}).Out;
+    EXPECT_EQ(csv.substr(std::string(CsvHeader).size() + 2, csvName.size()), csvName);
+}
+
 // --- list --------------------------------------------------------------------------------
 
 class ListCommandTest : public CommandsTest {
@@ -163,7 +204,7 @@ TEST_F(ListCommandTest, PrintsElevenCellsPerEntryThenTheTotals) {
     EXPECT_EQ(run.Err, "");
     EXPECT_EQ(run.Out,
               "New\tWuffle's Pets\t1\t1\t1/1/00\t12:00:00 PM\tAlive\t$1.50\t$1.50\t$0.08\t$1.58\n"
-              "Tab here\tLine  break\t3\t3\t6/15/95\t8:30:00 AM\t\t$150.00\t$450.00\t$24.75\t"
+              "Tab^Ihere\tLine^M^Jbreak\t3\t3\t6/15/95\t8:30:00 AM\t\t$150.00\t$450.00\t$24.75\t"
               "$474.75\n"
               "Rex, \"the dog\"\tCaf\xC3\xA9\t0\t1\t12/24/10\t11:59:59 PM\tDead\t$1.50\t$1.50\t"
               "$0.00\t$1.50\n"
@@ -176,7 +217,7 @@ TEST_F(ListCommandTest, CsvHasAHeaderQuotesWhereNeededAndNoTotals) {
     EXPECT_EQ(run.Out,
               "Name,Source,Actual,Calc,Birth date,Birth time,Status,Price,Extended,Tax,Total\r\n"
               "New,Wuffle's Pets,1,1,1/1/00,12:00:00 PM,Alive,$1.50,$1.50,$0.08,$1.58\r\n"
-              "Tab\there,\"Line\r\nbreak\",3,3,6/15/95,8:30:00 AM,,$150.00,$450.00,$24.75,"
+              "\"Tab\there\",\"Line\r\nbreak\",3,3,6/15/95,8:30:00 AM,,$150.00,$450.00,$24.75,"
               "$474.75\r\n"
               "\"Rex, \"\"the dog\"\"\",Caf\xC3\xA9,0,1,12/24/10,11:59:59 PM,Dead,$1.50,$1.50,"
               "$0.00,$1.50\r\n");
@@ -216,22 +257,36 @@ TEST_F(CommandsTest, AlarmGreetsWhateverTheSettingsSayOfTheAlarm) {
     }
 }
 
+TEST_F(CommandsTest, AlarmGreetsA29FebruaryBirthOn28FebruaryInACommonYear) {
+    const std::string pets = List("leap.pet", {Pet("Leap", At(2020, 2, 29, 6))});
+    EXPECT_EQ(RunLine({"alarm", "--at", "2027-02-28 06:00:00", pets}).Out,
+              "HAPPY BIRTHDAY LEAP!!\n");
+    EXPECT_EQ(RunLine({"alarm", "--at", "2028-02-28 06:00:00", pets}).Out, "");
+    EXPECT_EQ(RunLine({"alarm", "--at", "2028-02-29 06:00:00", pets}).Out,
+              "HAPPY BIRTHDAY LEAP!!\n");
+}
+
 // --- age ---------------------------------------------------------------------------------
 
 TEST_F(CommandsTest, AgeReportsTheNthEntryAsOfTheDay) {
     TPet cats = Pet("Cats", At(2000, 1, 31), psAlive, 3);
     TPet dead = Pet("Old", At(1990, 3, 10), psDead, 5);
     const std::string pets = List(
-        "pets.pet", {Pet("Rex", At(1995, 8, 15, 23)), cats, dead, Pet("Pup", At(2000, 3, 9, 12))});
+        "pets.pet", {Pet("Rex", At(1995, 8, 15, 23)), cats, dead, Pet("Pup", At(2000, 3, 9, 12)),
+                     Pet("Leap", At(2020, 2, 29, 6)), Pet("Eve", At(2026, 12, 31, 18))});
     struct Case {
         std::string On;
         std::string Entry;
         std::string Expected;
     };
     const Case cases[] = {
-        {"2000-03-10", "1", "Rex is 4 year(s) 6 month(s) and 25 day(s) old.\n"},
-        {"2001-03-01", "2", "Cats are 1 year(s) 1 month(s) and 0 day(s) old.\n"},
-        {"2000-03-09", "3", "Old would have been 9 year(s) 11 month(s) and 29 day(s) old.\n"},
+        {"2000-03-10", "1", "Rex is 4 year(s) 6 month(s) and 24 day(s) old.\n"},
+        {"2001-03-01", "2", "Cats are 1 year(s) 0 month(s) and 29 day(s) old.\n"},
+        {"2000-03-09", "3", "Old would have been 9 year(s) 11 month(s) and 28 day(s) old.\n"},
+        // Real month lengths, and 29 February counted as 28 February in a common year.
+        {"2027-01-01", "6", "Eve is 0 year(s) 0 month(s) and 1 day(s) old.\n"},
+        {"2027-02-28", "5", "Leap is 7 year(s) 0 month(s) and 0 day(s) old.\n"},
+        {"2024-02-28", "5", "Leap is 3 year(s) 11 month(s) and 30 day(s) old.\n"},
         {"2000-03-10", "4", "Pup is 0 year(s) 0 month(s) and 1 day(s) old.\n"},
         {"2000-03-09", "4", ""}, // born that day: no report, and no failure
         {"1999-01-01", "4", ""},
@@ -244,7 +299,7 @@ TEST_F(CommandsTest, AgeReportsTheNthEntryAsOfTheDay) {
     }
     TFixedClock clock(At(2000, 3, 10, 23, 59, 59));
     EXPECT_EQ(RunLine({"age", pets, "1"}, &clock).Out,
-              "Rex is 4 year(s) 6 month(s) and 25 day(s) old.\n");
+              "Rex is 4 year(s) 6 month(s) and 24 day(s) old.\n");
 }
 
 TEST_F(CommandsTest, AgeOfAnEntryBeyondTheListIsAUsageError) {
@@ -254,7 +309,8 @@ TEST_F(CommandsTest, AgeOfAnEntryBeyondTheListIsAUsageError) {
         const TRun run = RunLine({"age", "--on", "2001-01-01", pets, c.first});
         EXPECT_EQ(run.Code, c.second) << c.first;
         if (c.second == 2) {
-            EXPECT_NE(run.Err.find(UsageText), std::string::npos);
+            EXPECT_EQ(run.Err.substr(run.Err.find('\n') + 1),
+                      "Try 'furwatch-cli --help' for more information.\n");
         }
     }
     const TRun empty = RunLine({"age", List("empty.pet", {}), "1"});
@@ -350,7 +406,7 @@ TEST_F(SettingsTest, SettingsAndListFilesThatCannotBeReadFail) {
         EXPECT_EQ(Shown(run), c.Shown) << testing::PrintToString(c.Args);
         EXPECT_EQ(run.Out, "");
     }
-    // A failure prints the message line alone; a usage error adds the usage.
+    // A failure prints the message line alone; a usage error adds the pointer to the help.
     EXPECT_EQ(RunLine({"list", File("cut.pet")}).Err, "furwatch-cli: Read beyond end of file.\n");
 }
 

@@ -14,7 +14,7 @@ namespace {
 using test::At;
 using test::RunLine;
 
-TEST(OptionsTest, UsageErrorsPrintTheUsageOnStderrAndExit2) {
+TEST(OptionsTest, UsageErrorsPrintTheReasonAndAPointerToTheHelpOnStderrAndExit2) {
     struct Case {
         std::vector<std::string> Args;
         const char* Why; // part of the reason line
@@ -65,9 +65,21 @@ TEST(OptionsTest, UsageErrorsPrintTheUsageOnStderrAndExit2) {
         EXPECT_EQ(run.Code, 2);
         EXPECT_EQ(run.Out, "");
         EXPECT_EQ(run.Err.rfind("furwatch-cli: ", 0), 0u) << run.Err;
-        EXPECT_NE(run.Err.find(c.Why), std::string::npos) << run.Err;
-        EXPECT_NE(run.Err.find(UsageText), std::string::npos);
+        const std::size_t reasonEnd = run.Err.find('\n');
+        EXPECT_NE(run.Err.substr(0, reasonEnd).find(c.Why), std::string::npos) << run.Err;
+        EXPECT_EQ(run.Err.substr(reasonEnd + 1),
+                  "Try 'furwatch-cli --help' for more information.\n");
     }
+}
+
+TEST(OptionsTest, UsageSaysTheAlarmCommandIgnoresTheTimeAlarmSwitch) {
+    const std::string_view usage = UsageText;
+    const std::size_t alarm = usage.find("\n  alarm ");
+    ASSERT_NE(alarm, std::string_view::npos);
+    const std::string_view entry = usage.substr(alarm, usage.find("\n  age ") - alarm);
+    EXPECT_NE(entry.find("by the alarm rule whether the settings' time alarm is on or off"),
+              std::string_view::npos)
+        << entry;
 }
 
 TEST(OptionsTest, OptionsMayComeBeforeOrAfterOperandsAndTheCommand) {

@@ -98,7 +98,8 @@ TEST_F(ProcessTest, ExitStatusesAndStreams) {
     const TProcess usage = Launch(Dir, {"list", "--bogus"});
     EXPECT_EQ(usage.Code, 2);
     EXPECT_EQ(usage.Out, "");
-    EXPECT_NE(usage.Err.find("Usage: furwatch-cli"), std::string::npos);
+    EXPECT_EQ(usage.Err, "furwatch-cli: unknown option '--bogus'\n"
+                         "Try 'furwatch-cli --help' for more information.\n");
 
     const TProcess help = Launch(Dir, {"--help"});
     EXPECT_EQ(help.Code, 0);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace furwatch {
@@ -18,32 +19,53 @@ TPet Born(TDateTime birth, std::int16_t actual = 1, TPetStatus status = psAlive)
     return pet;
 }
 
-TEST(AgeReport, YearsMonthsAndDaysWithThirtyDayBorrows) {
-    struct Case {
-        TDateTime Birth;
-        TDateTime Today;
-        const char* Expected;
-    };
-    const Case cases[] = {
+struct TAgeCase {
+    TDateTime Birth;
+    TDateTime Today;
+    const char* Expected;
+};
+
+void ExpectEach(std::span<const TAgeCase> cases) {
+    for (const TAgeCase& c : cases)
+        EXPECT_EQ(AgeReport(Born(c.Birth), c.Today), c.Expected) << c.Expected;
+}
+
+// Days borrow the length of the month before today's, and of the one before that when one
+// borrow is not enough.
+TEST(AgeReport, YearsMonthsAndDaysBorrowRealMonthLengths) {
+    const TAgeCase cases[] = {
         {EncodeDate(2000, 3, 9) + EncodeTime(23, 59, 0, 0), EncodeDate(2000, 3, 10),
          "Rex is 0 year(s) 0 month(s) and 1 day(s) old."},
-        {EncodeDate(2000, 1, 31), EncodeDate(2001, 3, 1),
-         "Rex is 1 year(s) 1 month(s) and 0 day(s) old."},
-        {EncodeDate(1995, 8, 15), EncodeDate(2000, 3, 10),
-         "Rex is 4 year(s) 6 month(s) and 25 day(s) old."},
-        {EncodeDate(1990, 3, 10), EncodeDate(2000, 3, 9),
-         "Rex is 9 year(s) 11 month(s) and 29 day(s) old."},
-        // One day old by the calendar, but the 30-day borrow of a 31-day month leaves none.
+        // Born yesterday at 23:59, when yesterday ended a month or a year.
+        {EncodeDate(2001, 1, 31) + EncodeTime(23, 59, 0, 0), EncodeDate(2001, 2, 1),
+         "Rex is 0 year(s) 0 month(s) and 1 day(s) old."},
+        {EncodeDate(2026, 12, 31), EncodeDate(2027, 1, 1),
+         "Rex is 0 year(s) 0 month(s) and 1 day(s) old."},
         {EncodeDate(1999, 12, 31), EncodeDate(2000, 1, 1),
-         "Rex is 0 year(s) 0 month(s) and 0 day(s) old."},
+         "Rex is 0 year(s) 0 month(s) and 1 day(s) old."},
+        {EncodeDate(2001, 2, 28), EncodeDate(2001, 3, 1),
+         "Rex is 0 year(s) 0 month(s) and 1 day(s) old."},
+        {EncodeDate(2001, 1, 30), EncodeDate(2001, 3, 1),
+         "Rex is 0 year(s) 0 month(s) and 30 day(s) old."},
+        // Two borrows: February of a leap year, then January.
+        {EncodeDate(1999, 12, 31), EncodeDate(2000, 3, 1),
+         "Rex is 0 year(s) 1 month(s) and 30 day(s) old."},
+        {EncodeDate(1995, 8, 15), EncodeDate(2000, 3, 10),
+         "Rex is 4 year(s) 6 month(s) and 24 day(s) old."},
+        {EncodeDate(2000, 1, 31), EncodeDate(2001, 3, 1),
+         "Rex is 1 year(s) 0 month(s) and 29 day(s) old."},
+        {EncodeDate(1990, 3, 10), EncodeDate(2000, 3, 9),
+         "Rex is 9 year(s) 11 month(s) and 28 day(s) old."},
+        // A borrow of April's 30 days leaves none over.
+        {EncodeDate(1990, 5, 31), EncodeDate(2000, 5, 1),
+         "Rex is 9 year(s) 11 month(s) and 0 day(s) old."},
         {EncodeDate(1, 1, 1), EncodeDate(9999, 12, 31),
          "Rex is 9998 year(s) 11 month(s) and 30 day(s) old."},
         // Before day 1 the birth date decodes as 0/0/0.
         {-3.0, EncodeDate(2000, 3, 10), "Rex is 2000 year(s) 3 month(s) and 10 day(s) old."},
         {0.5, EncodeDate(2000, 3, 10), "Rex is 2000 year(s) 3 month(s) and 10 day(s) old."},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(AgeReport(Born(c.Birth), c.Today), c.Expected) << c.Expected;
+    ExpectEach(cases);
 }
 
 TEST(AgeReport, NothingForBirthsTodayOrLater) {
@@ -87,15 +109,20 @@ TEST(AgeReport, LongMessagesAreCutTo255Bytes) {
     EXPECT_EQ(*text, (pet.Name + " is 1 year(s) 0 month(s) and 0 day(s) old.").substr(0, 255));
 }
 
-// The age report has no 29 February mend: the plain differences and the 30-day borrow.
-TEST(AgeReport, TwentyNinthOfFebruaryFollowsTheRuleAsItStands) {
-    const TPet leap = Born(EncodeDate(1996, 2, 29) + EncodeTime(6, 0, 0, 0));
-    EXPECT_EQ(AgeReport(leap, EncodeDate(2001, 2, 28)),
-              "Rex is 4 year(s) 11 month(s) and 29 day(s) old.");
-    EXPECT_EQ(AgeReport(leap, EncodeDate(2001, 3, 1)),
-              "Rex is 5 year(s) 0 month(s) and 2 day(s) old.");
-    EXPECT_EQ(AgeReport(leap, EncodeDate(2000, 2, 29)),
-              "Rex is 4 year(s) 0 month(s) and 0 day(s) old.");
+// A 29 February birth counts as 28 February in a common year, the day its birthday is kept.
+TEST(AgeReport, TwentyNinthOfFebruaryCountsAsTheTwentyEighthInCommonYears) {
+    const TDateTime leap = EncodeDate(2020, 2, 29) + EncodeTime(6, 0, 0, 0);
+    const TAgeCase cases[] = {
+        {leap, EncodeDate(2027, 2, 28), "Rex is 7 year(s) 0 month(s) and 0 day(s) old."},
+        {leap, EncodeDate(2027, 3, 1), "Rex is 7 year(s) 0 month(s) and 1 day(s) old."},
+        {leap, EncodeDate(2027, 2, 27), "Rex is 6 year(s) 11 month(s) and 30 day(s) old."},
+        {leap, EncodeDate(2024, 2, 28), "Rex is 3 year(s) 11 month(s) and 30 day(s) old."},
+        {leap, EncodeDate(2024, 2, 29), "Rex is 4 year(s) 0 month(s) and 0 day(s) old."},
+        {leap, EncodeDate(2024, 3, 1), "Rex is 4 year(s) 0 month(s) and 1 day(s) old."},
+        {leap, EncodeDate(2100, 2, 28), "Rex is 80 year(s) 0 month(s) and 0 day(s) old."},
+        {leap, EncodeDate(2021, 1, 29), "Rex is 0 year(s) 11 month(s) and 1 day(s) old."},
+    };
+    ExpectEach(cases);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -30,18 +31,25 @@ protected:
     }
 
     using Greetings = std::vector<std::string>;
+
+    struct TTickCase {
+        const char* Label;
+        TDateTime Tick;
+        Greetings Expected;
+    };
+
+    void ExpectEach(std::span<const TTickCase> cases) {
+        for (const TTickCase& c : cases)
+            EXPECT_EQ(Tick(c.Tick), c.Expected) << c.Label;
+    }
+
     TState State;
 };
 
 TEST_F(AlarmTest, GreetsOnTheBirthSecondOfTheBirthday) {
     Add("Rex", At(1990, 3, 10, 14, 30, 15));
     const Greetings rex = {"HAPPY BIRTHDAY REX!!"};
-    struct Case {
-        const char* Label;
-        TDateTime Tick;
-        Greetings Expected;
-    };
-    const Case cases[] = {
+    const TTickCase cases[] = {
         {"the second", At(2000, 3, 10, 14, 30, 15), rex},
         {"late in the second", At(2000, 3, 10, 14, 30, 15, 999), rex},
         {"a second early", At(2000, 3, 10, 14, 30, 14), {}},
@@ -52,8 +60,7 @@ TEST_F(AlarmTest, GreetsOnTheBirthSecondOfTheBirthday) {
         {"a later year", At(2030, 3, 10, 14, 30, 15), rex},
         {"an earlier year", At(1980, 3, 10, 14, 30, 15), rex},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(Tick(c.Tick), c.Expected) << c.Label;
+    ExpectEach(cases);
 }
 
 TEST_F(AlarmTest, NothingWhileTheAlarmIsOff) {
@@ -113,13 +120,20 @@ TEST(AlarmMessage, CapitalsOnlyForPlainLetters) {
     EXPECT_EQ(cut, ("HAPPY BIRTHDAY " + std::string(250, 'A')).substr(0, 255));
 }
 
-// Unlike the reminder test, the alarm has no 29 February mend: in a common year the entry
-// is greeted on no day at all.
-TEST_F(AlarmTest, TwentyNinthOfFebruaryIsGreetedOnlyInLeapYears) {
+// As in the reminder test, a 29 February birthday is kept on 28 February in a common year.
+TEST_F(AlarmTest, TwentyNinthOfFebruaryIsGreetedOnTheTwentyEighthInCommonYears) {
     Add("Leap", At(1996, 2, 29, 6, 0, 0));
-    EXPECT_EQ(Tick(At(2001, 2, 28, 6, 0, 0)), Greetings{});
-    EXPECT_EQ(Tick(At(2001, 3, 1, 6, 0, 0)), Greetings{});
-    EXPECT_EQ(Tick(At(2000, 2, 29, 6, 0, 0)), Greetings{"HAPPY BIRTHDAY LEAP!!"});
+    Add("Eve", At(1997, 2, 28, 6, 0, 0));
+    const Greetings both = {"HAPPY BIRTHDAY LEAP!!", "HAPPY BIRTHDAY EVE!!"};
+    const TTickCase cases[] = {
+        {"common year", At(2001, 2, 28, 6, 0, 0), both},
+        {"common century year", At(2100, 2, 28, 6, 0, 0), both},
+        {"common year, another second", At(2001, 2, 28, 6, 0, 1), {}},
+        {"common year, 1 March", At(2001, 3, 1, 6, 0, 0), {}},
+        {"leap year, 28 February", At(2000, 2, 28, 6, 0, 0), {"HAPPY BIRTHDAY EVE!!"}},
+        {"leap year, 29 February", At(2000, 2, 29, 6, 0, 0), {"HAPPY BIRTHDAY LEAP!!"}},
+    };
+    ExpectEach(cases);
 }
 
 } // namespace

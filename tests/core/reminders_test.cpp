@@ -1,8 +1,12 @@
 #include "core/reminders.h"
 
+#include "core/error.h"
 #include "support/testsupport.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <span>
 
 #include <string>
 #include <vector>
@@ -52,6 +56,26 @@ protected:
     }
 
     using Messages = std::vector<std::string>;
+
+    /// One entry "Rex" born at Birth, tested at Now with the two day windows.
+    struct TWindowCase {
+        const char* Label;
+        TDateTime Now;
+        TDateTime Birth;
+        int Before, After;
+        Messages Expected;
+    };
+
+    void ExpectEach(std::span<const TWindowCase> cases) {
+        for (const TWindowCase& c : cases) {
+            State.PetCount = 0;
+            Add(Born("Rex", c.Birth));
+            State.Settings.DaysBefore = static_cast<std::int8_t>(c.Before);
+            State.Settings.DaysAfter = static_cast<std::int8_t>(c.After);
+            EXPECT_EQ(RunAt(c.Now), c.Expected) << c.Label;
+        }
+    }
+
     TState State;
 };
 
@@ -69,14 +93,7 @@ TEST_F(RemindersTest, SameDayGivesOnlyTheSameDayMessage) {
 }
 
 TEST_F(RemindersTest, DayWindowsAreInclusive) {
-    struct Case {
-        const char* Label;
-        TDateTime Now;
-        TDateTime Birth;
-        int Before, After;
-        Messages Expected;
-    };
-    const Case cases[] = {
+    const TWindowCase cases[] = {
         {"two ahead",
          At(2001, 3, 10),
          At(1990, 3, 12),
@@ -106,8 +123,18 @@ TEST_F(RemindersTest, DayWindowsAreInclusive) {
          {"It is 2 day(s) after Rex's birthday."}},
         {"two behind, window 1", At(2001, 3, 10), At(1990, 3, 8), 10, 1, {}},
         {"yesterday, window 0", At(2001, 3, 10), At(1990, 3, 9), 10, 0, {}},
-        {"no advance across the new year", At(2000, 12, 31), At(1990, 1, 1), 10, 10, {}},
-        {"no belated across the new year", At(2001, 1, 2), At(1990, 12, 31), 10, 10, {}},
+        {"advance across the new year",
+         At(2000, 12, 31),
+         At(1990, 1, 1),
+         10,
+         10,
+         {"It is 1 day(s) before Rex's birthday."}},
+        {"belated across the new year",
+         At(2001, 1, 2),
+         At(1990, 12, 31),
+         10,
+         10,
+         {"It is 2 day(s) after Rex's birthday."}},
         {"born in a later year",
          At(2000, 3, 10),
          At(2050, 3, 12, 23),
@@ -115,13 +142,73 @@ TEST_F(RemindersTest, DayWindowsAreInclusive) {
          10,
          {"It is 2 day(s) before Rex's birthday."}},
     };
-    for (const Case& c : cases) {
-        State.PetCount = 0;
-        Add(Born("Rex", c.Birth));
-        State.Settings.DaysBefore = static_cast<std::int8_t>(c.Before);
-        State.Settings.DaysAfter = static_cast<std::int8_t>(c.After);
-        EXPECT_EQ(RunAt(c.Now), c.Expected) << c.Label;
-    }
+    ExpectEach(cases);
+}
+
+// Near the turn of the year the advance check measures to next year's birthday and the
+// belated check to last year's.
+TEST_F(RemindersTest, AcrossTheTurnOfTheYear) {
+    const TDateTime leap = At(1996, 2, 29, 6);
+    const TWindowCase cases[] = {
+        {"advance",
+         At(2024, 12, 31, 14),
+         At(1990, 1, 1),
+         10,
+         10,
+         {"It is 1 day(s) before Rex's birthday."}},
+        {"advance at midnight",
+         At(2024, 12, 31, 0),
+         At(1990, 1, 1),
+         1,
+         10,
+         {"It is 2 day(s) before Rex's birthday."}},
+        {"belated",
+         At(2025, 1, 2, 14),
+         At(1990, 12, 31),
+         10,
+         10,
+         {"It is 2 day(s) after Rex's birthday."}},
+        {"belated, widest window",
+         At(2025, 1, 1, 14),
+         At(1990, 8, 27),
+         10,
+         127,
+         {"It is 127 day(s) after Rex's birthday."}},
+        {"belated, a day too far", At(2025, 1, 1, 14), At(1990, 8, 26), 10, 127, {}},
+        {"to a leap year's 29 February",
+         At(2027, 11, 1, 14),
+         leap,
+         127,
+         10,
+         {"It is 120 day(s) before Rex's birthday."}},
+        {"to a common year's 28 February",
+         At(2024, 11, 1, 14),
+         leap,
+         127,
+         10,
+         {"It is 119 day(s) before Rex's birthday."}},
+        {"one message only",
+         At(2024, 12, 31, 14),
+         At(1990, 1, 1),
+         127,
+         127,
+         {"It is 1 day(s) before Rex's birthday."}},
+        {"no year 10000", At(9999, 12, 31, 14), At(1990, 1, 1), 127, 127, {}},
+        {"no year 0", At(1, 1, 1, 14), At(1990, 12, 31), 127, 127, {}},
+    };
+    ExpectEach(cases);
+
+    // The year is chosen from step 1's date: the readings are those of any other birthday,
+    // and a year that does not exist reads nothing.
+    State.Settings.BelatedReminders = 0;
+    State.PetCount = 0;
+    Add(Born("Rex", At(1990, 1, 1)));
+    TScriptedClock announced({At(2024, 12, 31, 14)});
+    EXPECT_EQ(Run(announced), Messages{"It is 1 day(s) before Rex's birthday."});
+    EXPECT_EQ(announced.Readings, 4);
+    TScriptedClock lastDay({At(9999, 12, 31, 14)});
+    EXPECT_EQ(Run(lastDay), Messages{});
+    EXPECT_EQ(lastDay.Readings, 1);
 }
 
 TEST_F(RemindersTest, EachKindFollowsItsSwitch) {
@@ -174,6 +261,8 @@ TEST_F(RemindersTest, TwentyNinthOfFebruaryFallsOnTheTwentyEighthInCommonYears) 
         {At(2000, 2, 28), {"It is 1 day(s) before Leap's birthday."}},
         {At(2000, 3, 1), {"It is 1 day(s) after Leap's birthday."}},
         {At(2100, 2, 28), {"Today is Leap's birthday!"}},
+        {At(2100, 3, 1), {"It is 1 day(s) after Leap's birthday."}},
+        {At(2000, 12, 31), {}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(RunAt(c.Now), c.Expected) << DecodeDate(c.Now).Year;
@@ -185,14 +274,39 @@ TEST_F(RemindersTest, TwentyNinthOfFebruaryFallsOnTheTwentyEighthInCommonYears) 
     EXPECT_EQ(RunAt(At(2001, 2, 28)), Messages{});
 }
 
-TEST_F(RemindersTest, ABirthDateBeforeDayOneHasNoBirthday) {
-    Add(Born("Never", -5.5));
-    Add(Born("Zero", 0.0));
+// This year's birthday is formed for every tested entry; one born before day 1 has no month
+// and day, so the test ends there with the date error.
+TEST_F(RemindersTest, ABirthDateBeforeDayOneEndsTheTestWithTheDateError) {
     Add(Born("Rex", At(1990, 3, 10)));
-    TScriptedClock clock({At(2000, 3, 10)});
-    EXPECT_EQ(Run(clock), Messages{"Today is Rex's birthday!"});
-    // Step 1, then the two comparisons Rex's anniversary stops at.
-    EXPECT_EQ(clock.Readings, 3);
+    Add(Born("Gone", -5.5, psGone));
+    Add(Born("Never", -5.5));
+    Add(Born("Tom", At(1990, 3, 10)));
+    const auto failure = [this](const char* label) {
+        Messages messages;
+        TScriptedClock clock({At(2000, 3, 10)});
+        try {
+            BirthdayReminders(State, clock, [&](const std::string& m) { messages.push_back(m); });
+            ADD_FAILURE() << label << ": no failure";
+        } catch (const EConvertError& e) {
+            EXPECT_STREQ(e.what(), "Invalid argument to date encode") << label;
+        }
+        return messages;
+    };
+    EXPECT_EQ(failure("all on"), Messages{"Today is Rex's birthday!"});
+    State.Settings.SameDayReminders = 0;
+    State.Settings.AdvanceReminders = 0;
+    State.Settings.BelatedReminders = 0;
+    EXPECT_EQ(failure("all off"), Messages{});
+    for (const TDateTime odd : {0.0, -0.25, std::nan("")}) {
+        State.Pets[3].BirthDate = odd;
+        failure("odd serial");
+    }
+    // Skipped, it is never formed.
+    State.Settings.SkipDeadPets = 1;
+    State.Pets[3].Status = psDead;
+    State.Settings.SameDayReminders = 1;
+    EXPECT_EQ(RunAt(At(2000, 3, 10)),
+              (Messages{"Today is Rex's birthday!", "Today is Tom's birthday!"}));
 }
 
 TEST_F(RemindersTest, LongTextsAreCutTo255Bytes) {
@@ -217,13 +331,15 @@ TEST_F(RemindersTest, TheClockIsReadOnlyForComparisonsThatAreReached) {
         {"switches off", At(1990, 3, 12), psAlive, false, false, false, 1},
         {"gone", At(1990, 3, 12), psGone, true, true, true, 1},
         {"same day reads nothing more", At(1990, 3, 10), psAlive, true, false, false, 1},
-        {"advance, not ahead", At(1990, 3, 8), psAlive, false, true, false, 2},
+        {"advance, birthday today", At(1990, 3, 10), psAlive, false, true, false, 2},
+        {"advance, next year's too far", At(1990, 3, 8), psAlive, false, true, false, 3},
         {"advance, too far", At(1990, 3, 25), psAlive, false, true, false, 3},
         {"advance, announced", At(1990, 3, 12), psAlive, false, true, false, 4},
-        {"belated, not behind", At(1990, 3, 12), psAlive, false, false, true, 2},
+        {"belated, birthday today", At(1990, 3, 10), psAlive, false, false, true, 2},
+        {"belated, last year's too far", At(1990, 3, 12), psAlive, false, false, true, 3},
         {"belated, too far", At(1990, 2, 20), psAlive, false, false, true, 3},
         {"belated, announced", At(1990, 3, 8), psAlive, false, false, true, 4},
-        {"both, announced ahead", At(1990, 3, 12), psAlive, true, true, true, 5},
+        {"both, announced ahead", At(1990, 3, 12), psAlive, true, true, true, 6},
     };
     for (const Case& c : cases) {
         State.PetCount = 0;
@@ -268,8 +384,9 @@ TEST_F(RemindersTest, ABoxHeldOpenAcrossMidnight) {
     // one day ahead.
     EXPECT_EQ(Run(clock), (Messages{"It is 1 day(s) before First's birthday.",
                                     "It is 1 day(s) before Third's birthday."}));
-    // Step 1; First: 3 for the advance check, 1 belated; Second: 1 + 1; Third: 3 + 1.
-    EXPECT_EQ(clock.Readings, 11);
+    // Step 1; First: 3 for the advance check, 2 for the belated check of last year's
+    // birthday; Second: 1 + 2; Third: 3 + 2.
+    EXPECT_EQ(clock.Readings, 14);
 }
 
 // The counts at the two ends of the day: the belated count is the day difference

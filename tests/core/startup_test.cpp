@@ -191,5 +191,44 @@ TEST_F(StartUpTest, AFailureHandlerThatRethrowsEndsStartUpThere) {
     EXPECT_EQ(State.PetCount, 0);
 }
 
+TEST_F(StartUpTest, TheDecisionsMadeBeforeARethrownFailureAreKept) {
+    const auto rethrow = [](const Exception&) {
+        throw;
+    };
+    enum class TSettingsFile { None, RecordsTheCutList, Cut };
+    struct TCase {
+        TSettingsFile Settings;
+        std::optional<std::string> List;
+        TSettingsOutcome SettingsOutcome;
+        TListOutcome ListOutcome;
+        std::string ListPath;
+    };
+    const std::string cut = Dir.File("cut.pet");
+    const TCase cases[] = {
+        {TSettingsFile::RecordsTheCutList, std::nullopt, TSettingsOutcome::Read,
+         TListOutcome::Unreadable, cut},
+        {TSettingsFile::Cut, Dir.File("two.pet"), TSettingsOutcome::Unreadable,
+         TListOutcome::Untitled, ""},
+        {TSettingsFile::None, cut, TSettingsOutcome::Absent, TListOutcome::Unreadable, cut},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.Settings));
+        std::filesystem::remove(Dir.File("pet.dat"));
+        if (c.Settings == TSettingsFile::RecordsTheCutList)
+            Record(cut);
+        else if (c.Settings == TSettingsFile::Cut)
+            test::WriteAll(Dir.File("pet.dat"), std::vector<std::uint8_t>(10, 0));
+        TState state;
+        TStartupResult result;
+        result.ListPath = "stale";
+        EXPECT_THROW(StartUp(state, {.SettingsPath = Dir.File("pet.dat"), .ListPath = c.List},
+                             Clock, rethrow, result),
+                     EInOutError);
+        EXPECT_EQ(result.Settings, c.SettingsOutcome);
+        EXPECT_EQ(result.List, c.ListOutcome);
+        EXPECT_EQ(result.ListPath, c.ListPath);
+    }
+}
+
 } // namespace
 } // namespace furwatch

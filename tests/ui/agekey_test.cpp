@@ -70,7 +70,7 @@ private slots:
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<QString>("message");
-        const QString rex = "Rex is 4 year(s) 6 month(s) and 25 day(s) old.";
+        const QString rex = "Rex is 4 year(s) 6 month(s) and 24 day(s) old.";
         QTest::newRow("Enter") << 1 << int(Qt::Key_Return) << 0 << rex;
         QTest::newRow("Shift+Enter") << 1 << int(Qt::Key_Return) << int(Qt::ShiftModifier) << rex;
         QTest::newRow("Ctrl+Enter") << 1 << int(Qt::Key_Return) << int(Qt::ControlModifier) << rex;

@@ -1,0 +1,28 @@
+# The Debian package, made by CPack from the install rules (scripts/package.sh).
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME furwatch)
+set(CPACK_PACKAGE_VENDOR "Furwatch authors")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "pet shop stock list with birthday reminders")
+# One paragraph; CPack indents its lines for the control file.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+    "Furwatch keeps the stock list of a small pet shop and reminds its user of"
+    "the animals' birthdays: a grid of entries with money columns and totals, a"
+    "small dialog to edit them, list files ending in .pet, and a reminder test"
+    "for birthdays today, a few days ahead or a few days behind. furwatch-cli"
+    "runs the same reminders and reports without a window.")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Furwatch authors")
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The libraries come from dpkg-shlibdeps; the platform plugin and the fonts the windows ask
+# for are loaded at run time, so no linker sees them.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation, fonts-dejavu-core")
+include(CPack)
+
+if(FURWATCH_BUILD_TESTS)
+    add_subdirectory(tests/install)
+endif()

@@ -1,0 +1,23 @@
+#pragma once
+// furwatch-cli autostart: the desktop's autostart entry that starts Furwatch minimised at
+// login.
+
+#include "cli/options.h"
+
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace furwatch::cli {
+
+/// ConfigHome()/autostart/org.furwatch.Furwatch.desktop.
+std::string AutostartPath();
+
+/// The entry that runs `program` (an absolute path) with "--user-settings hide".
+std::string AutostartEntry(std::string_view program);
+
+/// On writes the entry, off removes it (nothing when there is none), status prints "on" or
+/// "off". Throws EInOutError when the file cannot be written or removed.
+void RunAutostart(TAutostartAction action, std::ostream& out);
+
+} // namespace furwatch::cli

@@ -1,0 +1,68 @@
+#include "cli/importcommand.h"
+
+#include "core/csverror.h"
+#include "core/fileio.h"
+#include "core/petcsvreader.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace furwatch::cli {
+
+namespace {
+
+constexpr const char* StandardInput = "-";
+
+// One byte past the limit tells a file that is too large from one that just fits.
+std::string ReadStandardInput() {
+    std::string bytes;
+    char chunk[64 * 1024];
+    while (bytes.size() <= MaxImportBytes && std::cin.read(chunk, sizeof chunk).gcount() > 0)
+        bytes.append(chunk, static_cast<std::size_t>(std::cin.gcount()));
+    if (std::cin.bad())
+        ThrowFileError(EIO, "/dev/stdin");
+    std::cin.clear();
+    return bytes;
+}
+
+std::string ReadCsv(const std::string& source) {
+    if (source == StandardInput)
+        return ReadStandardInput();
+    const std::vector<std::uint8_t> bytes = ReadFileBytes(source, MaxImportBytes + 1);
+    return {bytes.begin(), bytes.end()};
+}
+
+bool Exists(const std::string& path) {
+    std::error_code ignored;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
+}
+
+} // namespace
+
+void ImportCommand(const TRunContext& ctx) {
+    const std::string& source = *ctx.Options.List;
+    const std::string& target = *ctx.Options.Output;
+    if (!ctx.Options.Force && Exists(target))
+        throw Exception("'" + target + "' exists; --force replaces it");
+    const std::string csv = ReadCsv(source);
+    if (csv.size() > MaxImportBytes)
+        throw Exception(source + ": larger than 16 MiB, more than a list's CSV can be");
+
+    std::vector<TPet> pets;
+    try {
+        pets = ReadPetsCsv(csv);
+    } catch (const ECsvError& e) {
+        throw Exception(source + ":" + std::to_string(e.Line) + ": " + e.what());
+    }
+    auto state = std::make_unique<TState>();
+    state->Settings.FileName = target;
+    for (std::size_t k = 0; k < pets.size(); ++k)
+        state->Pets.Give(static_cast<int>(k + 1)) = std::move(pets[k]);
+    state->PetCount = static_cast<std::int16_t>(pets.size());
+    SavePets(*state);
+}
+
+} // namespace furwatch::cli

@@ -1,0 +1,18 @@
+#pragma once
+// furwatch-cli import: a list file from the CSV that export writes.
+
+#include "cli/commands.h"
+
+#include <cstddef>
+
+namespace furwatch::cli {
+
+/// The largest CSV import reads; a whole list's CSV is far smaller.
+inline constexpr std::size_t MaxImportBytes = 16 * 1024 * 1024;
+
+/// Reads the CSV named by ctx.Options.List ("-" is standard input) and writes its entries to
+/// ctx.Options.Output with the program's safe save. Throws, writing nothing, when the output
+/// exists without --force, and for the CSV's first fault as "CSV:LINE: COLUMN: reason".
+void ImportCommand(const TRunContext& ctx);
+
+} // namespace furwatch::cli

@@ -1,0 +1,190 @@
+#include "cli/systemwaiter.h"
+
+#include "core/error.h"
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <filesystem>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <sys/timerfd.h>
+#include <unistd.h>
+
+namespace furwatch::cli {
+
+namespace {
+
+// The handler's end of the stop pipe; the handler may use nothing else.
+int StopPipe[2] = {-1, -1};
+
+void OnStopSignal(int) {
+    const int saved = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(StopPipe[1], &byte, 1);
+    errno = saved;
+}
+
+[[noreturn]] void Fail(const char* what) {
+    throw Exception(std::string(what) + ": " + std::strerror(errno));
+}
+
+constexpr std::uint32_t FileEvents =
+    IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE | IN_DELETE_SELF | IN_MOVE_SELF;
+// A zone change may create /etc/localtime as a new link, so creation counts there.
+constexpr std::uint32_t ZoneEvents = IN_CLOSE_WRITE | IN_MOVED_TO | IN_CREATE | IN_DELETE;
+
+std::tm Fields(TDateTime local) {
+    const TDate date = DecodeDate(local);
+    const TTime time = DecodeTime(local);
+    std::tm fields{};
+    fields.tm_year = date.Year - 1900;
+    fields.tm_mon = date.Month - 1;
+    fields.tm_mday = date.Day;
+    fields.tm_hour = time.Hour;
+    fields.tm_min = time.Min;
+    fields.tm_sec = time.Sec;
+    return fields;
+}
+
+// The first instant after `now` that the local wall clock calls `local`. A moment that a
+// summer-time change skips becomes the one mktime moves it to; one that occurs twice is taken
+// at its first occurrence still ahead, so that a wait never ends before its moment.
+std::time_t InstantOf(TDateTime local, std::time_t now) {
+    std::time_t best = 0;
+    for (const int dst : {-1, 0, 1}) {
+        std::tm fields = Fields(local);
+        fields.tm_isdst = dst;
+        const std::time_t instant = std::mktime(&fields);
+        if (instant != static_cast<std::time_t>(-1) && instant > now &&
+            (best == 0 || instant < best))
+            best = instant;
+    }
+    // Not ahead at all: look again in a second rather than spin.
+    return best != 0 ? best : now + 1;
+}
+
+} // namespace
+
+TSystemWaiter::TSystemWaiter() {
+    if (::pipe2(StopPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        Fail("cannot make a pipe");
+    TimerFd = ::timerfd_create(CLOCK_REALTIME, TFD_CLOEXEC | TFD_NONBLOCK);
+    if (TimerFd < 0)
+        Fail("cannot make a timer");
+    NoticeFd = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    if (NoticeFd < 0)
+        Fail("cannot watch for file changes");
+    ZoneWatch = ::inotify_add_watch(NoticeFd, "/etc", ZoneEvents);
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, &OldTerm);
+    sigaction(SIGINT, &action, &OldInt);
+}
+
+TSystemWaiter::~TSystemWaiter() {
+    sigaction(SIGTERM, &OldTerm, nullptr);
+    sigaction(SIGINT, &OldInt, nullptr);
+    for (int* fd : {&TimerFd, &NoticeFd, &StopPipe[0], &StopPipe[1]})
+        if (*fd >= 0) {
+            ::close(*fd);
+            *fd = -1;
+        }
+}
+
+std::optional<std::string> TSystemWaiter::WatchFiles(const std::vector<std::string>& paths) {
+    std::map<std::string, std::set<std::string>> wanted;
+    for (const std::string& path : paths) {
+        const std::filesystem::path p(path);
+        const std::string folder = p.has_parent_path() ? p.parent_path().string() : ".";
+        wanted[folder].insert(p.filename().string());
+    }
+    for (auto it = FolderWatches.begin(); it != FolderWatches.end();) {
+        if (wanted.contains(it->first)) {
+            ++it;
+            continue;
+        }
+        ::inotify_rm_watch(NoticeFd, it->second);
+        Folders.erase(it->second);
+        it = FolderWatches.erase(it);
+    }
+    std::optional<std::string> problem;
+    for (const auto& [folder, names] : wanted) {
+        const int wd = ::inotify_add_watch(NoticeFd, folder.c_str(), FileEvents);
+        if (wd < 0) {
+            if (!problem)
+                problem = "cannot watch " + folder + " for changes: " + std::strerror(errno);
+            continue;
+        }
+        FolderWatches[folder] = wd;
+        Folders[wd] = names;
+    }
+    return problem;
+}
+
+void TSystemWaiter::ReadNotices() {
+    alignas(inotify_event) std::array<char, 8192> buffer;
+    for (;;) {
+        const ssize_t length = ::read(NoticeFd, buffer.data(), buffer.size());
+        if (length <= 0)
+            return;
+        for (ssize_t at = 0; at < length;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer.data() + at);
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            const std::string name = event->len ? event->name : "";
+            if (event->wd == ZoneWatch && name == "localtime")
+                ZonePending = true;
+            const auto folder = Folders.find(event->wd);
+            // A folder that goes away takes its files with it.
+            if (folder != Folders.end() &&
+                ((event->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED)) ||
+                 folder->second.contains(name)))
+                FilesPending = true;
+        }
+    }
+}
+
+TWake TSystemWaiter::WaitUntil(TDateTime due) {
+    itimerspec when{};
+    when.it_value.tv_sec = InstantOf(due, std::time(nullptr));
+    if (::timerfd_settime(TimerFd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &when, nullptr) !=
+        0)
+        Fail("cannot set the timer");
+    for (;;) {
+        if (ZonePending) {
+            ZonePending = false;
+            // The C library reads the zone once; make it read the new one.
+            ::tzset();
+            return TWake::ClockChanged;
+        }
+        if (FilesPending) {
+            FilesPending = false;
+            return TWake::FilesChanged;
+        }
+        std::array<pollfd, 3> fds = {pollfd{StopPipe[0], POLLIN, 0}, pollfd{TimerFd, POLLIN, 0},
+                                     pollfd{NoticeFd, POLLIN, 0}};
+        if (::poll(fds.data(), fds.size(), -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            Fail("cannot wait");
+        }
+        if (fds[0].revents)
+            return TWake::Stop;
+        if (fds[2].revents) {
+            ReadNotices();
+            continue;
+        }
+        if (fds[1].revents) {
+            std::uint64_t expirations = 0;
+            if (::read(TimerFd, &expirations, sizeof expirations) < 0 && errno == ECANCELED)
+                return TWake::ClockChanged;
+            return TWake::Due;
+        }
+    }
+}
+
+} // namespace furwatch::cli

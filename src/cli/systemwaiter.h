@@ -1,0 +1,44 @@
+#pragma once
+// The watch service's sleep on the host: one poll on a wall-clock timer, the folders'
+// change notices and the stop signals.
+
+#include "cli/watchwaiter.h"
+
+#include <map>
+#include <set>
+#include <signal.h>
+#include <string>
+
+namespace furwatch::cli {
+
+/// A CLOCK_REALTIME timerfd with TFD_TIMER_CANCEL_ON_SET (a set clock or a resume ends the
+/// wait), inotify on the watched folders and on /etc (a new /etc/localtime), and a pipe that
+/// SIGTERM and SIGINT write to. Only one may exist at a time; it takes over both signals
+/// until it goes.
+class TSystemWaiter final : public TWatchWaiter {
+public:
+    /// Throws Exception when the host cannot supply a timer or change notices.
+    TSystemWaiter();
+    ~TSystemWaiter() override;
+    TSystemWaiter(const TSystemWaiter&) = delete;
+    TSystemWaiter& operator=(const TSystemWaiter&) = delete;
+
+    std::optional<std::string> WatchFiles(const std::vector<std::string>& paths) override;
+    TWake WaitUntil(TDateTime due) override;
+
+private:
+    // Reads the change notices waiting and notes those that concern us.
+    void ReadNotices();
+
+    int TimerFd = -1;
+    int NoticeFd = -1;
+    int ZoneWatch = -1;
+    bool ZonePending = false;                     ///< /etc/localtime was replaced
+    bool FilesPending = false;                    ///< a watched file changed, not yet reported
+    std::map<int, std::set<std::string>> Folders; ///< watch descriptor -> names in it
+    std::map<std::string, int> FolderWatches;     ///< folder -> watch descriptor
+    struct sigaction OldTerm {};
+    struct sigaction OldInt {};
+};
+
+} // namespace furwatch::cli

@@ -1,0 +1,63 @@
+#pragma once
+// furwatch-cli watch: the reminder test at start and at each local midnight, and the birth
+// second greetings of the clock, for as long as a desktop session lasts.
+
+#include "cli/messagedelivery.h"
+#include "cli/watchwaiter.h"
+#include "core/datetime.h"
+#include "core/datetimeform.h"
+#include "core/pettable.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace furwatch::cli {
+
+/// Which files the service reads, as the other commands choose them.
+struct TWatchSetup {
+    std::optional<std::string> SettingsPath; ///< else ./pet.dat
+    std::optional<std::string> List;         ///< else the list file the settings record
+};
+
+class TWatchService {
+public:
+    /// A birth second is still greeted when the wake-up comes this many seconds late, as
+    /// under a heavy load; a later one (a suspend, a clock set ahead) is passed over.
+    static constexpr std::int64_t LateGreeting = 5;
+
+    TWatchService(TWatchSetup setup, TClock& clock, TWatchWaiter& waiter, const TDateTimeForm& form,
+                  TMessageDelivery& delivery, std::ostream& out, std::ostream& err);
+
+    /// Reads the settings and the list (throwing as the other commands do when that fails),
+    /// then runs until the waiter says stop. Throws when standard output fails.
+    void Run();
+
+private:
+    void Reload();
+    void WatchFiles();
+    void RunTest();
+    void Greet(std::int64_t second);
+    void Say(const std::string& message);
+    std::int64_t SecondNow();
+    // The first second after `after` and before `before` whose time text is the birth time
+    // text of an entry born on that day's month and day.
+    std::optional<std::int64_t> NextBirthSecond(std::int64_t after, std::int64_t before) const;
+
+    TWatchSetup Setup;
+    TClock& Clock;
+    TWatchWaiter& Waiter;
+    const TDateTimeForm& Form;
+    TMessageDelivery& Delivery;
+    std::ostream& Out;
+    std::ostream& Err;
+    std::unique_ptr<TState> State;
+    std::string ListPath;      ///< of the list in use
+    std::string TriedListPath; ///< of the list the last re-read tried
+    bool ReloadFailing = false;
+    std::optional<std::string> WatchProblem;
+};
+
+} // namespace furwatch::cli

@@ -1,0 +1,144 @@
+#include "core/birthdaycalendar.h"
+
+#include "core/cp1252.h"
+#include "core/error.h"
+
+#include <libical/ical.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+
+namespace furwatch {
+
+namespace {
+
+constexpr const char* ProductId = "-//Furwatch//Furwatch 1.0//EN";
+
+struct TComponentFree {
+    void operator()(icalcomponent* component) const { icalcomponent_free(component); }
+};
+using TComponent = std::unique_ptr<icalcomponent, TComponentFree>;
+
+// libical reports a failed allocation as a null result.
+template <typename T> T* Made(T* made) {
+    if (!made)
+        throw EOutOfMemory();
+    return made;
+}
+
+void Add(icalcomponent* component, icalproperty* property) {
+    icalcomponent_add_property(component, Made(property));
+}
+
+// iCalendar text may hold no control character (C0, DEL or C1), so they are left out.
+std::string CalendarText(const std::string& cp1252) {
+    std::string kept;
+    for (const char c : cp1252) {
+        const char32_t cp = Cp1252ToUnicode(static_cast<unsigned char>(c));
+        if (cp >= 0x20 && (cp < 0x7F || cp > 0x9F))
+            kept += c;
+    }
+    return Cp1252ToUtf8(kept);
+}
+
+// FNV-1a: a stable hash of the name, the same on every host and in every run.
+std::uint64_t NameHash(const std::string& name) {
+    std::uint64_t hash = 0xCBF29CE484222325ULL;
+    for (const char c : name) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 0x100000001B3ULL;
+    }
+    return hash;
+}
+
+icaltimetype AllDay(const TDate& date) {
+    icaltimetype day = icaltime_null_date();
+    day.year = date.Year;
+    day.month = date.Month;
+    day.day = date.Day;
+    return day;
+}
+
+icalrecurrencetype Yearly(const TDate& birth) {
+    icalrecurrencetype rule;
+    icalrecurrencetype_clear(&rule);
+    rule.freq = ICAL_YEARLY_RECURRENCE;
+    if (birth.Month == 2 && birth.Day == 29) {
+        // In a common year the reminder test keeps the day on 28 February, the month's last.
+        rule.by_month[0] = 2;
+        rule.by_month[1] = ICAL_RECURRENCE_ARRAY_MAX;
+        rule.by_month_day[0] = -1;
+        rule.by_month_day[1] = ICAL_RECURRENCE_ARRAY_MAX;
+    }
+    return rule;
+}
+
+void AddAlarm(icalcomponent* event, int daysBefore, const std::string& name) {
+    icalcomponent* alarm = Made(icalcomponent_new_valarm());
+    icalcomponent_add_component(event, alarm);
+    Add(alarm, icalproperty_new_action(ICAL_ACTION_DISPLAY));
+    icaltriggertype trigger{};
+    trigger.time = icaltime_null_time();
+    trigger.duration = icaldurationtype_null_duration();
+    trigger.duration.is_neg = 1;
+    trigger.duration.days = static_cast<unsigned>(daysBefore);
+    Add(alarm, icalproperty_new_trigger(trigger));
+    const std::string text =
+        "It is " + std::to_string(daysBefore) + " day(s) before " + name + "'s birthday.";
+    Add(alarm, icalproperty_new_description(text.c_str()));
+}
+
+bool IsTested(const TPet& pet, const TSettings& settings) {
+    return pet.Status != psGone && !(pet.Status == psDead && settings.SkipDeadPets);
+}
+
+} // namespace
+
+std::string BirthdayUid(int position, const std::string& name, const TDate& birth) {
+    char uid[64];
+    std::snprintf(uid, sizeof uid, "%d-%04d%02d%02d-%016llX@furwatch", position, birth.Year,
+                  birth.Month, birth.Day, static_cast<unsigned long long>(NameHash(name)));
+    return uid;
+}
+
+std::string BirthdayCalendar(const TState& state, std::time_t stamp, const TLeftOutSink& leftOut) {
+    const TSettings& settings = state.Settings;
+    TComponent calendar(Made(icalcomponent_new_vcalendar()));
+    Add(calendar.get(), icalproperty_new_prodid(ProductId));
+    Add(calendar.get(), icalproperty_new_version("2.0"));
+    const icaltimetype now =
+        icaltime_from_timet_with_zone(stamp, 0, icaltimezone_get_utc_timezone());
+    const bool alarms = settings.AdvanceReminders && settings.DaysBefore >= 1;
+
+    for (int i = 1; i <= state.PetCount; ++i) {
+        const TPet& pet = state.Pets[i];
+        if (!IsTested(pet, settings))
+            continue;
+        const TDate birth = DecodeDate(pet.BirthDate);
+        if (birth.Year < 1 || birth.Year > 9999) {
+            if (leftOut)
+                leftOut(i, pet);
+            continue;
+        }
+        const std::string name = CalendarText(pet.Name);
+        icalcomponent* event = Made(icalcomponent_new_vevent());
+        icalcomponent_add_component(calendar.get(), event);
+        Add(event, icalproperty_new_uid(BirthdayUid(i, pet.Name, birth).c_str()));
+        Add(event, icalproperty_new_dtstamp(now));
+        Add(event, icalproperty_new_dtstart(AllDay(birth)));
+        Add(event, icalproperty_new_rrule(Yearly(birth)));
+        Add(event, icalproperty_new_summary((name + "'s birthday").c_str()));
+        Add(event, icalproperty_new_description(("Source: " + CalendarText(pet.Source)).c_str()));
+        Add(event, icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
+        if (alarms)
+            AddAlarm(event, settings.DaysBefore, name);
+    }
+
+    char* text = Made(icalcomponent_as_ical_string_r(calendar.get()));
+    std::string result(text);
+    icalmemory_free_buffer(text);
+    return result;
+}
+
+} // namespace furwatch

@@ -1,0 +1,132 @@
+// autostart on|off|status and --user-settings: the files under the user's configuration
+// folder.
+
+#include "cli/autostart.h"
+#include "cli/usersettings.h"
+#include "clitest.h"
+#include "sessionbus.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <sys/wait.h>
+
+namespace furwatch::cli {
+namespace {
+
+// Sets an environment variable for the life of the object.
+class TEnvVar {
+public:
+    TEnvVar(const char* name, const char* value) : Name(name) {
+        if (const char* old = std::getenv(name))
+            Old = old;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~TEnvVar() {
+        if (Old)
+            setenv(Name, Old->c_str(), 1);
+        else
+            unsetenv(Name);
+    }
+    TEnvVar(const TEnvVar&) = delete;
+    TEnvVar& operator=(const TEnvVar&) = delete;
+
+private:
+    const char* Name;
+    std::optional<std::string> Old;
+};
+
+// desktop-file-validate's verdict: its exit status and what it printed.
+std::pair<int, std::string> Validate(const std::string& path) {
+    return test::Shell("desktop-file-validate '" + path + "'");
+}
+
+TEST(Autostart, OnWritesAValidEntryOffRemovesItStatusSaysWhich) {
+    const furwatch::test::TTempDir dir;
+    const std::string config = dir.File("config");
+    const TEnvVar xdg("XDG_CONFIG_HOME", config.c_str());
+    const std::string entry = config + "/autostart/org.furwatch.Furwatch.desktop";
+
+    EXPECT_EQ(test::RunLine({"autostart", "status"}).Out, "off\n");
+    const test::TRun on = test::RunLine({"autostart", "on"});
+    EXPECT_EQ(on.Code, 0);
+    EXPECT_EQ(on.Err, "");
+    ASSERT_TRUE(std::filesystem::is_regular_file(entry)); // the folders are made
+    const std::vector<std::uint8_t> bytes = furwatch::test::ReadAll(entry);
+    const std::string text(bytes.begin(), bytes.end());
+    EXPECT_NE(text.find("\nExec=" FURWATCH_PROGRAM_PATH " --user-settings hide\n"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(Validate(entry), std::make_pair(0, std::string()));
+    EXPECT_EQ(test::RunLine({"autostart", "status"}).Out, "on\n");
+    EXPECT_EQ(test::RunLine({"autostart", "on"}).Code, 0); // again: the same file
+
+    EXPECT_EQ(test::RunLine({"autostart", "off"}).Code, 0);
+    EXPECT_FALSE(std::filesystem::exists(entry));
+    EXPECT_EQ(test::RunLine({"autostart", "status"}).Out, "off\n");
+    EXPECT_EQ(test::RunLine({"autostart", "off"}).Code, 0); // nothing to remove
+}
+
+TEST(Autostart, AProgramPathOfAnyCharactersStaysOneArgument) {
+    const furwatch::test::TTempDir dir;
+    for (const std::string program :
+         {"/opt/pet shop/bin/furwatch", "/opt/100%/furwatch", "/opt/a\"b$c`d\\e/furwatch"}) {
+        const std::string path = dir.File("entry.desktop");
+        std::ofstream(path) << AutostartEntry(program);
+        EXPECT_EQ(Validate(path), std::make_pair(0, std::string())) << program;
+    }
+    EXPECT_NE(AutostartEntry("/opt/pet shop/furwatch")
+                  .find("\nExec=\"/opt/pet shop/furwatch\" --user-settings hide\n"),
+              std::string::npos);
+    EXPECT_NE(AutostartEntry("/a\"b$c`d\\e/f").find("\nExec=\"/a\\\\\"b\\\\$c\\\\`d\\\\\\\\e/f\""),
+              std::string::npos);
+    EXPECT_NE(AutostartEntry("/opt/100%/f").find("\nExec=\"/opt/100%%/f\" "), std::string::npos);
+}
+
+TEST(Autostart, UsageErrors) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"autostart"},
+                                                 {"autostart", "maybe"},
+                                                 {"autostart", "on", "off"},
+                                                 {"autostart", "--notify", "on"}})
+        EXPECT_EQ(test::RunLine(args).Code, 2) << args.back();
+}
+
+TEST(UserSettings, ComeFromTheConfigurationFolder) {
+    const furwatch::test::TTempDir dir;
+    {
+        const TEnvVar xdg("XDG_CONFIG_HOME", "/x/config");
+        EXPECT_EQ(UserSettingsPath(), "/x/config/furwatch/pet.dat");
+    }
+    {
+        const TEnvVar xdg("XDG_CONFIG_HOME", "relative");
+        const TEnvVar home("HOME", "/home/ann");
+        EXPECT_EQ(UserSettingsPath(), "/home/ann/.config/furwatch/pet.dat");
+    }
+    {
+        const TEnvVar xdg("XDG_CONFIG_HOME", nullptr);
+        const TEnvVar home("HOME", nullptr);
+        EXPECT_EQ(test::RunLine({"reminders", "--user-settings"}).Code, 2);
+    }
+
+    const TEnvVar xdg("XDG_CONFIG_HOME", dir.Path().c_str());
+    std::filesystem::create_directory(dir.File("furwatch"));
+    test::WritePets(dir.File("pets.pet"), {test::Pet("Rex", test::At(1990, 3, 10, 8))});
+    TSettings settings = test::Recording(dir.File("pets.pet"));
+    settings.SameDayReminders = 1;
+    test::WriteSettings(dir.File("furwatch/pet.dat"), settings);
+    const test::TRun run =
+        test::RunLine({"--user-settings", "reminders", "--at", "2026-03-10 12:00:00"});
+    EXPECT_EQ(run.Code, 0);
+    EXPECT_EQ(run.Out, "Today is Rex's birthday!\n");
+    EXPECT_EQ(test::RunLine({"list", "--user-settings", "--settings", "x"}).Code, 2);
+}
+
+} // namespace
+} // namespace furwatch::cli

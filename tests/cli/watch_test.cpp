@@ -1,0 +1,276 @@
+// furwatch-cli watch in fake time: what it says when, what it re-reads, and how seldom it
+// wakes.
+
+#include "cli/watchservice.h"
+#include "clitest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <deque>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace furwatch::cli {
+namespace {
+
+using test::At;
+using test::Pet;
+
+// "YYYY-MM-DD HH:MM:SS" of a fake moment, for readable expectations.
+std::string Stamp(TDateTime moment) {
+    const TDate d = DecodeDate(moment);
+    const TTime t = DecodeTime(moment);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", d.Year, d.Month, d.Day,
+                  t.Hour, t.Min, t.Sec);
+    return text;
+}
+
+// Moves the fake clock to each moment waited for, unless something of the script happens
+// first; stamps what the service printed since the last wait with the fake time.
+class TFakeWaiter final : public TWatchWaiter {
+public:
+    struct TEvent {
+        TDateTime At;
+        TWake Wake;
+        std::function<void()> Action = {};
+        TDateTime ClockAfter = 0; ///< where the clock stands after the event, when not 0
+    };
+
+    TFakeWaiter(TFixedClock& clock, std::ostringstream& out) : Clock(clock), Out(out) {}
+
+    std::optional<std::string> WatchFiles(const std::vector<std::string>& paths) override {
+        Watched = paths;
+        return std::nullopt;
+    }
+
+    TWake WaitUntil(TDateTime due) override {
+        TakeOutput();
+        ++Waits;
+        if (Waits > 10000) // a service that never sleeps long
+            return TWake::Stop;
+        if (!Script.empty() && Script.front().At <= due) {
+            const TEvent event = Script.front();
+            Script.pop_front();
+            Clock.Moment = event.ClockAfter ? event.ClockAfter : event.At;
+            if (event.Action)
+                event.Action();
+            return event.Wake;
+        }
+        Clock.Moment = due;
+        return TWake::Due;
+    }
+
+    void TakeOutput() {
+        const std::string text = Out.str().substr(Taken);
+        Taken += text.size();
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);)
+            Log.push_back(Stamp(Clock.Moment) + " " + line);
+    }
+
+    std::deque<TEvent> Script;
+    std::vector<std::string> Log;
+    std::vector<std::string> Watched;
+    int Waits = 0;
+
+private:
+    TFixedClock& Clock;
+    std::ostringstream& Out;
+    std::size_t Taken = 0;
+};
+
+class WatchTest : public ::testing::Test {
+protected:
+    WatchTest() {
+        Settings = test::Recording(List);
+        Settings.SameDayReminders = 1;
+        Settings.AdvanceReminders = 1;
+        Settings.DaysBefore = 1;
+        Settings.TimeAlarm = 1;
+        test::WriteSettings(SettingsPath, Settings);
+    }
+
+    // Runs the service from `start` through the script, which should end with a stop.
+    void Run(TDateTime start) {
+        Clock.Moment = start;
+        TMessageDelivery delivery(Out, Err, false);
+        TWatchService service({SettingsPath, std::nullopt}, Clock, Waiter, Form, delivery, Out,
+                              Err);
+        service.Run();
+        Waiter.TakeOutput();
+    }
+
+    void At(TDateTime moment, TWake wake, std::function<void()> action = {}) {
+        Waiter.Script.push_back({moment, wake, std::move(action)});
+    }
+
+    // A safe save: a new file renamed over the old one.
+    void Replace(const std::string& path, const std::vector<TPet>& pets) {
+        test::WritePets(path + ".new", pets);
+        std::rename((path + ".new").c_str(), path.c_str());
+    }
+
+    furwatch::test::TTempDir Dir;
+    const std::string List = Dir.File("pets.pet");
+    const std::string SettingsPath = Dir.File("pet.dat");
+    TSettings Settings;
+    TFixedClock Clock{0};
+    std::ostringstream Out;
+    std::ostringstream Err;
+    TDateTimeForm Form;
+    TFakeWaiter Waiter{Clock, Out};
+};
+
+TEST_F(WatchTest, TestsAtStartAndAtMidnightAndGreetsAtEachBirthSecond) {
+    test::WritePets(List, {Pet("Rex", furwatch::test::At(1990, 3, 10, 14, 30, 15)),
+                           Pet("Bella", furwatch::test::At(2000, 3, 11, 9)),
+                           Pet("New", furwatch::test::At(2000, 3, 11, 9))});
+    At(furwatch::test::At(2026, 3, 11, 12), TWake::Stop);
+    Run(furwatch::test::At(2026, 3, 10, 14, 30, 0, 400));
+    EXPECT_EQ(Waiter.Log, (std::vector<std::string>{
+                              "2026-03-10 14:30:00 Today is Rex's birthday!",
+                              "2026-03-10 14:30:00 It is 1 day(s) before Bella's birthday.",
+                              "2026-03-10 14:30:00 It is 1 day(s) before New's birthday.",
+                              "2026-03-10 14:30:15 HAPPY BIRTHDAY REX!!",
+                              "2026-03-11 00:00:00 Today is Bella's birthday!",
+                              "2026-03-11 00:00:00 Today is New's birthday!",
+                              "2026-03-11 09:00:00 HAPPY BIRTHDAY BELLA!!",
+                          }));
+    EXPECT_EQ(Err.str(), "");
+    // One sleep per event and one to the next midnight, which the stop interrupts.
+    EXPECT_EQ(Waiter.Waits, 4);
+    EXPECT_EQ(Waiter.Watched, (std::vector<std::string>{SettingsPath, List}));
+}
+
+TEST_F(WatchTest, GreetsAsTheTimeTextsOfTheFormMatch) {
+    // 0.4 ms short of 02:30:16, which the time text rounds to.
+    test::WritePets(List,
+                    {Pet("Rex", furwatch::test::At(1990, 3, 10, 2, 30, 16) - 0.0004 / 86400)});
+    Settings.SameDayReminders = 0;
+    Settings.AdvanceReminders = 0;
+    test::WriteSettings(SettingsPath, Settings);
+    TDateTimeForm noMarkers;
+    noMarkers.TimeAm = noMarkers.TimePm = "";
+    TDateTimeForm hours24;
+    hours24.Hours24 = true;
+    const struct {
+        const char* Name;
+        TDateTimeForm Form;
+        std::vector<std::string> Log;
+    } cases[] = {
+        {"AM and PM", TDateTimeForm{}, {"2026-03-10 02:30:16 HAPPY BIRTHDAY REX!!"}},
+        {"24 hours", hours24, {"2026-03-10 02:30:16 HAPPY BIRTHDAY REX!!"}},
+        {"no markers",
+         noMarkers,
+         {"2026-03-10 02:30:16 HAPPY BIRTHDAY REX!!", "2026-03-10 14:30:16 HAPPY BIRTHDAY REX!!"}},
+    };
+    for (const auto& c : cases) {
+        Form = c.Form;
+        Waiter.Log.clear();
+        At(furwatch::test::At(2026, 3, 11, 12), TWake::Stop);
+        Run(furwatch::test::At(2026, 3, 9, 23, 59, 59));
+        EXPECT_EQ(Waiter.Log, c.Log) << c.Name;
+    }
+}
+
+TEST_F(WatchTest, WithTheTimeAlarmOffOnlyTheTestsRun) {
+    test::WritePets(List, {Pet("Rex", furwatch::test::At(1990, 3, 10, 14, 30, 15))});
+    Settings.TimeAlarm = 0;
+    test::WriteSettings(SettingsPath, Settings);
+    At(furwatch::test::At(2026, 3, 12, 12), TWake::Stop);
+    Run(furwatch::test::At(2026, 3, 9, 12));
+    EXPECT_EQ(Waiter.Log,
+              (std::vector<std::string>{"2026-03-09 12:00:00 It is 1 day(s) before Rex's birthday.",
+                                        "2026-03-10 00:00:00 Today is Rex's birthday!"}));
+    EXPECT_EQ(Waiter.Waits, 4); // the three midnights and the stop
+}
+
+TEST_F(WatchTest, AQuietMinuteCostsOneSleep) {
+    test::WritePets(List, {Pet("Rex", furwatch::test::At(1990, 5, 5, 10, 0, 30)),
+                           Pet("Bella", furwatch::test::At(1990, 3, 10, 18))});
+    At(furwatch::test::At(2026, 3, 10, 10, 1), TWake::Stop);
+    Run(furwatch::test::At(2026, 3, 10, 10));
+    EXPECT_EQ(Waiter.Waits, 1);
+    EXPECT_EQ(Waiter.Log,
+              (std::vector<std::string>{"2026-03-10 10:00:00 Today is Bella's birthday!"}));
+}
+
+TEST_F(WatchTest, ReadsTheListAgainWhenItIsReplaced) {
+    test::WritePets(List, {Pet("Rex", furwatch::test::At(1990, 3, 10, 17))});
+    At(furwatch::test::At(2026, 3, 10, 15), TWake::FilesChanged, [this] {
+        Replace(List, {Pet("Max", furwatch::test::At(1990, 3, 10, 16)),
+                       Pet("Bella", furwatch::test::At(1990, 3, 10, 17, 30))});
+    });
+    At(furwatch::test::At(2026, 3, 10, 18), TWake::Stop);
+    Settings.SameDayReminders = 0;
+    test::WriteSettings(SettingsPath, Settings);
+    Run(furwatch::test::At(2026, 3, 10, 14));
+    EXPECT_EQ(Waiter.Log, (std::vector<std::string>{"2026-03-10 16:00:00 HAPPY BIRTHDAY MAX!!",
+                                                    "2026-03-10 17:30:00 HAPPY BIRTHDAY BELLA!!"}));
+    EXPECT_EQ(Err.str(), "");
+}
+
+TEST_F(WatchTest, AFailedReadKeepsTheLastGoodListAndSaysSoOnce) {
+    test::WritePets(List, {Pet("Rex", furwatch::test::At(1990, 3, 10, 17))});
+    const auto broken = [this] {
+        furwatch::test::WriteAll(List + ".new", std::vector<std::uint8_t>(1000, 0));
+        std::rename((List + ".new").c_str(), List.c_str());
+    };
+    At(furwatch::test::At(2026, 3, 10, 15), TWake::FilesChanged, broken);
+    At(furwatch::test::At(2026, 3, 10, 15, 10), TWake::FilesChanged, broken);
+    At(furwatch::test::At(2026, 3, 10, 15, 20), TWake::FilesChanged,
+       [this] { ::unlink(SettingsPath.c_str()); }); // the list falls back to "Untitled"
+    At(furwatch::test::At(2026, 3, 10, 18), TWake::FilesChanged,
+       [this] { Replace(List, {Pet("Max", furwatch::test::At(1990, 3, 10, 19))}); });
+    At(furwatch::test::At(2026, 3, 10, 18, 30), TWake::FilesChanged,
+       [this] { test::WriteSettings(SettingsPath, Settings); });
+    At(furwatch::test::At(2026, 3, 10, 18, 40), TWake::FilesChanged, broken);
+    At(furwatch::test::At(2026, 3, 10, 20), TWake::Stop);
+    Settings.SameDayReminders = 0;
+    test::WriteSettings(SettingsPath, Settings);
+    Run(furwatch::test::At(2026, 3, 10, 14));
+    EXPECT_EQ(Waiter.Log, (std::vector<std::string>{"2026-03-10 17:00:00 HAPPY BIRTHDAY REX!!",
+                                                    "2026-03-10 19:00:00 HAPPY BIRTHDAY MAX!!"}));
+    const std::string failed =
+        "furwatch-cli: Read beyond end of file; the list and settings read before stay in use\n";
+    EXPECT_EQ(Err.str(), failed + failed);
+}
+
+TEST_F(WatchTest, AClockSetAheadMakesANewPlan) {
+    test::WritePets(List, {Pet("Rex", furwatch::test::At(1990, 3, 10, 14, 30, 15)),
+                           Pet("Bella", furwatch::test::At(2000, 3, 11, 9))});
+    Settings.AdvanceReminders = 0;
+    test::WriteSettings(SettingsPath, Settings);
+    Waiter.Script.push_back({furwatch::test::At(2026, 3, 10, 14, 10),
+                             TWake::ClockChanged,
+                             {},
+                             furwatch::test::At(2026, 3, 11, 8)});
+    At(furwatch::test::At(2026, 3, 11, 12), TWake::Stop);
+    Run(furwatch::test::At(2026, 3, 10, 14));
+    EXPECT_EQ(Waiter.Log, (std::vector<std::string>{
+                              "2026-03-10 14:00:00 Today is Rex's birthday!",
+                              "2026-03-11 08:00:00 Today is Bella's birthday!",
+                              "2026-03-11 09:00:00 HAPPY BIRTHDAY BELLA!!",
+                          }));
+}
+
+TEST_F(WatchTest, AStopEndsItAtOnce) {
+    test::WritePets(List, {Pet("Rex", furwatch::test::At(1990, 3, 10, 14, 30, 15))});
+    At(furwatch::test::At(2026, 3, 10, 14, 20), TWake::Stop);
+    Run(furwatch::test::At(2026, 3, 10, 14));
+    EXPECT_EQ(Waiter.Log,
+              (std::vector<std::string>{"2026-03-10 14:00:00 Today is Rex's birthday!"}));
+    EXPECT_EQ(Waiter.Waits, 1);
+}
+
+TEST_F(WatchTest, AListThatCannotBeReadAtStartIsAFailure) {
+    EXPECT_EQ(test::RunLine({"watch", "--settings", SettingsPath}).Err,
+              "furwatch-cli: File not found.\n");
+}
+
+} // namespace
+} // namespace furwatch::cli

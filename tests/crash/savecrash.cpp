@@ -1,0 +1,51 @@
+// Saves one list or one settings file through the program's own save functions, so that
+// the kill matrix can stop it at every system call. The save lies between two markers
+// (look-ups of names that never exist) that tell the tracer where it begins and ends.
+// Usage: furwatch_savecrash list|settings TARGET CONTENT
+
+#include "core/error.h"
+#include "core/fileio.h"
+#include "core/pettable.h"
+#include "core/settings.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include <unistd.h>
+
+using namespace furwatch;
+
+int main(int argc, char* argv[]) {
+    if (argc != 4 || (std::strcmp(argv[1], "list") != 0 && std::strcmp(argv[1], "settings") != 0)) {
+        std::fprintf(stderr, "usage: furwatch_savecrash list|settings TARGET CONTENT\n");
+        return 2;
+    }
+    try {
+        const std::vector<std::uint8_t> content = ReadFileBytes(argv[3], 1 << 20);
+        TState state;
+        if (argv[1][0] == 'l') {
+            for (std::size_t at = 0; at + PetRecordSize <= content.size(); at += PetRecordSize) {
+                ++state.PetCount;
+                state.Pets.Give(state.PetCount) = DecodePet(
+                    std::span<const std::uint8_t, PetRecordSize>(&content[at], PetRecordSize));
+            }
+            state.Settings.FileName = argv[2];
+        } else {
+            if (content.size() != SettingsRecordSize)
+                throw Exception("a settings record is 264 bytes");
+            state.Settings = DecodeSettings(std::span<const std::uint8_t, SettingsRecordSize>(
+                content.data(), SettingsRecordSize));
+        }
+        ::access("furwatch-save-begins", F_OK);
+        if (argv[1][0] == 'l')
+            SavePets(state);
+        else
+            SaveSettings(state.Settings, argv[2]);
+        ::access("furwatch-save-ends", F_OK);
+    } catch (const Exception& error) {
+        std::fprintf(stderr, "furwatch_savecrash: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}

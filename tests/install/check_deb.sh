@@ -1,0 +1,65 @@
+#!/bin/sh
+# Builds the Debian package from the build with CPack into a scratch folder and reads its
+# control fields and file list back.
+# Usage: check_deb.sh CPACK BUILD_DIR VERSION
+set -eu
+cpack=$1
+build=$2
+version=$3
+id=org.furwatch.Furwatch
+
+. "$(dirname "$0")/common.sh"
+need_tools dpkg-deb dpkg-shlibdeps file
+if ! "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$scratch" >"$scratch/cpack.log" 2>&1; then
+    cat "$scratch/cpack.log"
+    exit 1
+fi
+deb=$scratch/furwatch_${version}_amd64.deb
+if [ ! -f "$deb" ]; then
+    echo "FAIL: no $(basename "$deb"); CPack made: $(ls "$scratch")"
+    exit 1
+fi
+
+field() {
+    dpkg-deb --field "$deb" "$1"
+}
+
+[ "$(field Package)" = furwatch ] || fail "Package is '$(field Package)'"
+[ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)'"
+[ "$(field Architecture)" = amd64 ] || fail "Architecture is '$(field Architecture)'"
+[ "$(field Maintainer)" = "Furwatch authors" ] || fail "Maintainer is '$(field Maintainer)'"
+[ -n "$(field Section)" ] || fail "no Section"
+[ -n "$(field Description)" ] || fail "no Description"
+depends=$(field Depends)
+# From dpkg-shlibdeps: the C library and Qt's widgets; by hand: what is loaded at run time.
+for package in libc6 libqt6widgets6 qt6-qpa-plugins fonts-liberation fonts-dejavu-core; do
+    printf '%s\n' "$depends" | tr ',' '\n' | grep -qE "^ *$package( |\$)" ||
+        fail "Depends lacks $package: $depends"
+done
+
+# The files: the programs, the desktop files, and nothing outside /usr.
+dpkg-deb --contents "$deb" | awk '{ print $NF }' >"$scratch/files"
+for f in usr/bin/furwatch usr/bin/furwatch-cli \
+    usr/share/applications/$id.desktop \
+    usr/share/icons/hicolor/scalable/apps/$id.svg \
+    usr/share/icons/hicolor/16x16/apps/$id.png \
+    usr/share/icons/hicolor/256x256/apps/$id.png \
+    usr/share/mime/packages/$id.xml \
+    usr/share/metainfo/$id.metainfo.xml \
+    usr/share/man/man1/furwatch.1 usr/share/man/man1/furwatch-cli.1 \
+    usr/share/doc/furwatch/README.md usr/share/doc/furwatch/LICENSE; do
+    grep -qxF "./$f" "$scratch/files" || fail "the package lacks /$f"
+done
+stray=$(grep -vE '^\./(usr/.*)?$' "$scratch/files" || true)
+[ -z "$stray" ] || fail "the package has files outside /usr: $stray"
+
+# Debian's own triggers update the menu and MIME databases: no maintainer scripts.
+dpkg-deb --control "$deb" "$scratch/control"
+for member in "$scratch/control"/*; do
+    case ${member##*/} in
+    control | md5sums) ;;
+    *) fail "the package has the maintainer script ${member##*/}" ;;
+    esac
+done
+
+finish "$(basename "$deb") is complete"

@@ -1,0 +1,118 @@
+#!/bin/sh
+# Installs the build into a scratch DESTDIR with the prefix /usr and checks what a system
+# would get: every file at its path, and each file clean under the tool that reads it.
+# Usage: check_tree.sh CMAKE BUILD_DIR VERSION
+set -eu
+cmake=$1
+build=$2
+version=$3
+id=org.furwatch.Furwatch
+
+. "$(dirname "$0")/common.sh"
+need_tools desktop-file-validate appstreamcli update-mime-database groff man
+root=$scratch/root
+DESTDIR=$root "$cmake" --install "$build" --prefix /usr >"$scratch/install.log"
+usr=$root/usr
+
+# Every file at its path, and nothing outside /usr.
+for f in bin/furwatch bin/furwatch-cli; do
+    [ -x "$usr/$f" ] || fail "$f is not installed as a program"
+done
+for f in share/applications/$id.desktop \
+    share/icons/hicolor/scalable/apps/$id.svg \
+    share/mime/packages/$id.xml \
+    share/metainfo/$id.metainfo.xml \
+    share/man/man1/furwatch.1 share/man/man1/furwatch-cli.1 \
+    share/doc/furwatch/README.md share/doc/furwatch/LICENSE; do
+    [ -f "$usr/$f" ] || fail "$f is not installed"
+done
+outside=$(cd "$root" && find . -mindepth 1 -maxdepth 1 ! -name usr)
+[ -z "$outside" ] || fail "installed outside /usr: $outside"
+
+# The menu entry.
+desktop=$usr/share/applications/$id.desktop
+if [ -f "$desktop" ]; then
+    desktop-file-validate "$desktop" >"$scratch/desktop.log" 2>&1 ||
+        fail "desktop-file-validate: $(cat "$scratch/desktop.log")"
+    [ -s "$scratch/desktop.log" ] && fail "desktop-file-validate says: $(cat "$scratch/desktop.log")"
+    for line in "Name=Furwatch" "GenericName=Pet Shop Stock List" \
+        "Exec=furwatch --user-settings %f" "Icon=$id" "Categories=Office;" \
+        "MimeType=application/x-furwatch-list;" "StartupWMClass=furwatch"; do
+        grep -qxF "$line" "$desktop" || fail "the desktop entry lacks the line '$line'"
+    done
+    for key in Comment Keywords; do
+        grep -q "^$key=." "$desktop" || fail "the desktop entry has no $key"
+    done
+fi
+
+# The AppStream data: valid, and its newest release is this version.
+metainfo=$usr/share/metainfo/$id.metainfo.xml
+if [ -f "$metainfo" ]; then
+    appstreamcli validate --no-net "$metainfo" >"$scratch/appstream.log" 2>&1 ||
+        fail "appstreamcli validate: $(cat "$scratch/appstream.log")"
+    newest=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$metainfo" | head -n 1)
+    [ "$newest" = "$version" ] || fail "the metainfo's newest release is '$newest', not $version"
+fi
+
+# The file type: a database built from this tree alone maps *.pet to the type.
+if [ -f "$usr/share/mime/packages/$id.xml" ]; then
+    mkdir -p "$scratch/mime/packages"
+    cp "$usr/share/mime/packages/$id.xml" "$scratch/mime/packages/"
+    update-mime-database "$scratch/mime" >"$scratch/mime.log" 2>&1 ||
+        fail "update-mime-database: $(cat "$scratch/mime.log")"
+    grep -qE '^[0-9]+:application/x-furwatch-list:\*\.pet$' "$scratch/mime/globs2" ||
+        fail "globs2 does not map *.pet to application/x-furwatch-list"
+    grep -q 'application/x-furwatch-list' "$scratch/mime/magic" 2>/dev/null &&
+        fail "the list type has a magic rule, but the format has no magic number"
+fi
+
+# The man pages: render without a warning, carry this version, and name every option and
+# command that the programs know.
+for page in furwatch furwatch-cli; do
+    file=$usr/share/man/man1/$page.1
+    [ -f "$file" ] || continue
+    warnings=$(groff -ww -z -man "$file" 2>&1) || fail "groff failed on $page.1"
+    [ -z "$warnings" ] || fail "groff warns on $page.1: $warnings"
+    MANWIDTH=80 MANPAGER=cat man -l "$file" >"$scratch/$page.txt" 2>"$scratch/$page.err" ||
+        fail "man -l failed on $page.1"
+    [ -s "$scratch/$page.err" ] && fail "man -l warns on $page.1: $(cat "$scratch/$page.err")"
+    for section in NAME SYNOPSIS DESCRIPTION OPTIONS FILES "EXIT STATUS" EXAMPLES; do
+        grep -qx "$section" "$scratch/$page.txt" || fail "$page.1 has no section $section"
+    done
+    grep -q "^\.TH .* \"Furwatch $version\"" "$file" || fail "$page.1 is not of version $version"
+done
+if [ -f "$scratch/furwatch-cli.txt" ]; then
+    usage=$("$usr/bin/furwatch-cli" --help)
+    words=$(printf '%s\n' "$usage" | grep -oE -- '--[a-z][a-z-]*' | sort -u)
+    words="$words --version --user-settings"
+    words="$words $(printf '%s\n' "$usage" | sed -n 's/^  \([a-z][a-z]*\) .*/\1/p')"
+    for word in $words; do
+        grep -qF -- "$word" "$scratch/furwatch-cli.txt" || fail "furwatch-cli.1 does not name $word"
+    done
+fi
+if [ -f "$scratch/furwatch.txt" ]; then
+    for word in test hide --version --user-settings Ctrl+N Ctrl+O Ctrl+S Ctrl+Shift+S \
+        pet.dat '*.pet'; do
+        grep -qF -- "$word" "$scratch/furwatch.txt" || fail "furwatch.1 does not name $word"
+    done
+fi
+
+# The bitmaps: PNGs of the size their folder names.
+png_size() {
+    # Width and height are the big-endian words at bytes 16 and 20 of the IHDR chunk.
+    od -An -tu1 -j16 -N8 "$1" |
+        awk '{ printf "%dx%d", $1*16777216 + $2*65536 + $3*256 + $4, $5*16777216 + $6*65536 + $7*256 + $8 }'
+}
+for size in 16 32 48 64 128 256; do
+    png=$usr/share/icons/hicolor/${size}x$size/apps/$id.png
+    if [ ! -f "$png" ]; then
+        fail "the $size px icon is not installed"
+        continue
+    fi
+    signature=$(od -An -tx1 -N8 "$png" | tr -d ' \n')
+    [ "$signature" = 89504e470d0a1a0a ] || fail "the $size px icon is not a PNG"
+    actual=$(png_size "$png")
+    [ "$actual" = "${size}x$size" ] || fail "the $size px icon is $actual"
+done
+
+finish "the installed tree is complete and clean"
