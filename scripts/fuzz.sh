@@ -16,7 +16,7 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build "$build" --parallel "$jobs" --target fuzz_all
 
 status=0
-for name in listfile settings parsedatetime datetexts cli; do
+for name in listfile settings parsedatetime datetexts cli csv; do
     corpus="$build/corpus/$name"
     findings="$build/findings/$name"
     log="$build/fuzz_$name.log"

@@ -44,8 +44,8 @@ int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& e
     } catch (const TUsageError& e) {
         return UsageError(err, e.what());
     }
-    if (options.Help) {
-        out << UsageText;
+    if (options.Help || options.Version) {
+        out << (options.Help ? UsageText : VersionLine);
         return Finish(out, err, std::nullopt);
     }
 

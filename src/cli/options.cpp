@@ -60,6 +60,7 @@ Options:
   -o LIST          the list file that import writes
   --force          let import replace an existing list file
   --help           print this help and exit
+  --version        print the version and exit
   --               end of options: what follows are operands
 
 LIST is a list file (.pet); it defaults to the list file the settings record.
@@ -67,6 +68,8 @@ Without --settings or --user-settings the options come from ./pet.dat, or are
 all off without one.
 Exit status: 0 on success, 1 on a failure, 2 on a usage error.
 )";
+
+const std::string_view VersionLine = "furwatch-cli " FURWATCH_VERSION "\n";
 
 namespace {
 
@@ -271,6 +274,10 @@ TCliOptions ParseOptions(std::span<const std::string> args) {
             options.Help = true;
             continue;
         }
+        if (arg == "--version") {
+            options.Version = true;
+            continue;
+        }
         const auto option = std::find_if(std::begin(KnownOptions), std::end(KnownOptions),
                                          [&arg](const TOptionInfo& s) { return s.Name == arg; });
         if (option == std::end(KnownOptions)) {
@@ -292,10 +299,11 @@ TCliOptions ParseOptions(std::span<const std::string> args) {
             fail("malformed value " + Quoted(value) + " for " + Quoted(arg));
     }
 
-    if (options.Help) {
-        TCliOptions help;
-        help.Help = true;
-        return help;
+    if (options.Help || options.Version) {
+        TCliOptions only;
+        only.Help = options.Help;
+        only.Version = !options.Help;
+        return only;
     }
     if (firstError)
         throw TUsageError(*firstError);

@@ -25,6 +25,7 @@ public:
 
 struct TCliOptions {
     bool Help = false;
+    bool Version = false; ///< --version: print the version line and exit
     TCommand Command = TCommand::Reminders;
     std::optional<std::string> SettingsPath; ///< --settings, or the file --user-settings names
     std::optional<TDateTime> At;             ///< --at
@@ -50,8 +51,12 @@ extern const std::string_view UsageText;
 /// The line that follows the reason of a usage error.
 inline constexpr std::string_view TryHelpLine = "Try 'furwatch-cli --help' for more information.";
 
+/// The line --version prints: the program's name and the release.
+extern const std::string_view VersionLine;
+
 /// Parses the arguments after the program's name; throws TUsageError. With --help anywhere
-/// among the options, only Help is set, whatever else is wrong.
+/// among the options, only Help is set, whatever else is wrong; with --version (and no
+/// --help), only Version.
 TCliOptions ParseOptions(std::span<const std::string> args);
 
 /// "YYYY-MM-DD HH:MM:SS" exactly, a real date in years 1 to 9999 and a real time, encoded as

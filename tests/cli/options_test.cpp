@@ -123,10 +123,22 @@ TEST(OptionsTest, HelpWinsOverAnythingElseAndGoesToStdout) {
     }
 }
 
+TEST(OptionsTest, VersionPrintsTheReleaseUnlessHelpIsAsked) {
+    const std::vector<std::vector<std::string>> lines = {
+        {"--version"}, {"list", "--version"}, {"--bogus", "--version"}, {"--version", "age"}};
+    for (const auto& line : lines) {
+        const test::TRun run = RunLine(line);
+        EXPECT_EQ(run.Code, 0);
+        EXPECT_EQ(run.Out, "furwatch-cli 1.0.0\n");
+        EXPECT_EQ(run.Err, "");
+    }
+    EXPECT_EQ(RunLine({"--version", "--help"}).Out, UsageText);
+}
+
 TEST(OptionsTest, UsageNamesEveryCommandAndOption) {
     for (const char* word :
          {"reminders", "list", "alarm", "age", "--settings", "--at", "--same-day", "--advance",
-          "--belated", "--skip-dead", "--csv", "--on", "--help", "LIST", "N"})
+          "--belated", "--skip-dead", "--csv", "--on", "--help", "--version", "LIST", "N"})
         EXPECT_NE(UsageText.find(word), std::string_view::npos) << word;
 }
 

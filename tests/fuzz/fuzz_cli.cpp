@@ -83,7 +83,7 @@ void CheckValueParsers(const std::string& text) {
 }
 
 void CheckOptions(const TCliOptions& options) {
-    if (options.Help)
+    if (options.Help || options.Version)
         return;
     switch (options.Command) {
     case TCommand::Age:
@@ -103,6 +103,18 @@ void CheckOptions(const TCliOptions& options) {
     case TCommand::Reminders:
         Require(!options.Csv && !options.On, "reminders takes only its own options");
         break;
+    case TCommand::Import:
+        Require(options.List && options.Output, "import has its CSV and its list");
+        Require(!options.SettingsPath && !options.At && !options.Notify,
+                "import takes only its own options");
+        break;
+    case TCommand::Export:
+    case TCommand::Calendar:
+    case TCommand::Watch:
+    case TCommand::Autostart:
+        Require(!options.At && !options.Csv && !options.On && !options.Output && !options.Force,
+                "the command takes only its own options");
+        break;
     }
     Require(!options.Advance || (*options.Advance >= 1 && *options.Advance <= 127),
             "a day count fits a settings record");
@@ -118,22 +130,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CheckValueParsers(arg);
     bool usageError = false;
     bool help = false;
+    bool version = false;
     try {
         const TCliOptions options = ParseOptions(args);
         CheckOptions(options);
         help = options.Help;
+        version = options.Version;
     } catch (const TUsageError& error) {
         usageError = true;
         Require(*error.what() != '\0', "a usage error says why");
     }
     // Only the answers that read no file run whole.
-    if (usageError || help) {
+    if (usageError || help || version) {
         std::ostringstream out, err;
         const int status = RunCli(args, out, err);
         Require(status == (usageError ? 2 : 0), "the exit status follows the outcome");
-        Require((usageError ? err : out).str().find(UsageText) != std::string::npos,
-                "the usage is printed");
-        Require(help ? err.str().empty() : out.str().empty(), "nothing goes to the other stream");
+        if (usageError) {
+            const std::string text = err.str();
+            Require(text.rfind("furwatch-cli: ", 0) == 0 &&
+                        text.ends_with("\n" + std::string(TryHelpLine) + "\n"),
+                    "a usage error prints its reason and the pointer to the help");
+        } else {
+            Require(out.str() == (help ? UsageText : VersionLine),
+                    "the help prints the usage, --version its line");
+        }
+        Require(usageError ? out.str().empty() : err.str().empty(),
+                "nothing goes to the other stream");
     }
     return 0;
 }

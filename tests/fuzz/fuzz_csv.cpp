@@ -1,0 +1,37 @@
+// The CSV reader on any bytes: a fault names where it is; what reads, writes back as CSV
+// that reads again to the same entries.
+
+#include "core/csverror.h"
+#include "core/petcsvreader.h"
+#include "core/petcsvwriter.h"
+#include "fuzzfiles.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+using namespace furwatch;
+using fuzz::Require;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    FuzzPetCsvReader(data, size);
+    std::vector<TPet> pets;
+    try {
+        pets = ReadPetsCsv(std::string_view(reinterpret_cast<const char*>(data), size));
+    } catch (const ECsvError& error) {
+        Require(error.Line >= 1 && !error.Column.empty() && !error.Reason.empty(),
+                "a fault names its line, column and reason");
+        return 0;
+    }
+    Require(pets.size() <= 200, "at most 200 records read");
+    const std::string written = PetsCsv(pets);
+    std::vector<TPet> again;
+    try {
+        again = ReadPetsCsv(written);
+    } catch (const ECsvError&) {
+        Require(false, "what export writes always imports");
+    }
+    Require(again.size() == pets.size(), "the round trip keeps every entry");
+    Require(PetsCsv(again) == written, "the round trip keeps every value");
+    return 0;
+}
