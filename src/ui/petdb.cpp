@@ -3,6 +3,7 @@
 #include "core/error.h"
 #include "core/fileio.h"
 #include "core/reminders.h"
+#include "core/startup.h"
 #include "ui/boxes.h"
 #include "ui/daysspin.h"
 #include "ui/fonts.h"
@@ -212,32 +213,12 @@ void TForm1::Guarded(const std::function<void()>& handler) {
 }
 
 void TForm1::FormCreate() {
-    // Each step's failure is shown and start-up goes on, so the window always opens whole.
-    bool settingsRead = false;
-    if (IsRegularFile(SettingsPath_)) {
-        Guarded([&] {
-            LoadSettings(State.Settings, SettingsPath_);
-            settingsRead = true;
-        });
-    }
-    if (!settingsRead)
-        State.Settings = FirstRunSettings();
-
-    bool listLoaded = false;
-    const std::string& fileName = State.Settings.FileName;
-    if (settingsRead && fileName != UntitledName && IsRegularFile(fileName)) {
-        Guarded([&] {
-            LoadPets(State, fileName);
-            listLoaded = true;
-        });
-    }
-    if (!listLoaded) {
-        State.Settings.FileName = UntitledName;
-        Guarded([&] {
-            NewPet(State, 1, Clock_);
-            State.PetCount = 1;
-        });
-    }
+    // Each failure is shown and start-up goes on, so the window always opens whole; a missing
+    // recorded list starts "Untitled" without a word.
+    Guarded([this] {
+        StartUp(State, {.SettingsPath = SettingsPath_}, Clock_,
+                [this](const Exception&) { Guarded([] { throw; }); });
+    });
 
     SettingsToControls();
     Guarded([this] { SLUpdate(); });
