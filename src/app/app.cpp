@@ -4,10 +4,10 @@
 #include "core/datetime.h"
 #include "core/fileio.h"
 #include "core/settings.h"
+#include "locale/hostdatetimeform.h"
 #include "ui/boxes.h"
 #include "ui/centre.h"
 #include "ui/fonts.h"
-#include "ui/hostform.h"
 #include "ui/mainwindow.h"
 
 #include <QApplication>

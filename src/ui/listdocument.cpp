@@ -3,6 +3,7 @@
 #include "core/entryedit.h"
 #include "core/error.h"
 #include "core/fileio.h"
+#include "core/startup.h"
 #include "ui/boxes.h"
 #include "ui/qtext.h"
 #include "ui/quitwatch.h"
@@ -67,31 +68,12 @@ QString TListDocument::Title() const {
 }
 
 void TListDocument::LoadAtStart() {
-    bool settingsRead = false;
-    if (IsRegularFile(SettingsPath_)) {
-        Guarded([&] {
-            LoadSettings(State_.Settings, SettingsPath_);
-            settingsRead = true;
-        });
-    }
-    if (!settingsRead)
-        State_.Settings = FirstRunSettings();
-
-    bool listLoaded = false;
-    const std::string& fileName = State_.Settings.FileName;
-    if (settingsRead && fileName != UntitledName && IsRegularFile(fileName)) {
-        Guarded([&] {
-            LoadPets(State_, fileName);
-            listLoaded = true;
-        });
-    }
-    if (!listLoaded) {
-        State_.Settings.FileName = UntitledName;
-        Guarded([&] {
-            NewPet(State_, 1, Clock_);
-            State_.PetCount = 1;
-        });
-    }
+    // Each failure is shown and start-up goes on, so the window always opens whole; a missing
+    // recorded list starts "Untitled" without a word.
+    Guarded([this] {
+        StartUp(State_, {.SettingsPath = SettingsPath_}, Clock_,
+                [this](const Exception&) { Guarded([] { throw; }); });
+    });
 }
 
 void TListDocument::WriteSettings() {

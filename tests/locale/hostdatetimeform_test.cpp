@@ -1,20 +1,20 @@
-#include "ui/hostform.h"
+#include "locale/hostdatetimeform.h"
+
+#include "formline.h"
 
 #include <QLocale>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QTest>
 
 namespace furwatch {
 
-// The form's fields as one line, so that a failure shows every one of them.
 static QByteArray Show(const TDateTimeForm& form) {
-    return QByteArray::fromStdString(form.ShortDate + "|" + form.DateSeparator + "|" +
-                                     form.TimeSeparator + "|" + (form.HourLeadingZero ? "0" : "-") +
-                                     "|" + (form.Hours24 ? "24" : "12") + "|" + form.TimeAm + "|" +
-                                     form.TimePm);
+    return QByteArray::fromStdString(test::FormLine(form));
 }
 
-class HostFormTest : public QObject {
+class HostDateTimeFormTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -51,9 +51,57 @@ private slots:
         QCOMPARE(LocaleChosen(arg(lcAll), arg(lcTime), arg(lang)), chosen);
     }
 
+    // The programs' own function, in a fresh process for each setting: it keeps its first
+    // answer for the rest of the run.
+    void hostForm_data() {
+        QTest::addColumn<QByteArray>("lcAll");
+        QTest::addColumn<QByteArray>("lcTime");
+        QTest::addColumn<QByteArray>("lang");
+        QTest::addColumn<QByteArray>("form");
+        const QByteArray unset;
+        const QByteArray defaults = Show(TDateTimeForm{});
+        const QByteArray german("dd/mm/yy|.|:|0|24|AM|PM");
+        QTest::newRow("nothing set") << unset << unset << unset << defaults;
+        QTest::newRow("LANG") << unset << unset << QByteArray("de_DE.UTF-8") << german;
+        QTest::newRow("LC_ALL C before the others")
+            << QByteArray("C") << QByteArray("de_DE.UTF-8") << QByteArray("de_DE") << defaults;
+        QTest::newRow("LC_TIME under a C LANG")
+            << unset << QByteArray("de_DE.UTF-8") << QByteArray("C") << german;
+        QTest::newRow("LC_ALL before LC_TIME") << QByteArray("en_GB.UTF-8") << QByteArray("de_DE")
+                                               << unset << QByteArray("dd/mm/yyyy|/|:|0|24|am|pm");
+        QTest::newRow("empty LC_ALL is unset")
+            << QByteArray("") << QByteArray("en_US") << QByteArray("de_DE")
+            << QByteArray("m/d/yy|/|:|-|12|AM|PM");
+        QTest::newRow("C.UTF-8 counts as C")
+            << unset << QByteArray("C.UTF-8") << QByteArray("de_DE") << defaults;
+        QTest::newRow("a locale Qt does not know")
+            << unset << unset << QByteArray("xx_XX") << defaults;
+    }
+
+    void hostForm() {
+        QFETCH(QByteArray, lcAll);
+        QFETCH(QByteArray, lcTime);
+        QFETCH(QByteArray, lang);
+        QFETCH(QByteArray, form);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        const std::pair<QString, QByteArray> variables[] = {{QStringLiteral("LC_ALL"), lcAll},
+                                                            {QStringLiteral("LC_TIME"), lcTime},
+                                                            {QStringLiteral("LANG"), lang}};
+        for (const auto& [name, value] : variables) {
+            if (value.isNull())
+                environment.remove(name);
+            else
+                environment.insert(name, QString::fromLatin1(value));
+        }
+        QProcess probe;
+        probe.setProcessEnvironment(environment);
+        probe.start(QStringLiteral(FURWATCH_PROBE_PATH), {});
+        QVERIFY(probe.waitForFinished(30000));
+        QCOMPARE(probe.exitCode(), 0);
+        QCOMPARE(probe.readAllStandardOutput().trimmed(), form);
+    }
+
     void theCLocaleGivesTheDefaults() {
-        qputenv("LC_ALL", "C");
-        QCOMPARE(Show(HostDateTimeForm()), Show(TDateTimeForm{}));
         QCOMPARE(Show(DateTimeFormOf(QLocale::c())), Show(TDateTimeForm{}));
         // Qt takes an unknown name for the C locale.
         QCOMPARE(Show(DateTimeFormOf(QLocale(QStringLiteral("xx_XX")))), Show(TDateTimeForm{}));
@@ -140,5 +188,5 @@ private slots:
 
 } // namespace furwatch
 
-QTEST_GUILESS_MAIN(furwatch::HostFormTest)
-#include "hostform_test.moc"
+QTEST_GUILESS_MAIN(furwatch::HostDateTimeFormTest)
+#include "hostdatetimeform_test.moc"

@@ -9,10 +9,14 @@ class QString;
 
 namespace furwatch {
 
-/// From QLocale::system() when the user has chosen a locale (LC_ALL, LC_TIME or LANG);
-/// the program's defaults under the C or POSIX locale or one that Qt does not know. Read
-/// once; later calls give the same form.
+/// The forms both programs show: DateTimeFormOfEnvironment of this process's LC_ALL, LC_TIME
+/// and LANG. Read once; later calls give the same form, whatever the environment then holds.
 TDateTimeForm HostDateTimeForm();
+
+/// The forms of the time locale that the first of `lcAll`, `lcTime` and `lang` that is set and
+/// not empty names (null stands for unset): DateTimeFormOf that locale; the program's defaults
+/// when none is chosen (see LocaleChosen) or Qt does not know it.
+TDateTimeForm DateTimeFormOfEnvironment(const char* lcAll, const char* lcTime, const char* lang);
 
 /// True when the first of LC_ALL, LC_TIME and LANG that is set and not empty names a locale
 /// other than C or POSIX (with or without a codeset, as in "C.UTF-8").

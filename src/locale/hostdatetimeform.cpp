@@ -1,4 +1,4 @@
-#include "ui/hostform.h"
+#include "locale/hostdatetimeform.h"
 
 #include "core/cp1252.h"
 
@@ -144,6 +144,9 @@ void ReadShortDate(const QString& pattern, TDateTimeForm& form) {
         const TItem& item = kept[k];
         if (item.IsField()) {
             shortDate += DateField(item);
+            // The separator, and a text that cannot be shown between two fields, both become
+            // the separator, for different reasons.
+            // NOLINTNEXTLINE(bugprone-branch-clone)
         } else if (found && between(k) && item.Text == separator) {
             shortDate += "/";
         } else if (const auto bytes = Cp1252Of(item.Text)) {
@@ -187,12 +190,6 @@ const char* TimeLocaleName(const char* lcAll, const char* lcTime, const char* la
     return nullptr;
 }
 
-TDateTimeForm FromLocale(const QLocale& locale) {
-    return DateTimeFormFromPatterns(locale.dateFormat(QLocale::ShortFormat),
-                                    locale.timeFormat(QLocale::LongFormat), locale.amText(),
-                                    locale.pmText());
-}
-
 } // namespace
 
 bool LocaleChosen(const char* lcAll, const char* lcTime, const char* lang) {
@@ -219,23 +216,22 @@ TDateTimeForm DateTimeFormOf(const QLocale& locale) {
     // Qt answers an unknown locale name with the C locale, which has no user forms.
     if (locale.language() == QLocale::C)
         return TDateTimeForm{};
-    return FromLocale(locale);
+    return DateTimeFormFromPatterns(locale.dateFormat(QLocale::ShortFormat),
+                                    locale.timeFormat(QLocale::LongFormat), locale.amText(),
+                                    locale.pmText());
+}
+
+TDateTimeForm DateTimeFormOfEnvironment(const char* lcAll, const char* lcTime, const char* lang) {
+    if (!LocaleChosen(lcAll, lcTime, lang))
+        return TDateTimeForm{};
+    // The time locale alone decides, as it does for Qt's system locale on Unix, whose
+    // language follows LC_NUMERIC or LANG instead.
+    return DateTimeFormOf(QLocale(QString::fromLocal8Bit(TimeLocaleName(lcAll, lcTime, lang))));
 }
 
 TDateTimeForm HostDateTimeForm() {
-    static const TDateTimeForm form = [] {
-        const char* lcAll = std::getenv("LC_ALL");
-        const char* lcTime = std::getenv("LC_TIME");
-        const char* lang = std::getenv("LANG");
-        if (!LocaleChosen(lcAll, lcTime, lang))
-            return TDateTimeForm{};
-        // The system locale's language follows LC_NUMERIC or LANG, its forms LC_TIME; a time
-        // locale Qt does not know gives the C locale's forms, which are no user's.
-        const char* name = TimeLocaleName(lcAll, lcTime, lang);
-        if (QLocale(QString::fromLocal8Bit(name)).language() == QLocale::C)
-            return TDateTimeForm{};
-        return FromLocale(QLocale::system());
-    }();
+    static const TDateTimeForm form = DateTimeFormOfEnvironment(
+        std::getenv("LC_ALL"), std::getenv("LC_TIME"), std::getenv("LANG"));
     return form;
 }
 
