@@ -9,8 +9,8 @@ TFocusGroupBox::TFocusGroupBox(const QString& title, QWidget* parent) : QGroupBo
 }
 
 void TFocusGroupBox::focusInEvent(QFocusEvent* event) {
-    // QGroupBox passes the focus on to a child; this one keeps it.
-    QWidget::focusInEvent(event);
+    // QGroupBox passes the focus on to a child; this one keeps it, so its handler is skipped.
+    QWidget::focusInEvent(event); // NOLINT(bugprone-parent-virtual-call)
 }
 
 } // namespace furwatch
