@@ -435,7 +435,7 @@ private slots:
         const QRect dead = view->visualRect(view->model()->index(1, 0));
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, dead.center());
         QCOMPARE(status->currentText(), QStringLiteral("Dead"));
-        QCOMPARE(d.Form.Model().Text(F::StatusEdit), std::string("Dead"));
+        QCOMPARE(d.Form.Model().Text(F::Status), std::string("Dead"));
         QVERIFY(d.Form.Model().Changed());
 
         d.Form.Model().ClearChanged();
