@@ -148,6 +148,7 @@ private slots:
         QCOMPARE(font.pixelSize(), 12);
         QVERIFY2(font.family() == "Arial" || font.family() == "Liberation Sans",
                  qPrintable(font.family()));
+        QCOMPARE(header->font(), grid->font()); // the header band is in the grid's face too
     }
 
     void statusLineUnderTheGrid() {
