@@ -11,6 +11,7 @@
 #include "ui/mainwindow.h"
 #include "ui/peteditdialog.h"
 #include "ui/petlistpage.h"
+#include "ui/qtboxes.h"
 
 #include <QCheckBox>
 #include <QDialog>

@@ -9,6 +9,7 @@
 #include "ui/focusgroupbox.h"
 #include "ui/maskedit.h"
 #include "ui/peteditdialog.h"
+#include "ui/qtboxes.h"
 #include "ui/quantityedit.h"
 #include "ui/spinbutton.h"
 
