@@ -1,21 +1,25 @@
 #!/bin/sh
 # Installs the Debian packages Furwatch needs to build, run and test, if any are missing.
-# Usage: scripts/deps.sh run|test|package|fuzz
+# Usage: scripts/deps.sh run|test|package|fuzz|check   (check: what the CI checks need on top
+# of test)
 set -eu
 
 packages="g++ cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins libical-dev fonts-dejavu-core fonts-liberation"
 # The icons are drawn at build time.
 packages="$packages librsvg2-bin"
+mode=${1:-run}
 # The Debian package: dpkg-shlibdeps finds its library dependencies.
-if [ "${1:-run}" = test ] || [ "${1:-run}" = package ]; then
-    packages="$packages dpkg-dev file"
-fi
-if [ "${1:-run}" = test ]; then
+case "$mode" in test | package | check) packages="$packages dpkg-dev file" ;; esac
+case "$mode" in test | check)
     packages="$packages libgtest-dev libgmock-dev libbenchmark-dev strace dbus-daemon systemd"
     # The checks of the installed tree.
     packages="$packages desktop-file-utils appstream shared-mime-info groff-base man-db"
+    ;;
+esac
+if [ "$mode" = check ]; then
+    packages="$packages clang-format clang-tidy"
 fi
-if [ "${1:-run}" = fuzz ]; then
+if [ "$mode" = fuzz ]; then
     packages="$packages clang libclang-rt-14-dev"
 fi
 

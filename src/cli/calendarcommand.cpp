@@ -8,8 +8,7 @@
 namespace furwatch::cli {
 
 void CalendarCommand(const TRunContext& ctx) {
-    const TSettings settings = ChooseSettings(ctx.Options.SettingsPath);
-    const auto state = LoadList(ChooseList(ctx.Options.List, settings), settings);
+    const auto state = StartList(ctx.Options, ctx.Clock);
     const auto leftOut = [&ctx](int position, const TPet& pet) {
         const std::string name[] = {pet.Name};
         ctx.Err << "furwatch-cli: entry " << position << " (" << TabLine(name)

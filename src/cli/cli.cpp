@@ -3,7 +3,7 @@
 #include "cli/commands.h"
 #include "cli/options.h"
 #include "cli/output.h"
-#include "ui/hostform.h"
+#include "locale/hostdatetimeform.h"
 
 #include <exception>
 #include <new>

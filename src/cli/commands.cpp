@@ -14,6 +14,7 @@
 #include "core/pettable.h"
 #include "core/reminders.h"
 #include "core/rowtexts.h"
+#include "core/startup.h"
 
 #include <array>
 #include <memory>
@@ -25,7 +26,8 @@ namespace {
 
 void Reminders(const TRunContext& ctx) {
     const TCliOptions& o = ctx.Options;
-    TSettings settings = ChooseSettings(o.SettingsPath);
+    const auto state = StartList(o, ctx.Clock);
+    TSettings& settings = state->Settings;
     if (o.SameDay)
         settings.SameDayReminders = 1;
     if (o.Advance) {
@@ -38,15 +40,13 @@ void Reminders(const TRunContext& ctx) {
     }
     if (o.SkipDead)
         settings.SkipDeadPets = 1;
-    const auto state = LoadList(ChooseList(o.List, settings), settings);
     TMessageDelivery delivery(ctx.Out, ctx.Err, o.Notify);
     BirthdayReminders(*state, ctx.Clock,
                       [&delivery](const std::string& message) { delivery.Deliver(message); });
 }
 
 void List(const TRunContext& ctx) {
-    const TSettings settings = ChooseSettings(ctx.Options.SettingsPath);
-    const auto state = LoadList(ChooseList(ctx.Options.List, settings), settings);
+    const auto state = StartList(ctx.Options, ctx.Clock);
     if (ctx.Options.Csv)
         ctx.Out << CsvHeader << "\r\n";
     std::vector<std::string> cells(GridColumns);
@@ -68,9 +68,8 @@ void List(const TRunContext& ctx) {
 }
 
 void Alarm(const TRunContext& ctx) {
-    TSettings settings = ChooseSettings(ctx.Options.SettingsPath);
-    settings.TimeAlarm = 1;
-    const auto state = LoadList(ChooseList(ctx.Options.List, settings), settings);
+    const auto state = StartList(ctx.Options, ctx.Clock);
+    state->Settings.TimeAlarm = 1;
     TMessageDelivery delivery(ctx.Out, ctx.Err, ctx.Options.Notify);
     for (const std::string& greeting : AlarmGreetings(*state, *ctx.Options.At, ctx.Form))
         delivery.Deliver(greeting);
@@ -87,7 +86,9 @@ void Watch(const TRunContext& ctx) {
 
 void Age(const TRunContext& ctx) {
     const TCliOptions& o = ctx.Options;
-    const auto state = LoadList(*o.List, TSettings{});
+    // Heap: TState holds 200 slot pointers. The age needs no settings.
+    const auto state = std::make_unique<TState>();
+    LoadPets(*state, *o.List);
     if (o.Entry > state->PetCount)
         throw TUsageError("N " + std::to_string(o.Entry) + " is beyond the " +
                           std::to_string(state->PetCount) + " entries of the list");
@@ -98,29 +99,26 @@ void Age(const TRunContext& ctx) {
 
 } // namespace
 
-std::unique_ptr<TState> LoadList(const std::string& path, const TSettings& settings) {
+std::unique_ptr<TState> StartList(const std::optional<std::string>& settingsPath,
+                                  const std::optional<std::string>& list, TClock& clock,
+                                  TStartupResult& result) {
     // TState holds 200 slot pointers; kept on the heap like the program's own.
     auto state = std::make_unique<TState>();
-    state->Settings = settings;
-    LoadPets(*state, path);
+    TStartupRequest request;
+    request.SettingsPath = settingsPath.value_or(SettingsFileName);
+    request.SettingsRequired = settingsPath.has_value();
+    request.ListPath = list;
+    request.ListRequired = true;
+    StartUp(
+        *state, request, clock, [](const Exception&) { throw; }, result);
+    if (result.List != TListOutcome::Loaded)
+        throw TUsageError("no LIST given, and the settings record no list file");
     return state;
 }
 
-TSettings ChooseSettings(const std::optional<std::string>& path) {
-    TSettings settings = FirstRunSettings();
-    if (path)
-        LoadSettings(settings, *path);
-    else if (IsRegularFile(SettingsFileName))
-        LoadSettings(settings, SettingsFileName);
-    return settings;
-}
-
-std::string ChooseList(const std::optional<std::string>& list, const TSettings& settings) {
-    if (list)
-        return *list;
-    if (settings.FileName.empty() || settings.FileName == UntitledName)
-        throw TUsageError("no LIST given, and the settings record no list file");
-    return settings.FileName;
+std::unique_ptr<TState> StartList(const TCliOptions& options, TClock& clock) {
+    TStartupResult result;
+    return StartList(options.SettingsPath, options.List, clock, result);
 }
 
 void RunCommand(const TRunContext& ctx) {

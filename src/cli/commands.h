@@ -5,7 +5,7 @@
 #include "core/datetime.h"
 #include "core/datetimeform.h"
 #include "core/pettable.h"
-#include "core/settings.h"
+#include "core/startup.h"
 
 #include <memory>
 #include <optional>
@@ -26,15 +26,18 @@ struct TRunContext {
 inline constexpr const char* CsvHeader =
     "Name,Source,Actual,Calc,Birth date,Birth time,Status,Price,Extended,Tax,Total";
 
-/// The settings of FILE when given, else of ./pet.dat when that is a regular file, else the
-/// first-run settings. Throws EInOutError when a file given or found cannot be read whole.
-TSettings ChooseSettings(const std::optional<std::string>& path);
+/// The settings and the list of a command by the start-up rules, the CLI's way: the settings
+/// of `settingsPath` when given, else of ./pet.dat when that is a regular file, else the
+/// first-run settings; then `list` when given, else the list the settings record. Any failure
+/// to read either is thrown (EInOutError); a recorded list that is missing fails as LoadPets
+/// does; no list at all is a TUsageError. `result` holds the decisions made, also when it
+/// throws.
+std::unique_ptr<TState> StartList(const std::optional<std::string>& settingsPath,
+                                  const std::optional<std::string>& list, TClock& clock,
+                                  TStartupResult& result);
 
-/// LIST when given, else the settings' list file; throws TUsageError when neither names one.
-std::string ChooseList(const std::optional<std::string>& list, const TSettings& settings);
-
-/// The list file at `path` with `settings`; throws EInOutError.
-std::unique_ptr<TState> LoadList(const std::string& path, const TSettings& settings);
+/// StartList for the files the options name.
+std::unique_ptr<TState> StartList(const TCliOptions& options, TClock& clock);
 
 /// Runs the command of ctx.Options, printing its results to ctx.Out as they come. Throws
 /// TUsageError for an operand that the list shows wrong, and the core's failures.

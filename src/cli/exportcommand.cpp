@@ -7,8 +7,7 @@
 namespace furwatch::cli {
 
 void ExportCommand(const TRunContext& ctx) {
-    const TSettings settings = ChooseSettings(ctx.Options.SettingsPath);
-    const auto state = LoadList(ChooseList(ctx.Options.List, settings), settings);
+    const auto state = StartList(ctx.Options, ctx.Clock);
     std::vector<TPet> pets;
     pets.reserve(static_cast<std::size_t>(state->PetCount));
     for (int i = 1; i <= state->PetCount; ++i)

@@ -1,6 +1,7 @@
 #include "cli/options.h"
 
 #include "cli/usersettings.h"
+#include "core/digits.h"
 #include "core/pettable.h"
 
 #include <algorithm>
@@ -186,7 +187,7 @@ bool Apply(TCliOptions& options, TOptionId id, const std::string& value) {
 int Digits(std::string_view text, std::size_t at, std::size_t count) {
     int value = 0;
     for (std::size_t i = at; i < at + count; ++i) {
-        if (text[i] < '0' || text[i] > '9')
+        if (!IsDigit(text[i]))
             return -1;
         value = value * 10 + (text[i] - '0');
     }

@@ -2,9 +2,9 @@
 
 #include "core/cp1252.h"
 #include "core/fileio.h"
+#include "core/interrupted.h"
 
 #include <cerrno>
-#include <unistd.h>
 
 namespace furwatch::cli {
 
@@ -87,7 +87,7 @@ std::string CsvLine(std::span<const std::string> cp1252Fields) {
     return line;
 }
 
-TFdOutBuf::TFdOutBuf(int fd) : Fd(fd) {
+TFdOutBuf::TFdOutBuf(int fd, TFileSystem& fs) : Fs(fs), Fd(fd) {
     setp(Buffer.data(), Buffer.data() + Buffer.size());
 }
 
@@ -117,9 +117,8 @@ bool TFdOutBuf::Drain() {
     if (LastError != 0)
         return false;
     while (next < end) {
-        const ssize_t n = ::write(Fd, next, static_cast<std::size_t>(end - next));
-        if (n < 0 && errno == EINTR)
-            continue;
+        const long n = RetryInterrupted(
+            [&] { return Fs.Write(Fd, next, static_cast<std::size_t>(end - next)); });
         if (n <= 0) {
             LastError = n < 0 ? errno : EIO;
             return false;

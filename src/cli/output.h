@@ -2,6 +2,8 @@
 // How texts of the table reach stdout: UTF-8 lines, tab-separated or CSV, and a stdout that
 // remembers why a write failed.
 
+#include "core/filesystem.h"
+
 #include <array>
 #include <ostream>
 #include <span>
@@ -31,10 +33,11 @@ std::string CsvField(std::string_view utf8);
 /// Windows-1252 fields as one CSV record in UTF-8, without the CRLF.
 std::string CsvLine(std::span<const std::string> cp1252Fields);
 
-/// A buffered stream buffer on a file descriptor that keeps the errno of a failed write.
+/// A buffered stream buffer on a file descriptor that keeps the errno of a failed write. Its
+/// writes go through `fs`, retried when a signal interrupts them.
 class TFdOutBuf final : public std::streambuf {
 public:
-    explicit TFdOutBuf(int fd);
+    explicit TFdOutBuf(int fd, TFileSystem& fs = HostFileSystem());
     TFdOutBuf(const TFdOutBuf&) = delete;
     TFdOutBuf& operator=(const TFdOutBuf&) = delete;
     ~TFdOutBuf() override;
@@ -47,6 +50,7 @@ protected:
 
 private:
     bool Drain();
+    TFileSystem& Fs;
     int Fd;
     int LastError = 0;
     std::array<char, 8192> Buffer{};

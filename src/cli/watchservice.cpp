@@ -43,9 +43,9 @@ std::int64_t TWatchService::SecondNow() {
 }
 
 void TWatchService::Run() {
-    const TSettings settings = ChooseSettings(Setup.SettingsPath);
-    ListPath = TriedListPath = ChooseList(Setup.List, settings);
-    State = LoadList(ListPath, settings);
+    TStartupResult started;
+    State = StartList(Setup.SettingsPath, Setup.List, Clock, started);
+    ListPath = TriedListPath = started.ListPath;
     WatchFiles();
 
     std::optional<std::int64_t> testedDay;
@@ -83,14 +83,15 @@ void TWatchService::Run() {
 }
 
 void TWatchService::Reload() {
+    TStartupResult tried;
     try {
-        const TSettings settings = ChooseSettings(Setup.SettingsPath);
-        TriedListPath = "";
-        TriedListPath = ChooseList(Setup.List, settings);
-        State = LoadList(TriedListPath, settings);
-        ListPath = TriedListPath;
+        State = StartList(Setup.SettingsPath, Setup.List, Clock, tried);
+        ListPath = TriedListPath = tried.ListPath;
         ReloadFailing = false;
     } catch (const std::exception& e) {
+        // The list that was tried is watched as well; none was when the settings failed.
+        if (tried.Settings != TSettingsOutcome::Unreadable)
+            TriedListPath = tried.ListPath;
         if (!ReloadFailing)
             Err << Prefix << e.what() << "; the list and settings read before stay in use\n"
                 << std::flush;

@@ -1,5 +1,7 @@
 #include "core/birthtext.h"
 
+#include "core/digits.h"
+
 #include <bit>
 #include <cstdint>
 #include <cstdio>
@@ -17,7 +19,7 @@ int Digits(std::string_view text, std::size_t at, std::size_t count) {
         return -1;
     int value = 0;
     for (std::size_t k = at; k < at + count; ++k) {
-        if (text[k] < '0' || text[k] > '9')
+        if (!IsDigit(text[k]))
             return -1;
         value = value * 10 + (text[k] - '0');
     }
@@ -25,7 +27,7 @@ int Digits(std::string_view text, std::size_t at, std::size_t count) {
 }
 
 int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
+    if (IsDigit(c))
         return c - '0';
     if (c >= 'a' && c <= 'f')
         return c - 'a' + 10;

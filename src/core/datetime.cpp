@@ -49,7 +49,9 @@ TDateTime EncodeDate(int year, int month, int day) {
         day > DaysInMonth(year, month))
         throw EConvertError("Invalid argument to date encode");
     const int y = year - 1;
-    return y * 365 + y / 4 - y / 100 + y / 400 + DaysBeforeMonth[IsLeapYear(year)][month] + day;
+    const int days =
+        y * 365 + y / 4 - y / 100 + y / 400 + DaysBeforeMonth[IsLeapYear(year)][month] + day;
+    return days;
 }
 
 TDateTime EncodeTime(int hour, int min, int sec, int msec) {

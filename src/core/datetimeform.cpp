@@ -1,5 +1,7 @@
 #include "core/datetimeform.h"
 
+#include "core/digits.h"
+
 #include <cstddef>
 
 namespace furwatch {
@@ -7,10 +9,7 @@ namespace furwatch {
 namespace {
 
 std::string Padded(long long value, std::size_t width) {
-    std::string text = std::to_string(value);
-    if (text.size() < width)
-        text.insert(0, width - text.size(), '0');
-    return text;
+    return ZeroPadded(std::to_string(value), width);
 }
 
 // Length of the run of `c` at `pos`.

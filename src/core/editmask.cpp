@@ -1,14 +1,8 @@
 #include "core/editmask.h"
 
+#include "core/digits.h"
+
 namespace furwatch {
-
-namespace {
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-} // namespace
 
 TEditMask::TEditMask(std::string_view mask) {
     const std::size_t options = mask.find(';');

@@ -1,6 +1,8 @@
 #include "core/fileio.h"
 
 #include "core/error.h"
+#include "core/file.h"
+#include "core/interrupted.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -8,6 +10,7 @@
 #include <csignal>
 #include <new>
 #include <random>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,50 +19,6 @@
 namespace furwatch {
 
 namespace {
-
-TFileSystemCalls SystemCalls() {
-    TFileSystemCalls calls{};
-    calls.Open = [](const char* path, int flags, unsigned mode) {
-        return ::open(path, flags, static_cast<mode_t>(mode));
-    };
-    calls.Read = [](int fd, void* buffer, std::size_t count) -> long {
-        return ::read(fd, buffer, count);
-    };
-    calls.Write = [](int fd, const void* buffer, std::size_t count) -> long {
-        return ::write(fd, buffer, count);
-    };
-    calls.Fsync = [](int fd) {
-        return ::fsync(fd);
-    };
-    calls.Close = [](int fd) {
-        return ::close(fd);
-    };
-    calls.Rename = [](const char* from, const char* to) {
-        return ::rename(from, to);
-    };
-    calls.Fstat = [](int fd, struct stat* status) {
-        return ::fstat(fd, status);
-    };
-    calls.Stat = [](const char* path, struct stat* status) {
-        return ::stat(path, status);
-    };
-    calls.Lstat = [](const char* path, struct stat* status) {
-        return ::lstat(path, status);
-    };
-    calls.Readlink = [](const char* path, char* buffer, std::size_t size) -> long {
-        return ::readlink(path, buffer, size);
-    };
-    calls.Fchmod = [](int fd, unsigned mode) {
-        return ::fchmod(fd, static_cast<mode_t>(mode));
-    };
-    calls.Fchown = [](int fd, unsigned owner, unsigned group) {
-        return ::fchown(fd, static_cast<uid_t>(owner), static_cast<gid_t>(group));
-    };
-    calls.Unlink = [](const char* path) {
-        return ::unlink(path);
-    };
-    return calls;
-}
 
 bool IsValidName(const std::string& path) {
     return !path.empty() && path.find('\0') == std::string::npos;
@@ -81,73 +40,33 @@ std::string DirName(const std::string& path) {
 
 bool IsDirectory(const std::string& path) {
     struct stat status {};
-    return FileSystemCalls().Stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+    return HostFileSystem().Stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-/// Closes a descriptor (and removes a file) on the way out of a failed operation.
-class TFileGuard {
+void CheckRegular(TFile& file) {
+    if (!S_ISREG(file.Status().st_mode))
+        ThrowFileError(NotRegularFileError, file.Path());
+}
+
+/// Removes a temporary file unless the save that made it went through.
+class TRemoveOnFailure {
 public:
-    explicit TFileGuard(int fd, std::string removeOnFailure = {})
-        : Fd(fd), Remove(std::move(removeOnFailure)) {}
-    ~TFileGuard() {
+    TRemoveOnFailure(TFileSystem& fs, std::string path) : Fs(fs), Path(std::move(path)) {}
+    ~TRemoveOnFailure() {
+        if (Path.empty())
+            return;
         const int saved = errno;
-        if (Fd >= 0)
-            FileSystemCalls().Close(Fd);
-        if (!Remove.empty())
-            FileSystemCalls().Unlink(Remove.c_str());
+        Fs.Unlink(Path.c_str());
         errno = saved;
     }
-    TFileGuard(const TFileGuard&) = delete;
-    TFileGuard& operator=(const TFileGuard&) = delete;
-
-    int Fd;
-    /// Closes now, reporting the result; the guard no longer owns the descriptor.
-    int Close() {
-        const int fd = Fd;
-        Fd = -1;
-        const int result = FileSystemCalls().Close(fd);
-        // Linux releases the descriptor even when close is interrupted.
-        return result != 0 && errno == EINTR ? 0 : result;
-    }
-    void Keep() { Remove.clear(); }
+    TRemoveOnFailure(const TRemoveOnFailure&) = delete;
+    TRemoveOnFailure& operator=(const TRemoveOnFailure&) = delete;
+    void Keep() { Path.clear(); }
 
 private:
-    std::string Remove;
+    TFileSystem& Fs;
+    std::string Path;
 };
-
-void CheckRegular(int fd, const std::string& path) {
-    struct stat status {};
-    if (FileSystemCalls().Fstat(fd, &status) != 0)
-        ThrowFileError(errno, path);
-    if (!S_ISREG(status.st_mode))
-        ThrowFileError(NotRegularFileError, path);
-}
-
-void WriteAll(int fd, std::span<const std::uint8_t> bytes, const std::string& path) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const long n = FileSystemCalls().Write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            ThrowFileError(errno, path);
-        }
-        if (n == 0)
-            ThrowFileError(ShortWriteError, path);
-        done += static_cast<std::size_t>(n);
-    }
-}
-
-void SyncAndClose(TFileGuard& file, const std::string& path) {
-    int result;
-    do
-        result = FileSystemCalls().Fsync(file.Fd);
-    while (result != 0 && errno == EINTR);
-    if (result != 0)
-        ThrowFileError(errno, path);
-    if (file.Close() != 0)
-        ThrowFileError(errno, path);
-}
 
 struct TTarget {
     std::string Path; ///< the file itself, after following links
@@ -156,10 +75,10 @@ struct TTarget {
 };
 
 // Follows a chain of links to the file that is to be replaced, so that the links stay.
-TTarget ResolveTarget(const std::string& path) {
+TTarget ResolveTarget(const std::string& path, TFileSystem& fs) {
     TTarget target{path};
     for (int hops = 0;; ++hops) {
-        if (FileSystemCalls().Lstat(target.Path.c_str(), &target.Status) != 0) {
+        if (fs.Lstat(target.Path.c_str(), &target.Status) != 0) {
             if (errno != ENOENT)
                 ThrowFileError(errno, target.Path);
             return target;
@@ -172,8 +91,7 @@ TTarget ResolveTarget(const std::string& path) {
             ThrowFileError(ELOOP, path);
         std::string link(256, '\0');
         for (;;) {
-            const long n =
-                FileSystemCalls().Readlink(target.Path.c_str(), link.data(), link.size());
+            const long n = fs.Readlink(target.Path.c_str(), link.data(), link.size());
             if (n < 0)
                 ThrowFileError(errno, target.Path);
             if (static_cast<std::size_t>(n) < link.size()) {
@@ -186,14 +104,9 @@ TTarget ResolveTarget(const std::string& path) {
     }
 }
 
-mode_t NewFileMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
-// Like mkstemp, but through the replaceable calls; returns -1 with errno set on failure.
-int CreateTemporary(const std::string& folder, std::string& name) {
+// Like mkstemp, but through the file system given and with the mode of a new file (0666 less
+// the umask, applied by the kernel); returns -1 with errno set on failure.
+int CreateTemporary(TFileSystem& fs, const std::string& folder, std::string& name) {
     static std::mt19937_64 random(
         std::random_device{}() ^
         static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
@@ -203,9 +116,13 @@ int CreateTemporary(const std::string& folder, std::string& name) {
         std::string suffix(8, 'x');
         for (char& c : suffix)
             c = Letters[random() % (sizeof Letters - 1)];
-        name = folder + "/.furwatch-" + suffix + ".tmp";
-        const int fd = FileSystemCalls().Open(
-            name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
+        name = folder;
+        name += "/.furwatch-";
+        name += suffix;
+        name += ".tmp";
+        const int fd = RetryInterrupted([&] {
+            return fs.Open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+        });
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
@@ -213,32 +130,25 @@ int CreateTemporary(const std::string& folder, std::string& name) {
     return -1;
 }
 
-void WriteInPlace(const TTarget& target, std::span<const std::uint8_t> bytes) {
-    const int fd = FileSystemCalls().Open(
-        target.Path.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0);
-    if (fd < 0)
-        ThrowFileError(errno, target.Path);
-    TFileGuard file(fd);
-    CheckRegular(fd, target.Path);
-    WriteAll(fd, bytes, target.Path);
-    SyncAndClose(file, target.Path);
+void WriteInPlace(TFileSystem& fs, const TTarget& target, std::span<const std::uint8_t> bytes) {
+    TFile file(fs, target.Path, O_WRONLY | O_TRUNC | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    CheckRegular(file);
+    file.WriteAll(bytes);
+    file.Sync();
+    file.Close();
 }
 
 // Makes the rename itself durable; a folder that cannot be synced costs nothing but that.
-void SyncFolder(const std::string& folder) {
-    const int fd = FileSystemCalls().Open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+void SyncFolder(TFileSystem& fs, const std::string& folder) {
+    const int fd = RetryInterrupted(
+        [&] { return fs.Open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0); });
     if (fd >= 0) {
-        FileSystemCalls().Fsync(fd);
-        FileSystemCalls().Close(fd);
+        RetryInterrupted([&] { return fs.Fsync(fd); });
+        fs.Close(fd);
     }
 }
 
 } // namespace
-
-TFileSystemCalls& FileSystemCalls() {
-    static TFileSystemCalls calls = SystemCalls();
-    return calls;
-}
 
 void IgnoreFileSizeSignal() {
     static const bool done = [] {
@@ -293,101 +203,90 @@ void ThrowFileError(int error, const std::string& path) {
     throw EInOutError(FileErrorMessage(error, path), error > 0 ? error : 0);
 }
 
-bool IsRegularFile(const std::string& path) {
+bool IsRegularFile(const std::string& path, TFileSystem& fs) {
     struct stat status {};
-    return IsValidName(path) && FileSystemCalls().Stat(path.c_str(), &status) == 0 &&
-           S_ISREG(status.st_mode);
+    return IsValidName(path) && fs.Stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
-std::vector<std::uint8_t> ReadFileBytes(const std::string& path, std::size_t limit) {
+std::vector<std::uint8_t> ReadFileBytes(const std::string& path, std::size_t limit,
+                                        TFileSystem& fs) {
     CheckName(path);
-    const int fd =
-        FileSystemCalls().Open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0);
+    const int fd = RetryInterrupted(
+        [&] { return fs.Open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0); });
     if (fd < 0) {
         const int error = errno;
         // A socket, or a device without its driver, refuses to open; it is no file either.
         struct stat status {};
-        if ((error == ENXIO || error == ENODEV) &&
-            FileSystemCalls().Stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
+        if ((error == ENXIO || error == ENODEV) && fs.Stat(path.c_str(), &status) == 0 &&
+            !S_ISREG(status.st_mode))
             ThrowFileError(NotRegularFileError, path);
         ThrowFileError(error, path);
     }
-    TFileGuard file(fd);
-    CheckRegular(fd, path);
+    TFile file(fs, fd, path);
+    CheckRegular(file);
     std::vector<std::uint8_t> bytes;
     try {
         constexpr std::size_t Chunk = 64 * 1024;
         while (bytes.size() < limit) {
             const std::size_t had = bytes.size();
-            const std::size_t want = std::min(limit - had, Chunk);
-            bytes.resize(had + want);
-            const long n = FileSystemCalls().Read(fd, bytes.data() + had, want);
-            if (n < 0) {
-                bytes.resize(had);
-                if (errno == EINTR)
-                    continue;
-                ThrowFileError(errno, path);
-            }
-            bytes.resize(had + static_cast<std::size_t>(n));
+            bytes.resize(had + std::min(limit - had, Chunk));
+            const std::size_t n = file.Read(std::span(bytes).subspan(had));
+            bytes.resize(had + n);
             if (n == 0)
                 break;
         }
     } catch (const std::bad_alloc&) {
         ThrowFileError(ENOMEM, path);
     }
-    if (file.Close() != 0)
-        ThrowFileError(errno, path);
+    file.Close();
     return bytes;
 }
 
-void WriteFileSafely(const std::string& path, std::span<const std::uint8_t> bytes) {
+void WriteFileSafely(const std::string& path, std::span<const std::uint8_t> bytes,
+                     TFileSystem& fs) {
     CheckName(path);
     IgnoreFileSizeSignal();
     if (path.back() == '/')
         ThrowFileError(EISDIR, path);
-    const TTarget target = ResolveTarget(path);
+    const TTarget target = ResolveTarget(path, fs);
     if (target.Exists) {
         if (!S_ISREG(target.Status.st_mode))
             ThrowFileError(NotRegularFileError, path);
         // Replacing the file would bypass its read-only mode; ask the system first.
-        const int fd = FileSystemCalls().Open(target.Path.c_str(),
-                                              O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0);
-        if (fd < 0)
-            ThrowFileError(errno, target.Path);
-        TFileGuard probe(fd);
-        CheckRegular(fd, target.Path);
+        TFile probe(fs, target.Path, O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        CheckRegular(probe);
     }
 
     const std::string folder = DirName(target.Path);
     std::string temporary;
-    const int fd = CreateTemporary(folder, temporary);
+    const int fd = CreateTemporary(fs, folder, temporary);
     if (fd < 0) {
         const int error = errno;
         // A folder we may not write can still hold a file we may: save it the plain way.
         if (target.Exists && (error == EACCES || error == EPERM || error == EROFS))
-            return WriteInPlace(target, bytes);
+            return WriteInPlace(fs, target, bytes);
         ThrowFileError(error, target.Path);
     }
-    TFileGuard file(fd, temporary);
+    TRemoveOnFailure removal(fs, temporary);
+    TFile file(fs, fd, target.Path);
 
-    mode_t mode = NewFileMode();
     if (target.Exists) {
-        mode = target.Status.st_mode & 07777;
         // Only a privileged process may give the file away; others keep their own.
         if ((target.Status.st_uid != ::geteuid() || target.Status.st_gid != ::getegid()) &&
-            FileSystemCalls().Fchown(fd, target.Status.st_uid, target.Status.st_gid) != 0 &&
-            errno != EPERM && errno != EINVAL)
+            fs.Fchown(fd, target.Status.st_uid, target.Status.st_gid) != 0 && errno != EPERM &&
+            errno != EINVAL)
+            ThrowFileError(errno, target.Path);
+        if (fs.Fchmod(fd, target.Status.st_mode & 07777) != 0 && errno != EPERM)
             ThrowFileError(errno, target.Path);
     }
-    if (FileSystemCalls().Fchmod(fd, mode) != 0 && errno != EPERM)
-        ThrowFileError(errno, target.Path);
 
-    WriteAll(fd, bytes, target.Path);
-    SyncAndClose(file, target.Path);
-    if (FileSystemCalls().Rename(temporary.c_str(), target.Path.c_str()) != 0)
+    file.WriteAll(bytes);
+    file.Sync();
+    file.Close();
+    if (fs.Rename(temporary.c_str(), target.Path.c_str()) != 0)
         ThrowFileError(errno, target.Path);
-    file.Keep();
-    SyncFolder(folder);
+    removal.Keep();
+    SyncFolder(fs, folder);
 }
 
 } // namespace furwatch

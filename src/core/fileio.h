@@ -1,14 +1,14 @@
 #pragma once
-// Every system call on files goes through here, so that errors map to the user's
-// messages in one place and tests can make any call fail.
+// Reading and saving whole files. Errors map to the user's messages in one place, and every
+// system call goes through the TFileSystem given, so that tests can make any of them fail.
+
+#include "core/filesystem.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
-
-struct stat;
 
 namespace furwatch {
 
@@ -28,42 +28,26 @@ std::string FileErrorMessage(int error, const std::string& path);
 
 /// True when `path` names a regular file (following links). Start-up treats anything else
 /// as missing.
-bool IsRegularFile(const std::string& path);
+bool IsRegularFile(const std::string& path, TFileSystem& fs = HostFileSystem());
 
 /// Opens `path` without blocking (a FIFO or device never hangs), checks that it is a regular
 /// file ("File access denied" otherwise) and reads at most `limit` bytes, looping over short
 /// reads. Throws EInOutError.
-std::vector<std::uint8_t> ReadFileBytes(const std::string& path, std::size_t limit);
+std::vector<std::uint8_t> ReadFileBytes(const std::string& path, std::size_t limit,
+                                        TFileSystem& fs = HostFileSystem());
 
 /// Replaces the content of `path` with `bytes` so that a failure never leaves a half-written
 /// file: writes a temporary file beside the target, syncs it and renames it over the target.
 /// A link is followed and the file it names replaced; permission bits (and owner where
-/// allowed) are kept; a read-only target fails with "File access denied". Where only the
-/// folder is read-only, the target is written in place. Throws EInOutError.
-void WriteFileSafely(const std::string& path, std::span<const std::uint8_t> bytes);
+/// allowed) are kept; a new file gets 0666 less the umask, as the kernel applies it; a
+/// read-only target fails with "File access denied". Where only the folder is read-only, the
+/// target is written in place. Throws EInOutError.
+void WriteFileSafely(const std::string& path, std::span<const std::uint8_t> bytes,
+                     TFileSystem& fs = HostFileSystem());
 
 /// Makes a file-size limit an error (EFBIG, "Disk full") instead of the end of the process:
 /// ignores SIGXFSZ unless the host installed a handler of its own. Saving does it anyway;
 /// programs call it first thing so that no other write of theirs can be killed either.
 void IgnoreFileSizeSignal();
-
-/// The system calls used above, replaceable by tests (a device that fails after N bytes).
-struct TFileSystemCalls {
-    int (*Open)(const char* path, int flags, unsigned mode);
-    long (*Read)(int fd, void* buffer, std::size_t count);
-    long (*Write)(int fd, const void* buffer, std::size_t count);
-    int (*Fsync)(int fd);
-    int (*Close)(int fd);
-    int (*Rename)(const char* from, const char* to);
-    int (*Fstat)(int fd, struct stat* status);
-    int (*Stat)(const char* path, struct stat* status);
-    int (*Lstat)(const char* path, struct stat* status);
-    long (*Readlink)(const char* path, char* buffer, std::size_t size);
-    int (*Fchmod)(int fd, unsigned mode);
-    int (*Fchown)(int fd, unsigned owner, unsigned group);
-    int (*Unlink)(const char* path);
-};
-/// The calls in use; tests may replace any member and must restore them.
-TFileSystemCalls& FileSystemCalls();
 
 } // namespace furwatch

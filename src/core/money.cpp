@@ -1,15 +1,14 @@
 #include "core/money.h"
 
+#include "core/digits.h"
+
 namespace furwatch {
 
 namespace {
 
+// Padded to three characters so that one digit stays in front of the point.
 std::string Digits(std::uint64_t value) {
-    std::string text = std::to_string(value);
-    // Pad to three characters so that one digit stays in front of the point.
-    if (text.size() < 3)
-        text.insert(0, 3 - text.size(), '0');
-    return text;
+    return ZeroPadded(std::to_string(value), 3);
 }
 
 // The magnitude in unsigned arithmetic, so that the most negative value has one too.
@@ -27,9 +26,7 @@ std::string Money(std::int64_t cents) {
 
 std::string Taxes(std::int16_t rate) {
     // "%" counts towards the three characters, so only the tenths are padded.
-    std::string text = std::to_string(Magnitude(rate)) + "%";
-    if (text.size() < 3)
-        text.insert(0, 3 - text.size(), '0');
+    std::string text = ZeroPadded(std::to_string(Magnitude(rate)) + "%", 3);
     text.insert(text.size() - 2, 1, '.');
     return rate < 0 ? "-" + text : text;
 }

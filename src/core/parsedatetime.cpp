@@ -1,6 +1,7 @@
 #include "core/parsedatetime.h"
 
 #include "core/cp1252.h"
+#include "core/digits.h"
 #include "core/error.h"
 
 #include <cstddef>
@@ -9,10 +10,6 @@
 namespace furwatch {
 
 namespace {
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 class TReader {
 public:

@@ -4,6 +4,7 @@
 #include "core/cp1252.h"
 #include "core/csverror.h"
 #include "core/csvreader.h"
+#include "core/digits.h"
 #include "core/petcsvcolumns.h"
 
 #include <algorithm>
@@ -41,14 +42,14 @@ TNumberFault ParseScaled(std::string_view text, int decimals, std::int16_t& valu
             tooBig = true, units = 1'000'000;
     };
     const std::size_t whole = at;
-    while (at < text.size() && text[at] >= '0' && text[at] <= '9')
+    while (at < text.size() && IsDigit(text[at]))
         digit(text[at++]);
     if (at == whole)
         return TNumberFault::Malformed;
     int fraction = 0;
     if (at < text.size() && text[at] == '.' && decimals > 0) {
         ++at;
-        while (at < text.size() && text[at] >= '0' && text[at] <= '9' && fraction < decimals) {
+        while (at < text.size() && IsDigit(text[at]) && fraction < decimals) {
             digit(text[at++]);
             ++fraction;
         }

@@ -1,5 +1,6 @@
 #include "core/pettable.h"
 
+#include "core/assertion.h"
 #include "core/error.h"
 #include "core/fileio.h"
 
@@ -7,7 +8,6 @@
 
 #include <cerrno>
 #include <new>
-#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -16,8 +16,7 @@ namespace furwatch {
 namespace {
 
 std::size_t SlotIndex(int i) {
-    if (i < 1 || i > MaxPets)
-        throw std::out_of_range("pet slot " + std::to_string(i) + " outside 1..200");
+    FURWATCH_ASSERT(i >= 1 && i <= MaxPets, "pet slot outside 1..200");
     return static_cast<std::size_t>(i - 1);
 }
 
@@ -33,8 +32,7 @@ TPet& TPets::operator[](int i) {
 
 const TPet& TPets::operator[](int i) const {
     const auto& slot = Slots[SlotIndex(i)];
-    if (!slot)
-        throw std::logic_error("pet slot " + std::to_string(i) + " has no entry");
+    FURWATCH_ASSERT(slot != nullptr, "pet slot has no entry");
     return *slot;
 }
 
@@ -51,8 +49,7 @@ TPet& TPets::Give(int i) {
 }
 
 void NewPet(TState& state, int i, TClock& clock) {
-    if (i > 1 && !state.Pets.Owns(i - 1))
-        throw std::logic_error("NewPet needs an entry in the slot before");
+    FURWATCH_ASSERT(i == 1 || state.Pets.Owns(i - 1), "NewPet needs an entry in the slot before");
     TPet& pet = state.Pets.Give(i);
     pet.Name = "New";
     pet.Actual = 1;
@@ -73,9 +70,9 @@ void NewPet(TState& state, int i, TClock& clock) {
     }
 }
 
-void LoadPets(TState& state, const std::string& path) {
+void LoadPets(TState& state, const std::string& path, TFileSystem& fs) {
     constexpr std::size_t Limit = static_cast<std::size_t>(MaxPets) * PetRecordSize;
-    const std::vector<std::uint8_t> bytes = ReadFileBytes(path, Limit);
+    const std::vector<std::uint8_t> bytes = ReadFileBytes(path, Limit, fs);
     // A file cut short inside the first 200 records; anything past them is never read.
     if (bytes.size() % PetRecordSize != 0)
         ThrowFileError(ReadBeyondEndError, path);
@@ -99,9 +96,8 @@ void LoadPets(TState& state, const std::string& path) {
     state.PetCount = static_cast<std::int16_t>(count);
 }
 
-void SavePets(TState& state) {
-    if (state.PetCount < 0 || state.PetCount > MaxPets)
-        throw std::logic_error("PetCount outside 0..200");
+void SavePets(TState& state, TFileSystem& fs) {
+    FURWATCH_ASSERT(state.PetCount >= 0 && state.PetCount <= MaxPets, "PetCount outside 0..200");
     std::vector<std::uint8_t> bytes;
     try {
         bytes.resize(static_cast<std::size_t>(state.PetCount) * PetRecordSize);
@@ -112,7 +108,7 @@ void SavePets(TState& state) {
         EncodePet(state.Pets[k], std::span<std::uint8_t, PetRecordSize>(
                                      bytes.data() + static_cast<std::size_t>(k - 1) * PetRecordSize,
                                      PetRecordSize));
-    WriteFileSafely(state.Settings.FileName, bytes);
+    WriteFileSafely(state.Settings.FileName, bytes, fs);
     state.Modified = false;
 }
 

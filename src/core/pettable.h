@@ -2,6 +2,7 @@
 // The pet table: 200 slots numbered 1 to 200, of which 1..PetCount form the list.
 
 #include "datetime.h"
+#include "filesystem.h"
 #include "pet.h"
 #include "settings.h"
 
@@ -46,10 +47,10 @@ void NewPet(TState& state, int i, TClock& clock);
 /// Reads the list file at `path` (at most 200 records, never more of the file) and only then
 /// replaces entries 1..n and PetCount. Throws EInOutError and changes nothing on failure.
 /// Changes neither FileName nor Modified.
-void LoadPets(TState& state, const std::string& path);
+void LoadPets(TState& state, const std::string& path, TFileSystem& fs = HostFileSystem());
 
 /// Writes entries 1..PetCount to Settings.FileName safely and clears Modified.
 /// Throws EInOutError and keeps Modified on failure.
-void SavePets(TState& state);
+void SavePets(TState& state, TFileSystem& fs = HostFileSystem());
 
 } // namespace furwatch

@@ -53,17 +53,17 @@ TSettings FirstRunSettings() {
     return settings;
 }
 
-void LoadSettings(TSettings& settings, const std::string& path) {
-    const std::vector<std::uint8_t> bytes = ReadFileBytes(path, SettingsRecordSize);
+void LoadSettings(TSettings& settings, const std::string& path, TFileSystem& fs) {
+    const std::vector<std::uint8_t> bytes = ReadFileBytes(path, SettingsRecordSize, fs);
     if (bytes.size() < SettingsRecordSize)
         ThrowFileError(ReadBeyondEndError, path);
     settings = DecodeSettings(
         std::span<const std::uint8_t, SettingsRecordSize>(bytes.data(), SettingsRecordSize));
 }
 
-void SaveSettings(const TSettings& settings, const std::string& path) {
+void SaveSettings(const TSettings& settings, const std::string& path, TFileSystem& fs) {
     const TSettingsRecord record = EncodeSettings(settings);
-    WriteFileSafely(path, record);
+    WriteFileSafely(path, record, fs);
 }
 
 } // namespace furwatch

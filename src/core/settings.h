@@ -1,6 +1,8 @@
 #pragma once
 // The settings record kept in "pet.dat": the current list file and the reminder options.
 
+#include "core/filesystem.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -39,8 +41,9 @@ TSettings FirstRunSettings();
 
 /// Reads the first 264 bytes of the file into `settings`; on failure throws EInOutError
 /// ("Read beyond end of file" for a shorter file) and leaves `settings` unchanged.
-void LoadSettings(TSettings& settings, const std::string& path);
+void LoadSettings(TSettings& settings, const std::string& path, TFileSystem& fs = HostFileSystem());
 /// Writes the 264-byte record safely (see WriteFileSafely); throws EInOutError.
-void SaveSettings(const TSettings& settings, const std::string& path);
+void SaveSettings(const TSettings& settings, const std::string& path,
+                  TFileSystem& fs = HostFileSystem());
 
 } // namespace furwatch

@@ -1,5 +1,6 @@
 #include "cli/output.h"
 
+#include "support/failingfilesystem.h"
 #include "support/testsupport.h"
 
 #include <gtest/gtest.h>
@@ -137,6 +138,40 @@ TEST(OutputTest, FdBufferWritesEverythingAndKeepsTheErrnoOfAFailure) {
     EXPECT_EQ(buffer.Error(), ENOSPC);
     EXPECT_EQ(WriteFailureMessage(out), "Disk full");
     ::close(full);
+}
+
+TEST(OutputTest, FdBufferWritesThroughTheFileSystemItIsGiven) {
+    furwatch::test::TTempDir dir;
+    const std::string path = dir.File("out.txt");
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    furwatch::test::TFailingFileSystem fs;
+    {
+        // Short and interrupted writes are carried on to the end.
+        fs.Dribble = true;
+        TFdOutBuf buffer(fd, fs);
+        std::ostream out(&buffer);
+        out << std::string(9000, 'x') << std::flush;
+        EXPECT_TRUE(out.good());
+    }
+    EXPECT_EQ(furwatch::test::ReadAll(path).size(), 9000u);
+
+    // The first failure is kept, and nothing more is written after it.
+    fs.Dribble = false;
+    fs.WriteBudget = 30;
+    fs.WriteError = EIO;
+    TFdOutBuf buffer(fd, fs);
+    std::ostream out(&buffer);
+    out << std::string(100, 'y') << std::flush;
+    EXPECT_FALSE(out.good());
+    EXPECT_EQ(buffer.Error(), EIO);
+    EXPECT_EQ(WriteFailureMessage(out), "I/O error 5");
+    fs.WriteBudget.reset();
+    out.clear();
+    out << "more" << std::flush;
+    EXPECT_FALSE(out.good());
+    EXPECT_EQ(furwatch::test::ReadAll(path).size(), 9030u);
+    ::close(fd);
 }
 
 TEST(OutputTest, AFailedStreamOfAnotherKindIsAnIoError) {

@@ -210,8 +210,11 @@ TEST(DateTime, SystemClockGivesTheLocalTimeToTheMillisecond) {
     const auto serial = [](const timespec& t) {
         return 719163 + (t.tv_sec + t.tv_nsec / 1e9) / 86400.0;
     };
-    EXPECT_GE(now, serial(before) - 0.001 / 86400);
-    EXPECT_LE(now, serial(after));
+    // The clock keeps whole milliseconds, and each serial rounds to a double whose step near
+    // day 740000 is about 10 microseconds; allow a few such steps on either side.
+    const double rounding = 4 * std::numeric_limits<double>::epsilon() * serial(after);
+    EXPECT_GE(now, serial(before) - 0.001 / 86400 - rounding);
+    EXPECT_LE(now, serial(after) + rounding);
 }
 
 // Every millisecond of a day encodes and decodes back to itself, on the first, a middle and

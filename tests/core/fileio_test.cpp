@@ -1,6 +1,7 @@
 #include "core/fileio.h"
 
 #include "core/error.h"
+#include "support/failingfilesystem.h"
 #include "support/privileges.h"
 #include "support/testsupport.h"
 
@@ -29,6 +30,7 @@ namespace {
 using test::RunInChild;
 using test::RunUnprivileged;
 using test::TChildResult;
+using test::TFailingFileSystem;
 using test::TTempDir;
 
 std::vector<std::uint8_t> Bytes(const std::string& text) {
@@ -67,96 +69,6 @@ unsigned ModeOf(const std::string& path) {
 
 void MakeFifo(const std::string& path) {
     ASSERT_EQ(::mkfifo(path.c_str(), 0666), 0);
-}
-
-/// Puts the real calls back after a test replaced some.
-class TCallsGuard {
-public:
-    TCallsGuard() : Saved(FileSystemCalls()) {}
-    ~TCallsGuard() { FileSystemCalls() = Saved; }
-
-private:
-    TFileSystemCalls Saved;
-};
-
-// State of the failing calls below; function pointers cannot capture.
-long Budget = 0;
-int FailWith = 0;
-long AskedToRead = 0;
-bool Interrupt = false;
-
-long WriteWithinBudget(int fd, const void* buffer, std::size_t count) {
-    if (Budget == 0) {
-        if (FailWith == 0)
-            return 0;
-        errno = FailWith;
-        return -1;
-    }
-    const long n = ::write(fd, buffer, std::min<std::size_t>(count, Budget));
-    Budget -= n;
-    return n;
-}
-
-// At most 7 bytes a call, every other call interrupted: callers must loop.
-long DribbleWrite(int fd, const void* buffer, std::size_t count) {
-    if ((Interrupt = !Interrupt)) {
-        errno = EINTR;
-        return -1;
-    }
-    return ::write(fd, buffer, std::min<std::size_t>(count, 7));
-}
-
-long DribbleRead(int fd, void* buffer, std::size_t count) {
-    AskedToRead += static_cast<long>(count);
-    if ((Interrupt = !Interrupt)) {
-        errno = EINTR;
-        return -1;
-    }
-    return ::read(fd, buffer, std::min<std::size_t>(count, 7));
-}
-
-long CountingRead(int fd, void* buffer, std::size_t count) {
-    AskedToRead += static_cast<long>(count);
-    return ::read(fd, buffer, count);
-}
-
-int FailingFsync(int) {
-    errno = FailWith;
-    return -1;
-}
-
-int FailingClose(int fd) {
-    ::close(fd);
-    errno = FailWith;
-    return -1;
-}
-
-int FailingRename(const char*, const char*) {
-    errno = FailWith;
-    return -1;
-}
-
-int FailingFchmod(int, unsigned) {
-    errno = FailWith;
-    return -1;
-}
-
-// Refuses to create files, as a folder that may not be written does.
-int OpenWithoutCreating(const char* path, int flags, unsigned mode) {
-    if (flags & O_CREAT) {
-        errno = FailWith;
-        return -1;
-    }
-    return ::open(path, flags, mode);
-}
-
-// Refuses to open an existing file for writing, as a read-only file does.
-int OpenReadOnlyTarget(const char* path, int flags, unsigned mode) {
-    if ((flags & O_ACCMODE) == O_WRONLY && !(flags & O_CREAT)) {
-        errno = EACCES;
-        return -1;
-    }
-    return ::open(path, flags, mode);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -248,21 +160,19 @@ TEST(ReadFileBytes, ReadsTheWholeFileOrNoMoreThanTheLimit) {
     EXPECT_EQ(ReadFileBytes(dir.File("f"), 5000), content);
     EXPECT_TRUE(ReadFileBytes(dir.File("f"), 0).empty());
 
-    TCallsGuard guard;
-    FileSystemCalls().Read = CountingRead;
-    AskedToRead = 0;
-    EXPECT_EQ(ReadFileBytes(dir.File("f"), 100),
+    TFailingFileSystem counting;
+    EXPECT_EQ(ReadFileBytes(dir.File("f"), 100, counting),
               std::vector<std::uint8_t>(content.begin(), content.begin() + 100));
-    EXPECT_LE(AskedToRead, 100);
+    EXPECT_LE(counting.AskedToRead, 100);
 }
 
 TEST(ReadFileBytes, LoopsOverShortAndInterruptedReads) {
     TTempDir dir;
     const auto content = Pattern(600);
     test::WriteAll(dir.File("f"), content);
-    TCallsGuard guard;
-    FileSystemCalls().Read = DribbleRead;
-    EXPECT_EQ(ReadFileBytes(dir.File("f"), 600), content);
+    TFailingFileSystem dribble;
+    dribble.Dribble = true;
+    EXPECT_EQ(ReadFileBytes(dir.File("f"), 600, dribble), content);
 }
 
 TEST(ReadFileBytes, NamesWhatIsWrongWithThePath) {
@@ -300,12 +210,9 @@ TEST(ReadFileBytes, NamesWhatIsWrongWithThePath) {
 TEST(ReadFileBytes, ReportsOtherReadErrorsByNumber) {
     TTempDir dir;
     test::WriteAll(dir.File("f"), Pattern(10));
-    TCallsGuard guard;
-    FileSystemCalls().Read = [](int, void*, std::size_t) -> long {
-        errno = EIO;
-        return -1;
-    };
-    EXPECT_EQ(Outcome([&] { ReadFileBytes(dir.File("f"), 10); }), "I/O error 5");
+    TFailingFileSystem failing;
+    failing.ReadError = EIO;
+    EXPECT_EQ(Outcome([&] { ReadFileBytes(dir.File("f"), 10, failing); }), "I/O error 5");
 }
 
 TEST(FilesOnAFifo, NeitherHangNorCountAsFiles) {
@@ -410,10 +317,10 @@ TEST_F(WriteFileSafelyTest, KeepsTheOwnerWhereTheProcessMayGiveFilesAway) {
 }
 
 TEST_F(WriteFileSafelyTest, LoopsOverShortAndInterruptedWrites) {
-    TCallsGuard guard;
-    FileSystemCalls().Write = DribbleWrite;
+    TFailingFileSystem dribble;
+    dribble.Dribble = true;
     const auto content = Pattern(1000);
-    WriteFileSafely(Dir.File("list.pet"), content);
+    WriteFileSafely(Dir.File("list.pet"), content, dribble);
     EXPECT_EQ(test::ReadAll(Dir.File("list.pet")), content);
 }
 
@@ -437,8 +344,7 @@ TEST_F(WriteFileSafelyTest, RefusesWhatIsNoFile) {
 
 struct TFailureCase {
     const char* Name;
-    void (*Install)(TFileSystemCalls&);
-    int Error;
+    void (*Install)(TFailingFileSystem&);
     const char* Message;
 };
 
@@ -453,13 +359,10 @@ TEST_P(SafeSaveFailureTest, KeepsTheEarlierContentAndLeavesNoTemporaryFile) {
     const std::string target = dir.File("list.pet");
     test::WriteAll(target, Bytes("earlier content"));
     ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
-    {
-        TCallsGuard guard;
-        Budget = 100;
-        FailWith = GetParam().Error;
-        GetParam().Install(FileSystemCalls());
-        EXPECT_EQ(Outcome([&] { WriteFileSafely(target, Pattern(1587)); }), GetParam().Message);
-    }
+    TFailingFileSystem failing;
+    GetParam().Install(failing);
+    EXPECT_EQ(Outcome([&] { WriteFileSafely(target, Pattern(1587), failing); }),
+              GetParam().Message);
     EXPECT_EQ(test::ReadAll(target), Bytes("earlier content"));
     EXPECT_EQ(ModeOf(target), 0640u);
     EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"list.pet"});
@@ -468,26 +371,36 @@ TEST_P(SafeSaveFailureTest, KeepsTheEarlierContentAndLeavesNoTemporaryFile) {
 INSTANTIATE_TEST_SUITE_P(
     Calls, SafeSaveFailureTest,
     ::testing::Values(
-        TFailureCase{"WriteFullAfter100", [](auto& c) { c.Write = WriteWithinBudget; }, ENOSPC,
+        TFailureCase{"WriteFullAfter100",
+                     [](auto& fs) {
+                         fs.WriteBudget = 100;
+                         fs.WriteError = ENOSPC;
+                     },
                      "Disk full"},
-        TFailureCase{"WriteStopsAfter100", [](auto& c) { c.Write = WriteWithinBudget; }, 0,
+        TFailureCase{"WriteStopsAfter100", [](auto& fs) { fs.WriteBudget = 100; }, "Disk full"},
+        TFailureCase{"WriteOverQuota",
+                     [](auto& fs) {
+                         fs.WriteBudget = 100;
+                         fs.WriteError = EDQUOT;
+                     },
                      "Disk full"},
-        TFailureCase{"WriteOverQuota", [](auto& c) { c.Write = WriteWithinBudget; }, EDQUOT,
-                     "Disk full"},
-        TFailureCase{"WriteIoError", [](auto& c) { c.Write = WriteWithinBudget; }, EIO,
+        TFailureCase{"WriteIoError",
+                     [](auto& fs) {
+                         fs.WriteBudget = 100;
+                         fs.WriteError = EIO;
+                     },
                      "I/O error 5"},
-        TFailureCase{"Fsync", [](auto& c) { c.Fsync = FailingFsync; }, EIO, "I/O error 5"},
-        TFailureCase{"Close", [](auto& c) { c.Close = FailingClose; }, EIO, "I/O error 5"},
-        TFailureCase{"RenameAcrossDevices", [](auto& c) { c.Rename = FailingRename; }, EXDEV,
+        TFailureCase{"Fsync", [](auto& fs) { fs.FsyncError = EIO; }, "I/O error 5"},
+        TFailureCase{"Close", [](auto& fs) { fs.CloseError = EIO; }, "I/O error 5"},
+        TFailureCase{"RenameAcrossDevices", [](auto& fs) { fs.RenameError = EXDEV; },
                      "I/O error 18"},
-        TFailureCase{"RenameRefused", [](auto& c) { c.Rename = FailingRename; }, EACCES,
+        TFailureCase{"RenameRefused", [](auto& fs) { fs.RenameError = EACCES; },
                      "File access denied"},
-        TFailureCase{"Fchmod", [](auto& c) { c.Fchmod = FailingFchmod; }, EIO, "I/O error 5"},
-        TFailureCase{"CreateNoDescriptor", [](auto& c) { c.Open = OpenWithoutCreating; }, EMFILE,
+        TFailureCase{"Fchmod", [](auto& fs) { fs.FchmodError = EIO; }, "I/O error 5"},
+        TFailureCase{"CreateNoDescriptor", [](auto& fs) { fs.CreateError = EMFILE; },
                      "Too many open files"},
-        TFailureCase{"CreateDiskFull", [](auto& c) { c.Open = OpenWithoutCreating; }, ENOSPC,
-                     "Disk full"},
-        TFailureCase{"TargetReadOnly", [](auto& c) { c.Open = OpenReadOnlyTarget; }, 0,
+        TFailureCase{"CreateDiskFull", [](auto& fs) { fs.CreateError = ENOSPC; }, "Disk full"},
+        TFailureCase{"TargetReadOnly", [](auto& fs) { fs.ReadOnlyTarget = true; },
                      "File access denied"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
@@ -497,15 +410,14 @@ TEST_P(ReadOnlyFolderTest, WritesAWritableTargetInPlace) {
     TTempDir dir;
     test::WriteAll(dir.File("list.pet"), Pattern(3000));
     ASSERT_EQ(::chmod(dir.File("list.pet").c_str(), 0640), 0);
-    TCallsGuard guard;
-    FailWith = GetParam();
-    FileSystemCalls().Open = OpenWithoutCreating;
+    TFailingFileSystem readOnlyFolder;
+    readOnlyFolder.CreateError = GetParam();
 
-    WriteFileSafely(dir.File("list.pet"), Bytes("in place"));
+    WriteFileSafely(dir.File("list.pet"), Bytes("in place"), readOnlyFolder);
     EXPECT_EQ(test::ReadAll(dir.File("list.pet")), Bytes("in place"));
     EXPECT_EQ(ModeOf(dir.File("list.pet")), 0640u);
     // With no file to write into, the folder's refusal is the answer.
-    EXPECT_EQ(Outcome([&] { WriteFileSafely(dir.File("new.pet"), Bytes("x")); }),
+    EXPECT_EQ(Outcome([&] { WriteFileSafely(dir.File("new.pet"), Bytes("x"), readOnlyFolder); }),
               "File access denied");
     EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"list.pet"});
 }

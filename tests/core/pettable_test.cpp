@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 #include "core/fileio.h"
+#include "support/failingfilesystem.h"
 #include "support/testsupport.h"
 
 #include <gtest/gtest.h>
@@ -121,30 +122,13 @@ std::string LoadOutcome(TState& state, const std::string& path) {
     }
 }
 
-std::string SaveOutcome(TState& state) {
+std::string SaveOutcome(TState& state, TFileSystem& fs = HostFileSystem()) {
     try {
-        SavePets(state);
+        SavePets(state, fs);
         return "saved";
     } catch (const Exception& error) {
         return error.what();
     }
-}
-
-/// Puts the real calls back after a test replaced some.
-class TCallsGuard {
-public:
-    TCallsGuard() : Saved(FileSystemCalls()) {}
-    ~TCallsGuard() { FileSystemCalls() = Saved; }
-
-private:
-    TFileSystemCalls Saved;
-};
-
-long AskedToRead = 0;
-
-long CountingRead(int fd, void* buffer, std::size_t count) {
-    AskedToRead += static_cast<long>(count);
-    return ::read(fd, buffer, count);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -165,12 +149,20 @@ TEST(TPets, SlotsStartEmptyAndKeepTheStorageTheyAreGiven) {
     EXPECT_FALSE(pets.Owns(2));
 }
 
-TEST(TPets, RejectsSlotsOutsideTheTableAndSlotsWithoutStorage) {
+// A wrong slot number is a programming error: the program ends with the reason, in every build.
+TEST(TPetsDeathTest, EndsTheProgramOnSlotsOutsideTheTableAndSlotsWithoutStorage) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     TPets pets;
-    EXPECT_THROW(pets.Give(0), std::out_of_range);
-    EXPECT_THROW(pets.Give(MaxPets + 1), std::out_of_range);
-    EXPECT_THROW(pets[0], std::out_of_range);
-    EXPECT_THROW(pets[5], std::logic_error);
+    const char* const outside = "programming error at .*pet slot outside 1\\.\\.200";
+    EXPECT_DEATH(pets.Give(0), outside);
+    EXPECT_DEATH(pets.Give(MaxPets + 1), outside);
+    EXPECT_DEATH(pets[0], outside);
+    EXPECT_DEATH(pets[5], "programming error at .*pet slot has no entry");
+    TState state;
+    TFixedClock clock(730120);
+    EXPECT_DEATH(NewPet(state, 2, clock), "NewPet needs an entry in the slot before");
+    state.PetCount = MaxPets + 1;
+    EXPECT_DEATH(SavePets(state), "PetCount outside 0\\.\\.200");
 }
 
 TEST(TPets, GiveReportsOutOfMemoryAndLeavesTheSlotEmpty) {
@@ -289,24 +281,20 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LoadPets, NeverReadsMoreThan200Records) {
     TTempDir dir;
     test::WriteAll(dir.File("list.pet"), ListFile(300));
-    TCallsGuard guard;
-    FileSystemCalls().Read = CountingRead;
-    AskedToRead = 0;
+    test::TFailingFileSystem counting;
     TState state;
-    LoadPets(state, dir.File("list.pet"));
+    LoadPets(state, dir.File("list.pet"), counting);
     EXPECT_EQ(state.PetCount, 200);
-    EXPECT_LE(AskedToRead, 200 * 529);
+    EXPECT_LE(counting.AskedToRead, 200 * 529);
 }
 
-TEST(LoadPets, LoopsOverShortReads) {
+TEST(LoadPets, LoopsOverShortAndInterruptedReads) {
     TTempDir dir;
     test::WriteAll(dir.File("list.pet"), ListFile(3));
-    TCallsGuard guard;
-    FileSystemCalls().Read = [](int fd, void* buffer, std::size_t count) -> long {
-        return ::read(fd, buffer, std::min<std::size_t>(count, 100));
-    };
+    test::TFailingFileSystem dribble;
+    dribble.Dribble = true;
     TState state;
-    LoadPets(state, dir.File("list.pet"));
+    LoadPets(state, dir.File("list.pet"), dribble);
     ASSERT_EQ(state.PetCount, 3);
     EXPECT_TRUE(SameEntry(state.Pets[3], SamplePet(3)));
 }
@@ -469,12 +457,10 @@ TEST(SavePets, AFailedSaveKeepsModifiedAndTheEarlierFile) {
 
     test::WriteAll(dir.File("list.pet"), ListFile(3));
     state.Settings.FileName = dir.File("list.pet");
-    TCallsGuard guard;
-    FileSystemCalls().Write = [](int, const void*, std::size_t) -> long {
-        errno = ENOSPC;
-        return -1;
-    };
-    EXPECT_EQ(SaveOutcome(state), "Disk full");
+    test::TFailingFileSystem full;
+    full.WriteBudget = 0;
+    full.WriteError = ENOSPC;
+    EXPECT_EQ(SaveOutcome(state, full), "Disk full");
     EXPECT_TRUE(state.Modified);
     EXPECT_EQ(test::ReadAll(dir.File("list.pet")), ListFile(3));
 }

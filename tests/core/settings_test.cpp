@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 #include "core/fileio.h"
+#include "support/failingfilesystem.h"
 #include "support/privileges.h"
 #include "support/testsupport.h"
 
@@ -170,21 +171,16 @@ TEST(SaveSettings, WritesExactlyOneRecordThatLoadsBack) {
 TEST(SaveSettings, AFailedSaveKeepsTheEarlierFile) {
     TTempDir dir;
     SaveSettings(Sample(), dir.File("pet.dat"));
-    const TFileSystemCalls saved = FileSystemCalls();
-    FileSystemCalls().Write = [](int fd, const void* buffer, std::size_t count) -> long {
-        if (count < SettingsRecordSize) {
-            errno = ENOSPC;
-            return -1;
-        }
-        return ::write(fd, buffer, 100); // the rest of the record no longer fits
-    };
+    // The first 100 bytes fit, the rest of the record no longer does.
+    test::TFailingFileSystem full;
+    full.WriteBudget = 100;
+    full.WriteError = ENOSPC;
     std::string outcome = "saved";
     try {
-        SaveSettings(FirstRunSettings(), dir.File("pet.dat"));
+        SaveSettings(FirstRunSettings(), dir.File("pet.dat"), full);
     } catch (const EInOutError& error) {
         outcome = error.what();
     }
-    FileSystemCalls() = saved;
     EXPECT_EQ(outcome, "Disk full");
     EXPECT_EQ(test::ReadAll(dir.File("pet.dat")), Record(Sample()));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),

@@ -1,0 +1,65 @@
+#include "core/file.h"
+
+#include "core/fileio.h"
+#include "core/interrupted.h"
+
+#include <cerrno>
+#include <utility>
+
+namespace furwatch {
+
+TFile::TFile(TFileSystem& fs, const std::string& path, int flags, unsigned mode)
+    : Fs(fs), Fd_(RetryInterrupted([&] { return fs.Open(path.c_str(), flags, mode); })),
+      Path_(path) {
+    if (Fd_ < 0)
+        ThrowFileError(errno, Path_);
+}
+
+TFile::TFile(TFileSystem& fs, int fd, std::string path) : Fs(fs), Fd_(fd), Path_(std::move(path)) {}
+
+TFile::~TFile() {
+    if (Fd_ < 0)
+        return;
+    const int saved = errno;
+    Fs.Close(Fd_);
+    errno = saved;
+}
+
+std::size_t TFile::Read(std::span<std::uint8_t> buffer) {
+    const long n = RetryInterrupted([&] { return Fs.Read(Fd_, buffer.data(), buffer.size()); });
+    if (n < 0)
+        ThrowFileError(errno, Path_);
+    return static_cast<std::size_t>(n);
+}
+
+void TFile::WriteAll(std::span<const std::uint8_t> bytes) {
+    while (!bytes.empty()) {
+        const long n = RetryInterrupted([&] { return Fs.Write(Fd_, bytes.data(), bytes.size()); });
+        if (n < 0)
+            ThrowFileError(errno, Path_);
+        if (n == 0)
+            ThrowFileError(ShortWriteError, Path_);
+        bytes = bytes.subspan(static_cast<std::size_t>(n));
+    }
+}
+
+void TFile::Sync() {
+    if (RetryInterrupted([&] { return Fs.Fsync(Fd_); }) != 0)
+        ThrowFileError(errno, Path_);
+}
+
+struct stat TFile::Status() {
+    struct stat status {};
+    if (Fs.Fstat(Fd_, &status) != 0)
+        ThrowFileError(errno, Path_);
+    return status;
+}
+
+void TFile::Close() {
+    const int fd = std::exchange(Fd_, -1);
+    // Linux releases the descriptor even when close is interrupted: never retry it.
+    if (Fs.Close(fd) != 0 && errno != EINTR)
+        ThrowFileError(errno, Path_);
+}
+
+} // namespace furwatch

@@ -1,0 +1,69 @@
+#include "core/filesystem.h"
+
+#include <cstdio>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace furwatch {
+
+int TFileSystem::Open(const char* path, int flags, unsigned mode) {
+    return ::open(path, flags, static_cast<mode_t>(mode));
+}
+
+long TFileSystem::Read(int fd, void* buffer, std::size_t count) {
+    return ::read(fd, buffer, count);
+}
+
+long TFileSystem::Write(int fd, const void* buffer, std::size_t count) {
+    return ::write(fd, buffer, count);
+}
+
+int TFileSystem::Fsync(int fd) {
+    return ::fsync(fd);
+}
+
+int TFileSystem::Close(int fd) {
+    return ::close(fd);
+}
+
+int TFileSystem::Rename(const char* from, const char* to) {
+    return ::rename(from, to);
+}
+
+int TFileSystem::Fstat(int fd, struct stat* status) {
+    return ::fstat(fd, status);
+}
+
+int TFileSystem::Stat(const char* path, struct stat* status) {
+    return ::stat(path, status);
+}
+
+int TFileSystem::Lstat(const char* path, struct stat* status) {
+    return ::lstat(path, status);
+}
+
+long TFileSystem::Readlink(const char* path, char* buffer, std::size_t size) {
+    return ::readlink(path, buffer, size);
+}
+
+int TFileSystem::Fchmod(int fd, unsigned mode) {
+    return ::fchmod(fd, static_cast<mode_t>(mode));
+}
+
+int TFileSystem::Fchown(int fd, unsigned owner, unsigned group) {
+    return ::fchown(fd, static_cast<uid_t>(owner), static_cast<gid_t>(group));
+}
+
+int TFileSystem::Unlink(const char* path) {
+    return ::unlink(path);
+}
+
+TFileSystem& HostFileSystem() {
+    // Stateless: every member is the system call itself.
+    static TFileSystem host;
+    return host;
+}
+
+} // namespace furwatch

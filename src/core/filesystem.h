@@ -1,0 +1,39 @@
+#pragma once
+// The seam between the program and the host's files: every system call on a file goes
+// through a TFileSystem, so that a test can pass one that fails where it likes.
+
+#include <cstddef>
+
+struct stat;
+
+namespace furwatch {
+
+/// The file calls of the loaders and savers, with the host's system calls as they are (a
+/// result of -1 with errno set on failure, no retry). A test derives from it and overrides
+/// the calls it makes fail; the object carries its own state, nothing is global.
+class TFileSystem {
+public:
+    TFileSystem() = default;
+    TFileSystem(const TFileSystem&) = delete;
+    TFileSystem& operator=(const TFileSystem&) = delete;
+    virtual ~TFileSystem() = default;
+
+    virtual int Open(const char* path, int flags, unsigned mode);
+    virtual long Read(int fd, void* buffer, std::size_t count);
+    virtual long Write(int fd, const void* buffer, std::size_t count);
+    virtual int Fsync(int fd);
+    virtual int Close(int fd);
+    virtual int Rename(const char* from, const char* to);
+    virtual int Fstat(int fd, struct stat* status);
+    virtual int Stat(const char* path, struct stat* status);
+    virtual int Lstat(const char* path, struct stat* status);
+    virtual long Readlink(const char* path, char* buffer, std::size_t size);
+    virtual int Fchmod(int fd, unsigned mode);
+    virtual int Fchown(int fd, unsigned owner, unsigned group);
+    virtual int Unlink(const char* path);
+};
+
+/// The host's own calls; the default wherever a file is read or written.
+TFileSystem& HostFileSystem();
+
+} // namespace furwatch

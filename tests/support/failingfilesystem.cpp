@@ -1,0 +1,80 @@
+#include "support/failingfilesystem.h"
+
+#include <algorithm>
+#include <cerrno>
+
+#include <fcntl.h>
+
+namespace furwatch::test {
+
+namespace {
+
+int Fail(int error) {
+    errno = error;
+    return -1;
+}
+
+} // namespace
+
+bool TFailingFileSystem::Interrupt() {
+    Interrupted = !Interrupted;
+    if (Interrupted)
+        errno = EINTR;
+    return Interrupted;
+}
+
+int TFailingFileSystem::Open(const char* path, int flags, unsigned mode) {
+    if (CreateError != 0 && (flags & O_CREAT) != 0)
+        return Fail(CreateError);
+    if (ReadOnlyTarget && (flags & O_ACCMODE) == O_WRONLY && (flags & O_CREAT) == 0)
+        return Fail(EACCES);
+    return TFileSystem::Open(path, flags, mode);
+}
+
+long TFailingFileSystem::Read(int fd, void* buffer, std::size_t count) {
+    AskedToRead += static_cast<long>(count);
+    if (ReadError != 0)
+        return Fail(ReadError);
+    if (Dribble) {
+        if (Interrupt())
+            return -1;
+        count = std::min<std::size_t>(count, 7);
+    }
+    return TFileSystem::Read(fd, buffer, count);
+}
+
+long TFailingFileSystem::Write(int fd, const void* buffer, std::size_t count) {
+    if (Dribble) {
+        if (Interrupt())
+            return -1;
+        count = std::min<std::size_t>(count, 7);
+    }
+    if (WriteBudget) {
+        if (*WriteBudget == 0)
+            return WriteError == 0 ? 0 : Fail(WriteError);
+        count = std::min<std::size_t>(count, static_cast<std::size_t>(*WriteBudget));
+    }
+    const long n = TFileSystem::Write(fd, buffer, count);
+    if (WriteBudget && n > 0)
+        *WriteBudget -= n;
+    return n;
+}
+
+int TFailingFileSystem::Fsync(int fd) {
+    return FsyncError != 0 ? Fail(FsyncError) : TFileSystem::Fsync(fd);
+}
+
+int TFailingFileSystem::Close(int fd) {
+    const int result = TFileSystem::Close(fd);
+    return CloseError != 0 ? Fail(CloseError) : result;
+}
+
+int TFailingFileSystem::Rename(const char* from, const char* to) {
+    return RenameError != 0 ? Fail(RenameError) : TFileSystem::Rename(from, to);
+}
+
+int TFailingFileSystem::Fchmod(int fd, unsigned mode) {
+    return FchmodError != 0 ? Fail(FchmodError) : TFileSystem::Fchmod(fd, mode);
+}
+
+} // namespace furwatch::test

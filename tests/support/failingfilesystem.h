@@ -1,0 +1,45 @@
+#pragma once
+// A file system that fails where a test asks it to, and otherwise is the host's.
+
+#include "core/filesystem.h"
+
+#include <optional>
+
+namespace furwatch::test {
+
+/// Each field set makes one kind of call fail with that errno; the object keeps its own
+/// state, so tests share nothing.
+class TFailingFileSystem final : public TFileSystem {
+public:
+    /// Writes succeed for this many bytes in all; then each fails with WriteError, or makes no
+    /// progress (returns 0) when WriteError is 0.
+    std::optional<long> WriteBudget;
+    int WriteError = 0;
+    int ReadError = 0;
+    int FsyncError = 0;
+    int CloseError = 0; ///< the descriptor is closed all the same, as Linux does
+    int RenameError = 0;
+    int FchmodError = 0;
+    /// Opening with O_CREAT fails, as in a folder that may not be written.
+    int CreateError = 0;
+    /// Opening an existing file for writing fails with EACCES, as a read-only file does.
+    bool ReadOnlyTarget = false;
+    /// At most 7 bytes a read or write, and every other call interrupted: callers must loop.
+    bool Dribble = false;
+    /// The bytes asked for by all reads so far.
+    long AskedToRead = 0;
+
+    int Open(const char* path, int flags, unsigned mode) override;
+    long Read(int fd, void* buffer, std::size_t count) override;
+    long Write(int fd, const void* buffer, std::size_t count) override;
+    int Fsync(int fd) override;
+    int Close(int fd) override;
+    int Rename(const char* from, const char* to) override;
+    int Fchmod(int fd, unsigned mode) override;
+
+private:
+    bool Interrupt();
+    bool Interrupted = false;
+};
+
+} // namespace furwatch::test
