@@ -64,26 +64,24 @@ TMainWindow::TMainWindow(TBoxes& boxes, TClock& clock, const TDateTimeForm& form
 TMainWindow::~TMainWindow() = default;
 
 void TMainWindow::ConnectCommands() {
-    const auto guarded = [this](void (TMainWindow::*command)()) {
-        return [this, command] {
-            Guarded([this, command] { (this->*command)(); });
+    // Each command runs guarded: a failure shows the error box and the window goes on.
+    const auto guarded = [this](std::function<void()> command) {
+        return [this, command = std::move(command)] {
+            Guarded(command);
         };
     };
-    const auto document = [this](void (TListDocument::*command)()) {
-        return [this, command] {
-            Guarded([this, command] { (Document_->*command)(); });
-        };
-    };
-    connect(PetListPage_, &TPetListPage::AddRequested, this, guarded(&TMainWindow::AddEntry));
+    connect(PetListPage_, &TPetListPage::AddRequested, this, guarded([this] { AddEntry(); }));
     connect(PetListPage_, &TPetListPage::EditRequested, this,
-            guarded(&TMainWindow::EditCurrentEntry));
+            guarded([this] { EditCurrentEntry(); }));
     connect(PetListPage_, &TPetListPage::TestRequested, this, [this] { RunReminderTest(); });
-    connect(PetListPage_, &TPetListPage::NewRequested, this, document(&TListDocument::New));
-    connect(PetListPage_, &TPetListPage::OpenRequested, this, document(&TListDocument::OpenFile));
-    connect(PetListPage_, &TPetListPage::SaveRequested, this, document(&TListDocument::Save));
+    connect(PetListPage_, &TPetListPage::NewRequested, this, guarded([this] { Document_->New(); }));
+    connect(PetListPage_, &TPetListPage::OpenRequested, this,
+            guarded([this] { Document_->OpenFile(); }));
+    connect(PetListPage_, &TPetListPage::SaveRequested, this,
+            guarded([this] { Document_->Save(); }));
     connect(PetListPage_, &TPetListPage::AgeReportRequested, this,
-            guarded(&TMainWindow::ReportAge));
-    connect(Document_, &TListDocument::changed, this, guarded(&TMainWindow::RefreshGrid));
+            guarded([this] { ReportAge(); }));
+    connect(Document_, &TListDocument::changed, this, guarded([this] { RefreshGrid(); }));
     connect(Document_, &TListDocument::titleChanged, this,
             [this] { setWindowTitle(Document_->Title()); });
 
