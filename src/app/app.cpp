@@ -8,11 +8,10 @@
 #include "ui/boxes.h"
 #include "ui/centre.h"
 #include "ui/fonts.h"
-#include "ui/petdb.h"
-#include "ui/petedit.h"
+#include "ui/mainwindow.h"
+#include "ui/qtboxes.h"
 
 #include <QApplication>
-#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -65,23 +64,14 @@ int main(int argc, char* argv[]) {
     const std::string command = FirstArgument(std::vector<std::string>(argv + 1, argv + argc));
     TQtBoxes boxes;
     TSystemClock clock;
-    TForm1 form1(boxes, clock, HostDateTimeForm(), StartFolderSettingsPath());
+    TMainWindow window(boxes, clock, HostDateTimeForm(), StartFolderSettingsPath());
+    window.Start(command);
 
-    if (command == "test") {
-        if (form1.State.Settings.TestOnLoad == 0)
-            form1.TestButtonClick();
-        // quit() would close the window and so run the close query; exit() does not.
-        QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
-    }
-
-    TEditForm editForm(boxes);
-    form1.EditForm = &editForm;
-
-    CentreOnScreen(form1);
+    CentreOnScreen(window);
     if (command == "hide")
-        form1.showMinimized();
+        window.showMinimized();
     else
-        form1.show();
+        window.show();
     app.exec();
     return 0;
 }

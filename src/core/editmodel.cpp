@@ -19,9 +19,9 @@ std::size_t Index(TEditField field) {
 } // namespace
 
 TEditModel::TEditModel() {
-    Texts[Index(TEditField::DateEdit)] = DateMask().Apply("");
-    Texts[Index(TEditField::TimeEdit)] = TimeMask().Apply("");
-    Texts[Index(TEditField::StatusEdit)] = *StatusText(psAlive);
+    Texts[Index(TEditField::BirthDate)] = DateMask().Apply("");
+    Texts[Index(TEditField::BirthTime)] = TimeMask().Apply("");
+    Texts[Index(TEditField::Status)] = *StatusText(psAlive);
 }
 
 const std::string& TEditModel::Text(TEditField field) const {
@@ -29,120 +29,77 @@ const std::string& TEditModel::Text(TEditField field) const {
 }
 
 int TEditModel::Value(TEditField field) const {
-    return field == TEditField::NumberEdit ? Number : Calc;
+    return field == TEditField::Actual ? Number : Calc;
 }
 
 void TEditModel::SetText(TEditField field, std::string_view text) {
     std::string wanted(text);
-    if (field == TEditField::DateEdit)
+    if (field == TEditField::BirthDate)
         wanted = DateMask().Apply(text);
-    else if (field == TEditField::TimeEdit)
+    else if (field == TEditField::BirthTime)
         wanted = TimeMask().Apply(text);
     std::string& held = Texts[Index(field)];
     if (held == wanted)
         return;
     held = std::move(wanted);
-    if (field == TEditField::StatusEdit)
-        StatusEditChange();
-    else
-        NameEditChange();
-    Changed(field);
+    MarkChanged();
+    Notify(field);
 }
 
 void TEditModel::SetValue(TEditField field, int value) {
-    int& held = field == TEditField::NumberEdit ? Number : Calc;
+    int& held = field == TEditField::Actual ? Number : Calc;
     value = std::clamp(value, MinQuantity, MaxQuantity);
     if (held == value)
         return;
     held = value;
-    if (field == TEditField::NumberEdit)
-        NumberEditChange();
-    else
-        CalcEditChange();
-    Changed(field);
+    MarkChanged();
+    Notify(field);
 }
 
 void TEditModel::PickStatus(std::string_view item) {
-    SetText(TEditField::StatusEdit, item);
-    StatusEditChange();
+    SetText(TEditField::Status, item);
+    MarkChanged();
 }
 
-void TEditModel::Changed(TEditField field) {
-    if (FieldChanged)
-        FieldChanged(field);
+void TEditModel::Notify(TEditField field) {
+    if (FieldSink)
+        FieldSink(field);
 }
 
-void TEditModel::FormActivate() {
-    SavedDateText = Text(TEditField::DateEdit);
-    SavedTimeText = Text(TEditField::TimeEdit);
-    SetText(TEditField::PriceEdit, Money(EditPrice));
-    SetText(TEditField::TaxEdit, Taxes(EditTaxRate));
+void TEditModel::Activate() {
+    SavedDate = Text(TEditField::BirthDate);
+    SavedTime = Text(TEditField::BirthTime);
+    SetText(TEditField::Price, Money(EditPrice));
+    SetText(TEditField::TaxRate, Taxes(EditTaxRate));
     EditChanged = false;
 }
 
-void TEditModel::PriceStep(int delta) {
-    const int stepped = EditPrice + delta;
-    // A step that would leave 0..32767 is not taken at all.
-    if (delta > 0 ? stepped <= MaxEditPrice : stepped >= 0)
+void TEditModel::StepPrice(int cents) {
+    const int stepped = EditPrice + cents;
+    // A step that would leave 0..32767 is not taken at all; a price below 0 from a list
+    // file made elsewhere may still step up.
+    if (cents > 0 ? stepped <= MaxEditPrice : stepped >= 0)
         EditPrice = static_cast<std::int16_t>(stepped);
-    SetText(TEditField::PriceEdit, Money(EditPrice));
+    SetText(TEditField::Price, Money(EditPrice));
 }
 
-void TEditModel::RateStep(int delta) {
-    const int stepped = EditTaxRate + delta;
-    if (delta > 0 ? stepped <= MaxEditTaxRate : stepped >= 0)
+void TEditModel::StepTaxRate(int tenths) {
+    const int stepped = EditTaxRate + tenths;
+    // A rate above 1000 from a list file made elsewhere may still step down.
+    if (tenths > 0 ? stepped <= MaxEditTaxRate : stepped >= 0)
         EditTaxRate = static_cast<std::int16_t>(stepped);
-    SetText(TEditField::TaxEdit, Taxes(EditTaxRate));
+    SetText(TEditField::TaxRate, Taxes(EditTaxRate));
 }
 
-void TEditModel::SpinPriceUpClick() {
-    PriceStep(+1);
-}
-void TEditModel::SpinPriceDownClick() {
-    PriceStep(-1);
-}
-void TEditModel::SpinTaxUpClick() {
-    RateStep(+1);
-}
-void TEditModel::SpinTaxDownClick() {
-    RateStep(-1);
-}
-
-void TEditModel::PriceEditKeyDown(int key, TShiftState) {
-    switch (key) {
-    case VK_RIGHT:
-        PriceStep(+1);
-        break;
-    case VK_LEFT:
-        PriceStep(-1);
-        break;
-    case VK_UP:
-        PriceStep(+100);
-        break;
-    case VK_DOWN:
-        PriceStep(-100);
-        break;
-    default:
-        break;
-    }
-}
-
-void TEditModel::TaxEditKeyDown(int key, TShiftState) {
-    if (key == VK_UP)
-        RateStep(+1);
-    else if (key == VK_DOWN)
-        RateStep(-1);
-}
-
-bool TEditModel::OKBtnClick(const TMessageSink& message) {
+bool TEditModel::Validate(const TMessageSink& message) {
     try {
-        ParseDateTimeText(Text(TEditField::DateEdit) + " " + Text(TEditField::TimeEdit));
+        ParseDateTimeText(Text(TEditField::BirthDate) + " " + Text(TEditField::BirthTime));
         return true;
     } catch (const EConvertError&) {
     }
     message(InvalidDateTimeMessage);
-    SetText(TEditField::DateEdit, SavedDateText);
-    SetText(TEditField::TimeEdit, SavedTimeText);
+    SetText(TEditField::BirthDate, SavedDate);
+    SetText(TEditField::BirthTime, SavedTime);
     return false;
 }
 

@@ -8,30 +8,12 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace furwatch {
 
-/// The dialog's fields, named after their controls.
-enum class TEditField {
-    NameEdit,
-    SourceEdit,
-    DateEdit,
-    TimeEdit,
-    NumberEdit,
-    CalcEdit,
-    PriceEdit,
-    TaxEdit,
-    StatusEdit
-};
-
-/// Virtual key codes of the arrow keys, as the key steps receive them.
-inline constexpr int VK_LEFT = 37;
-inline constexpr int VK_UP = 38;
-inline constexpr int VK_RIGHT = 39;
-inline constexpr int VK_DOWN = 40;
-
-/// Modifier keys held with a key; the key steps ignore them.
-enum TShiftState : unsigned { ssNone = 0, ssShift = 1, ssAlt = 2, ssCtrl = 4 };
+/// The dialog's fields.
+enum class TEditField { Name, Source, BirthDate, BirthTime, Actual, Calc, Price, TaxRate, Status };
 
 inline constexpr int MinQuantity = 1;
 inline constexpr int MaxQuantity = 10000;
@@ -47,66 +29,68 @@ public:
 
     TEditModel();
 
-    /// Text of a text field (every field but NumberEdit and CalcEdit), Windows-1252 bytes.
+    /// Text of a text field (every field but Actual and Calc), Windows-1252 bytes.
     /// The date and time fields read with each empty position as a blank (" 7/ 4/1995").
     const std::string& Text(TEditField field) const;
-    /// Value of NumberEdit or CalcEdit.
+    /// Value of Actual or Calc.
     int Value(TEditField field) const;
 
     /// Sets a text field, as the program or the user's typing does. The date and time texts
     /// go into their masks first. A text that differs is a change: the field's change event
-    /// runs and FieldChanged is told.
+    /// runs and the field sink is told.
     void SetText(TEditField field, std::string_view text);
-    /// Sets NumberEdit or CalcEdit; a value outside 1..10000 becomes the nearer bound. A
+    /// Sets Actual or Calc; a value outside 1..10000 becomes the nearer bound. A
     /// value that differs is a change.
     void SetValue(TEditField field, int value);
     /// The user picked an item from the status list: a change even when the text stays.
     void PickStatus(std::string_view item);
 
     /// Told after each change of a field's content, so the window can show it.
-    TFieldSink FieldChanged;
+    void OnFieldChanged(TFieldSink sink) { FieldSink = std::move(sink); }
 
     // Working state, kept from one showing to the next.
-    std::int16_t EditPrice = 0;   ///< cents
-    std::int16_t EditTaxRate = 0; ///< tenths of a percent
-    bool EditChanged = false;
-    std::string SavedDateText;
-    std::string SavedTimeText;
+    /// The working price in cents; the caller's filling sets it without showing it.
+    std::int16_t Price() const { return EditPrice; }
+    void SetPrice(std::int16_t cents) { EditPrice = cents; }
+    /// The working tax rate in tenths of a percent; set like the price.
+    std::int16_t TaxRate() const { return EditTaxRate; }
+    void SetTaxRate(std::int16_t tenths) { EditTaxRate = tenths; }
+    /// A field has changed since the dialog became ready.
+    bool Changed() const { return EditChanged; }
+    /// The date and time texts as they stood at activation.
+    const std::string& SavedDateText() const { return SavedDate; }
+    const std::string& SavedTimeText() const { return SavedTime; }
 
-    // Events.
     /// Once per showing: saves the date and time texts, shows the price and rate texts and
-    /// clears EditChanged. (Placing the focus is the window's part.)
-    void FormActivate();
-    void NameEditChange() { EditChanged = true; }
-    void NumberEditChange() { EditChanged = true; }
-    void CalcEditChange() { EditChanged = true; }
-    void StatusEditChange() { EditChanged = true; }
-    void SpinPriceUpClick();
-    void SpinPriceDownClick();
-    void SpinTaxUpClick();
-    void SpinTaxDownClick();
-    /// Right/Left step the price by 1, Up/Down by 100; other keys do nothing here.
-    void PriceEditKeyDown(int key, TShiftState shift);
-    /// Up/Down step the rate by 1; other keys do nothing here.
-    void TaxEditKeyDown(int key, TShiftState shift);
-    /// The date and time check. Returns true when the dialog closes; otherwise `message`
+    /// clears the changed-flag. (Placing the focus is the window's part.)
+    void Activate();
+    /// Sets the changed-flag.
+    void MarkChanged() { EditChanged = true; }
+    /// Clears the changed-flag, as Cancel and Esc do; the window's close command keeps it.
+    void ClearChanged() { EditChanged = false; }
+    /// Steps the price by `cents` when the result stays within 0..32767, and shows the
+    /// price's text afresh whether or not the step was taken.
+    void StepPrice(int cents);
+    /// Steps the tax rate by `tenths` when the result stays within 0..1000, and shows the
+    /// rate's text afresh whether or not the step was taken.
+    void StepTaxRate(int tenths);
+    /// The date and time check. Returns true when the dialog may close; otherwise `message`
     /// has been shown "You entered an invalid date or time." and the saved date and time
     /// texts are back.
-    bool OKBtnClick(const TMessageSink& message);
-    /// Clears EditChanged; the dialog closes.
-    void CancelBtnClick() { EditChanged = false; }
-    /// The window's close command: the dialog closes without the check and EditChanged
-    /// keeps its value.
-    void CloseCommand() {}
+    bool Validate(const TMessageSink& message);
 
 private:
-    void PriceStep(int delta);
-    void RateStep(int delta);
-    void Changed(TEditField field);
+    void Notify(TEditField field);
 
+    TFieldSink FieldSink;
     std::array<std::string, 9> Texts;
     int Number = MinQuantity;
     int Calc = MinQuantity;
+    std::int16_t EditPrice = 0;
+    std::int16_t EditTaxRate = 0;
+    bool EditChanged = false;
+    std::string SavedDate;
+    std::string SavedTime;
 };
 
 } // namespace furwatch

@@ -31,7 +31,7 @@ void FillEditModel(TEditModel& model, const TPet& pet, std::string_view statusTe
 /// `pet.Status`. Throws EConvertError when the date and time do not parse.
 TPet EditedPet(const TEditModel& model, const TPet& pet);
 
-/// The copy-back after the dialog has closed: when EditChanged is set, entry i becomes
+/// The copy-back after the dialog has closed: when the changed-flag is set, entry i becomes
 /// EditedPet whole and Modified is set, and the result is true. When the date and time do
 /// not parse the EConvertError goes to the caller with the entry and Modified untouched.
 bool ApplyEdit(TState& state, int i, const TEditModel& model);

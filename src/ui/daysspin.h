@@ -1,26 +1,25 @@
 #pragma once
-// A day-count spin edit whose number only steps: it cannot be typed into, pasted into or
-// cut from.
+// A day count of the reminder options, 1 to 10.
 
-#include <QSpinBox>
+#include "ui/stepspin.h"
 
 namespace furwatch {
 
-class TDaysSpin final : public QSpinBox {
+/// 1 to 10 in steps of 1, starting at 1; no wrapping at the ends. Backspace, Delete and
+/// printable keys are refused; Ctrl combinations (copy) are left to the box.
+class TDaysSpin final : public TStepSpin {
     Q_OBJECT
 
 public:
-    /// 1 to 10 in steps of 1, starting at 1; no wrapping at the ends.
     explicit TDaysSpin(QWidget* parent = nullptr);
-    void stepBy(int steps) override;
 
 signals:
     /// A typed key was refused (after the beep).
     void Refused();
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
+    bool IsTyping(const QKeyEvent& event) const override;
+    void KeyRefused() override { emit Refused(); }
 };
 
 } // namespace furwatch

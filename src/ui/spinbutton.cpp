@@ -7,8 +7,9 @@ namespace furwatch {
 
 namespace {
 
-QToolButton* Half(QWidget* parent, Qt::ArrowType arrow) {
+QToolButton* Half(QWidget* parent, const char* objectName, Qt::ArrowType arrow) {
     auto* button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(objectName));
     button->setArrowType(arrow);
     button->setFocusPolicy(Qt::NoFocus);
     button->setAutoRepeat(true);
@@ -20,16 +21,16 @@ QToolButton* Half(QWidget* parent, Qt::ArrowType arrow) {
 } // namespace
 
 TSpinButton::TSpinButton(QWidget* parent) : QWidget(parent) {
-    UpButton = Half(this, Qt::UpArrow);
-    DownButton = Half(this, Qt::DownArrow);
-    connect(UpButton, &QToolButton::clicked, this, &TSpinButton::UpClick);
-    connect(DownButton, &QToolButton::clicked, this, &TSpinButton::DownClick);
+    UpHalf_ = Half(this, "UpHalf", Qt::UpArrow);
+    DownHalf_ = Half(this, "DownHalf", Qt::DownArrow);
+    connect(UpHalf_, &QToolButton::clicked, this, &TSpinButton::UpClick);
+    connect(DownHalf_, &QToolButton::clicked, this, &TSpinButton::DownClick);
 }
 
 void TSpinButton::resizeEvent(QResizeEvent* event) {
     const int upHeight = event->size().height() / 2;
-    UpButton->setGeometry(0, 0, event->size().width(), upHeight);
-    DownButton->setGeometry(0, upHeight, event->size().width(), event->size().height() - upHeight);
+    UpHalf_->setGeometry(0, 0, event->size().width(), upHeight);
+    DownHalf_->setGeometry(0, upHeight, event->size().width(), event->size().height() - upHeight);
     QWidget::resizeEvent(event);
 }
 

@@ -13,10 +13,8 @@ class TSpinButton final : public QWidget {
     Q_OBJECT
 
 public:
+    /// The halves are named "UpHalf" and "DownHalf".
     explicit TSpinButton(QWidget* parent = nullptr);
-
-    QToolButton* UpButton = nullptr;
-    QToolButton* DownButton = nullptr;
 
 signals:
     void UpClick();
@@ -24,6 +22,10 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QToolButton* UpHalf_ = nullptr;
+    QToolButton* DownHalf_ = nullptr;
 };
 
 } // namespace furwatch

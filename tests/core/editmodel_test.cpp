@@ -15,21 +15,19 @@ using F = TEditField;
 class EditModelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Model.SetText(F::NameEdit, "Rex");
-        Model.SetText(F::DateEdit, "7/4/1995");
-        Model.SetText(F::TimeEdit, "9:5:7");
+        Model.SetText(F::Name, "Rex");
+        Model.SetText(F::BirthDate, "7/4/1995");
+        Model.SetText(F::BirthTime, "9:5:7");
         Activate(150, 55);
-        Model.FieldChanged = [this](F field) {
-            Changes.push_back(field);
-        };
+        Model.OnFieldChanged([this](F field) { Changes.push_back(field); });
     }
     void Activate(int price, int rate) {
-        Model.EditPrice = static_cast<std::int16_t>(price);
-        Model.EditTaxRate = static_cast<std::int16_t>(rate);
-        Model.FormActivate();
+        Model.SetPrice(static_cast<std::int16_t>(price));
+        Model.SetTaxRate(static_cast<std::int16_t>(rate));
+        Model.Activate();
     }
     bool Ok() {
-        return Model.OKBtnClick([this](const std::string& text) { Messages.push_back(text); });
+        return Model.Validate([this](const std::string& text) { Messages.push_back(text); });
     }
 
     TEditModel Model;
@@ -38,170 +36,148 @@ protected:
 };
 
 TEST_F(EditModelTest, ActivationShowsPriceAndRateAndClearsTheFlag) {
-    EXPECT_EQ(Model.Text(F::PriceEdit), "$1.50");
-    EXPECT_EQ(Model.Text(F::TaxEdit), "5.5%");
-    EXPECT_EQ(Model.SavedDateText, " 7/ 4/1995");
-    EXPECT_EQ(Model.SavedTimeText, " 9: 5: 7");
-    EXPECT_FALSE(Model.EditChanged);
+    EXPECT_EQ(Model.Text(F::Price), "$1.50");
+    EXPECT_EQ(Model.Text(F::TaxRate), "5.5%");
+    EXPECT_EQ(Model.SavedDateText(), " 7/ 4/1995");
+    EXPECT_EQ(Model.SavedTimeText(), " 9: 5: 7");
+    EXPECT_FALSE(Model.Changed());
 }
 
 TEST_F(EditModelTest, OkAtOnceClosesUnchanged) {
     EXPECT_TRUE(Ok());
-    EXPECT_FALSE(Model.EditChanged);
+    EXPECT_FALSE(Model.Changed());
     EXPECT_TRUE(Messages.empty());
 }
 
 struct StepCase {
     int Start;
-    std::function<void(TEditModel&)> Step;
-    const char* What;
+    int Step;
     int Result;
     const char* Text;
 };
 
 TEST_F(EditModelTest, PriceStepsStopAtTheirBounds) {
-    const auto key = [](int vk) {
-        return [vk](TEditModel& m) {
-            m.PriceEditKeyDown(vk, ssNone);
-        };
-    };
     const StepCase cases[] = {
-        {0, [](TEditModel& m) { m.SpinPriceDownClick(); }, "spin down", 0, "$0.00"},
-        {0, key(VK_DOWN), "Down", 0, "$0.00"},
-        {0, key(VK_LEFT), "Left", 0, "$0.00"},
-        {32767, [](TEditModel& m) { m.SpinPriceUpClick(); }, "spin up", 32767, "$327.67"},
-        {32767, key(VK_RIGHT), "Right", 32767, "$327.67"},
-        {32667, key(VK_UP), "Up", 32767, "$327.67"},
-        {32700, key(VK_UP), "Up", 32700, "$327.00"},
-        {99, key(VK_DOWN), "Down", 99, "$0.99"},
-        {100, key(VK_DOWN), "Down", 0, "$0.00"},
-        {150, key(VK_RIGHT), "Right", 151, "$1.51"},
-        {150, key(VK_LEFT), "Left", 149, "$1.49"},
-        {150, [](TEditModel& m) { m.PriceEditKeyDown(VK_RIGHT, TShiftState(ssShift | ssCtrl)); },
-         "Shift+Ctrl+Right", 151, "$1.51"},
-        {150, key(65), "A", 150, "$1.50"},
+        {0, -1, 0, "$0.00"},
+        {0, -100, 0, "$0.00"},
+        {32767, 1, 32767, "$327.67"},
+        {32667, 100, 32767, "$327.67"},
+        {32700, 100, 32700, "$327.00"},
+        {99, -100, 99, "$0.99"},
+        {100, -100, 0, "$0.00"},
+        {150, 1, 151, "$1.51"},
+        {150, -1, 149, "$1.49"},
+        {-5, 1, -4, "-$0.04"},
     };
     for (const StepCase& c : cases) {
         Activate(c.Start, 55);
-        c.Step(Model);
-        EXPECT_EQ(Model.EditPrice, c.Result) << c.What << " from " << c.Start;
-        EXPECT_EQ(Model.Text(F::PriceEdit), c.Text) << c.What << " from " << c.Start;
-        EXPECT_EQ(Model.EditChanged, c.Result != c.Start) << c.What << " from " << c.Start;
+        Model.StepPrice(c.Step);
+        EXPECT_EQ(Model.Price(), c.Result) << c.Step << " from " << c.Start;
+        EXPECT_EQ(Model.Text(F::Price), c.Text) << c.Step << " from " << c.Start;
+        EXPECT_EQ(Model.Changed(), c.Result != c.Start) << c.Step << " from " << c.Start;
     }
 }
 
 TEST_F(EditModelTest, RateStepsStopAtTheirBounds) {
-    const auto key = [](int vk) {
-        return [vk](TEditModel& m) {
-            m.TaxEditKeyDown(vk, ssNone);
-        };
-    };
     const StepCase cases[] = {
-        {1000, [](TEditModel& m) { m.SpinTaxUpClick(); }, "spin up", 1000, "100.0%"},
-        {1000, key(VK_UP), "Up", 1000, "100.0%"},
-        {1005, key(VK_UP), "Up", 1005, "100.5%"},
-        {1005, [](TEditModel& m) { m.SpinTaxDownClick(); }, "spin down", 1004, "100.4%"},
-        {0, key(VK_DOWN), "Down", 0, "0.0%"},
-        {55, key(VK_UP), "Up", 56, "5.6%"},
-        {55, key(VK_LEFT), "Left", 55, "5.5%"},
-        {55, key(VK_RIGHT), "Right", 55, "5.5%"},
+        {1000, 1, 1000, "100.0%"}, {1005, 1, 1005, "100.5%"}, {1005, -1, 1004, "100.4%"},
+        {0, -1, 0, "0.0%"},        {55, 1, 56, "5.6%"},       {55, -1, 54, "5.4%"},
     };
     for (const StepCase& c : cases) {
         Activate(150, c.Start);
-        c.Step(Model);
-        EXPECT_EQ(Model.EditTaxRate, c.Result) << c.What << " from " << c.Start;
-        EXPECT_EQ(Model.Text(F::TaxEdit), c.Text) << c.What << " from " << c.Start;
-        EXPECT_EQ(Model.EditChanged, c.Result != c.Start) << c.What << " from " << c.Start;
+        Model.StepTaxRate(c.Step);
+        EXPECT_EQ(Model.TaxRate(), c.Result) << c.Step << " from " << c.Start;
+        EXPECT_EQ(Model.Text(F::TaxRate), c.Text) << c.Step << " from " << c.Start;
+        EXPECT_EQ(Model.Changed(), c.Result != c.Start) << c.Step << " from " << c.Start;
     }
 }
 
 TEST_F(EditModelTest, AStepReplacesTypedText) {
-    Model.SetText(F::PriceEdit, "abc");
-    EXPECT_TRUE(Model.EditChanged);
-    EXPECT_EQ(Model.EditPrice, 150);
+    Model.SetText(F::Price, "abc");
+    EXPECT_TRUE(Model.Changed());
+    EXPECT_EQ(Model.Price(), 150);
 
     Activate(0, 55);
-    Model.SetText(F::PriceEdit, "abc");
-    Model.EditChanged = false;
-    Model.SpinPriceDownClick(); // not taken, but the text is the price's again
-    EXPECT_EQ(Model.Text(F::PriceEdit), "$0.00");
-    EXPECT_TRUE(Model.EditChanged);
+    Model.SetText(F::Price, "abc");
+    Model.ClearChanged();
+    Model.StepPrice(-1); // not taken, but the text is the price's again
+    EXPECT_EQ(Model.Text(F::Price), "$0.00");
+    EXPECT_TRUE(Model.Changed());
 }
 
 TEST_F(EditModelTest, OnlyADifferentContentIsAChange) {
-    Model.SetText(F::NameEdit, "Rex");
-    Model.SetText(F::DateEdit, "7/4/1995"); // the same text once in its mask
-    Model.SetValue(F::NumberEdit, 1);
-    Model.SetValue(F::CalcEdit, -5); // shown as the nearer bound, 1
-    EXPECT_FALSE(Model.EditChanged);
+    Model.SetText(F::Name, "Rex");
+    Model.SetText(F::BirthDate, "7/4/1995"); // the same text once in its mask
+    Model.SetValue(F::Actual, 1);
+    Model.SetValue(F::Calc, -5); // shown as the nearer bound, 1
+    EXPECT_FALSE(Model.Changed());
     EXPECT_TRUE(Changes.empty());
 
-    Model.SetValue(F::CalcEdit, 20000);
-    EXPECT_EQ(Model.Value(F::CalcEdit), 10000);
-    EXPECT_TRUE(Model.EditChanged);
-    EXPECT_EQ(Changes, std::vector<F>{F::CalcEdit});
+    Model.SetValue(F::Calc, 20000);
+    EXPECT_EQ(Model.Value(F::Calc), 10000);
+    EXPECT_TRUE(Model.Changed());
+    EXPECT_EQ(Changes, std::vector<F>{F::Calc});
 }
 
 TEST_F(EditModelTest, EveryFieldReportsItsChange) {
     const std::function<void()> edits[] = {
-        [&] { Model.SetText(F::NameEdit, "Rex II"); },
-        [&] { Model.SetText(F::SourceEdit, "Zoo"); },
-        [&] { Model.SetText(F::DateEdit, "12/25/1995"); },
-        [&] { Model.SetText(F::TimeEdit, "10:0:0"); },
-        [&] { Model.SetValue(F::NumberEdit, 2); },
-        [&] { Model.SetValue(F::CalcEdit, 3); },
-        [&] { Model.SetText(F::TaxEdit, "x"); },
-        [&] { Model.SetText(F::StatusEdit, "dead"); },
+        [&] { Model.SetText(F::Name, "Rex II"); },
+        [&] { Model.SetText(F::Source, "Zoo"); },
+        [&] { Model.SetText(F::BirthDate, "12/25/1995"); },
+        [&] { Model.SetText(F::BirthTime, "10:0:0"); },
+        [&] { Model.SetValue(F::Actual, 2); },
+        [&] { Model.SetValue(F::Calc, 3); },
+        [&] { Model.SetText(F::TaxRate, "x"); },
+        [&] { Model.SetText(F::Status, "dead"); },
         [&] { Model.PickStatus("Alive"); }, // a pick counts even when the text stays
     };
     int n = 0;
     for (const auto& edit : edits) {
-        Model.EditChanged = false;
+        Model.ClearChanged();
         edit();
-        EXPECT_TRUE(Model.EditChanged) << "edit " << n++;
+        EXPECT_TRUE(Model.Changed()) << "edit " << n++;
     }
 }
 
 TEST_F(EditModelTest, FailedCheckRestoresDateAndTimeOnly) {
-    Model.SetText(F::NameEdit, "Rex II");
-    Model.SetValue(F::NumberEdit, 7);
-    Model.SetText(F::DateEdit, " 2/29/1995");
-    Model.SetText(F::TimeEdit, "25:00:00");
-    Model.EditChanged = false;
+    Model.SetText(F::Name, "Rex II");
+    Model.SetValue(F::Actual, 7);
+    Model.SetText(F::BirthDate, " 2/29/1995");
+    Model.SetText(F::BirthTime, "25:00:00");
+    Model.ClearChanged();
 
     EXPECT_FALSE(Ok());
     EXPECT_EQ(Messages, std::vector<std::string>{"You entered an invalid date or time."});
-    EXPECT_EQ(Model.Text(F::DateEdit), " 7/ 4/1995");
-    EXPECT_EQ(Model.Text(F::TimeEdit), " 9: 5: 7");
-    EXPECT_EQ(Model.Text(F::NameEdit), "Rex II");
-    EXPECT_EQ(Model.Value(F::NumberEdit), 7);
-    EXPECT_TRUE(Model.EditChanged); // the restored texts differ
+    EXPECT_EQ(Model.Text(F::BirthDate), " 7/ 4/1995");
+    EXPECT_EQ(Model.Text(F::BirthTime), " 9: 5: 7");
+    EXPECT_EQ(Model.Text(F::Name), "Rex II");
+    EXPECT_EQ(Model.Value(F::Actual), 7);
+    EXPECT_TRUE(Model.Changed()); // the restored texts differ
 }
 
 TEST_F(EditModelTest, EmptyDateOrTimeFailsTheCheck) {
-    Model.SetText(F::DateEdit, "");
+    Model.SetText(F::BirthDate, "");
     EXPECT_FALSE(Ok());
-    Model.SetText(F::TimeEdit, "");
+    Model.SetText(F::BirthTime, "");
     EXPECT_FALSE(Ok());
     EXPECT_EQ(Messages.size(), 2u);
 }
 
 TEST_F(EditModelTest, CancelClearsTheFlagAndCloseKeepsIt) {
-    Model.SetText(F::NameEdit, "Rex II");
-    Model.CloseCommand();
-    EXPECT_TRUE(Model.EditChanged);
-    Model.CancelBtnClick();
-    EXPECT_FALSE(Model.EditChanged);
+    Model.SetText(F::Name, "Rex II");
+    EXPECT_TRUE(Model.Changed()); // the close command leaves the flag as it is
+    Model.ClearChanged();
+    EXPECT_FALSE(Model.Changed());
 }
 
 TEST(EditModel, StartsLikeTheDialog) {
     TEditModel model;
-    EXPECT_EQ(model.Text(F::DateEdit), "  /  /    ");
-    EXPECT_EQ(model.Text(F::TimeEdit), "  :  :  ");
-    EXPECT_EQ(model.Text(F::StatusEdit), "Alive");
-    EXPECT_EQ(model.Value(F::NumberEdit), 1);
-    EXPECT_EQ(model.Value(F::CalcEdit), 1);
-    EXPECT_FALSE(model.EditChanged);
+    EXPECT_EQ(model.Text(F::BirthDate), "  /  /    ");
+    EXPECT_EQ(model.Text(F::BirthTime), "  :  :  ");
+    EXPECT_EQ(model.Text(F::Status), "Alive");
+    EXPECT_EQ(model.Value(F::Actual), 1);
+    EXPECT_EQ(model.Value(F::Calc), 1);
+    EXPECT_FALSE(model.Changed());
 }
 
 } // namespace

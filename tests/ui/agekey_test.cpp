@@ -2,12 +2,16 @@
 
 #include "core/pettable.h"
 #include "support/fakeboxes.h"
+#include "support/find.h"
 #include "support/modal.h"
 #include "support/testsupport.h"
 #include "ui/boxes.h"
-#include "ui/petdb.h"
+#include "ui/mainwindow.h"
+#include "ui/petlistpage.h"
+#include "ui/qtboxes.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -44,19 +48,15 @@ const std::vector<TPet> Three = {
 
 struct TWindow {
     TWindow(TBoxes& boxes, const std::vector<TPet>& pets)
-        : Clock(March10At14), Form1(boxes, Clock, TDateTimeForm{}, Dir.File("pet.dat")) {
+        : Clock(March10At14), Window(boxes, Clock, TDateTimeForm{}, Dir.File("pet.dat")) {
+        Window.Start({});
         Fill(pets);
     }
-    void Fill(const std::vector<TPet>& pets) {
-        for (std::size_t k = 0; k < pets.size(); ++k)
-            Form1.State.Pets.Give(int(k) + 1) = pets[k];
-        Form1.State.PetCount = std::int16_t(pets.size());
-        Form1.SLUpdate();
-    }
+    void Fill(const std::vector<TPet>& pets) { SetTable(Window, pets); }
 
     TTempDir Dir;
     TFixedClock Clock;
-    TForm1 Form1;
+    TMainWindow Window;
 };
 
 } // namespace
@@ -91,26 +91,28 @@ private slots:
         QFETCH(QString, message);
         TFakeBoxes boxes;
         TWindow w(boxes, Three);
-        w.Form1.SetCurrentRow(row);
-        QSignalSpy activated(w.Form1.PDB, &QTableWidget::activated);
-        QTest::keyClick(w.Form1.PDB, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        Find<TPetListPage>(w.Window, "PetListPage")->SetCurrentRow(row);
+        QSignalSpy activated(Find<QTableView>(w.Window, "PetGrid"), &QTableWidget::activated);
+        QTest::keyClick(Find<QTableView>(w.Window, "PetGrid"), Qt::Key(key),
+                        Qt::KeyboardModifiers(modifiers));
         QCOMPARE(boxes.Messages, QStringList{message});
         QVERIFY(boxes.Errors.isEmpty());
         QCOMPARE(activated.count(), 1); // the grid still had the key
-        QCOMPARE(w.Form1.CurrentRow(), row);
+        QCOMPARE(Find<TPetListPage>(w.Window, "PetListPage")->CurrentRow(), row);
     }
 
     void otherKeysReportNothingAndStillReachTheGrid() {
         TFakeBoxes boxes;
         TWindow w(boxes, Three);
-        w.Form1.SetCurrentRow(1);
+        Find<TPetListPage>(w.Window, "PetListPage")->SetCurrentRow(1);
         for (Qt::Key key : {Qt::Key_Space, Qt::Key_A, Qt::Key_Escape, Qt::Key_F2, Qt::Key_Tab})
-            QTest::keyClick(w.Form1.PDB, key);
-        QTest::keyClick(w.Form1.PDB, Qt::Key_Down);
-        QTest::keyClick(w.Form1.PDB, Qt::Key_Down);
-        QCOMPARE(w.Form1.CurrentRow(), 3);
+            QTest::keyClick(Find<QTableView>(w.Window, "PetGrid"), key);
+        QTest::keyClick(Find<QTableView>(w.Window, "PetGrid"), Qt::Key_Down);
+        QTest::keyClick(Find<QTableView>(w.Window, "PetGrid"), Qt::Key_Down);
+        QCOMPARE(Find<TPetListPage>(w.Window, "PetListPage")->CurrentRow(), 3);
         QVERIFY(boxes.Messages.isEmpty());
-        QTest::keyClick(w.Form1.PDB, Qt::Key_Return); // the row the keys moved to
+        QTest::keyClick(Find<QTableView>(w.Window, "PetGrid"),
+                        Qt::Key_Return); // the row the keys moved to
         QCOMPARE(boxes.Messages,
                  QStringList{"Tom would have been 10 year(s) 0 month(s) and 0 day(s) old."});
     }
@@ -131,25 +133,55 @@ private slots:
         TFakeBoxes boxes;
         TWindow w(boxes, emptiedFirst ? std::vector<TPet>{} : rex);
         w.Fill(rex);
-        QCOMPARE(w.Form1.CurrentRow(), emptiedFirst ? 0 : 1);
-        QTest::keyClick(w.Form1.PDB, Qt::Key_Return);
+        QCOMPARE(Find<TPetListPage>(w.Window, "PetListPage")->CurrentRow(), emptiedFirst ? 0 : 1);
+        QTest::keyClick(Find<QTableView>(w.Window, "PetGrid"), Qt::Key_Return);
         QVERIFY(boxes.Messages.isEmpty());
         QVERIFY(boxes.Errors.isEmpty());
+    }
+
+    void aHeldEnterReportsOnEveryKeyDown() {
+        TFakeBoxes boxes;
+        TWindow w(boxes, Three);
+        Find<TPetListPage>(w.Window, "PetListPage")->SetCurrentRow(1);
+        QTableView* grid = Find<QTableView>(w.Window, "PetGrid");
+        QKeyEvent first(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"),
+                         true);
+        QApplication::sendEvent(grid, &first);
+        QApplication::sendEvent(grid, &repeat);
+        QApplication::sendEvent(grid, &repeat);
+        QCOMPARE(boxes.Messages.size(), 3);
+    }
+
+    void tabLeavesTheGrid() {
+        TFakeBoxes boxes;
+        TWindow w(boxes, Three);
+        w.Window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w.Window));
+        QTableView* grid = Find<QTableView>(w.Window, "PetGrid");
+        grid->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(grid->hasFocus());
+        QTest::keyClick(grid, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), Find<QWidget>(w.Window, "AddButton"));
+        QCOMPARE(Find<TPetListPage>(w.Window, "PetListPage")->CurrentRow(), 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), grid);
+        QCOMPARE(grid->currentIndex().column(), 0);
     }
 
     void theRealBoxShowsTheReport() {
         TQtBoxes boxes;
         TWindow w(boxes, Three);
-        w.Form1.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w.Form1));
-        w.Form1.SetCurrentRow(2);
+        w.Window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.Window));
+        Find<TPetListPage>(w.Window, "PetListPage")->SetCurrentRow(2);
         QString shown;
         OnNextModal([&](QWidget* box) {
             if (auto* label = box->findChild<QLabel*>(QStringLiteral("MessageText")))
                 shown = label->text();
             QTest::keyClick(box, Qt::Key_Return);
         });
-        QTest::keyClick(w.Form1.PDB, Qt::Key_Return);
+        QTest::keyClick(Find<QTableView>(w.Window, "PetGrid"), Qt::Key_Return);
         QCOMPARE(shown, QStringLiteral("Kittens are 0 year(s) 0 month(s) and 1 day(s) old."));
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
     }

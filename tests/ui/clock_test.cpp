@@ -4,9 +4,12 @@
 #include "core/pet.h"
 #include "core/settings.h"
 #include "support/fakeboxes.h"
+#include "support/find.h"
 #include "support/testsupport.h"
 #include "ui/boxes.h"
-#include "ui/petdb.h"
+#include "ui/mainwindow.h"
+#include "ui/petlistpage.h"
+#include "ui/qtboxes.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -16,6 +19,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <vector>
 
 using namespace furwatch;
 using namespace furwatch::test;
@@ -59,8 +63,10 @@ TSettings AlarmOn() {
 
 struct TWindow {
     TWindow(const TTempDir& dir, TBoxes& boxes, TClock& clock)
-        : Form1(boxes, clock, IsoForm(), dir.File("pet.dat")) {}
-    TForm1 Form1;
+        : Window(boxes, clock, IsoForm(), dir.File("pet.dat")) {
+        Window.Start({});
+    }
+    TMainWindow Window;
 };
 
 } // namespace
@@ -75,18 +81,41 @@ private slots:
         TFakeBoxes boxes;
         TFixedClock clock(At(2000, 3, 10, 14, 30, 13));
         TWindow w(dir, boxes, clock);
-        QCOMPARE(w.Form1.DateLabel->text(), QStringLiteral("Date"));
-        QCOMPARE(w.Form1.TimeLabel->text(), QStringLiteral("Time"));
-        QVERIFY(w.Form1.Timer1->isActive());
-        QCOMPARE(w.Form1.Timer1->interval(), 1000);
-        QCOMPARE(w.Form1.Timer1->timerType(), Qt::PreciseTimer);
+        QCOMPARE(Find<QLabel>(w.Window, "DateLabel")->text(), QStringLiteral("Date"));
+        QCOMPARE(Find<QLabel>(w.Window, "TimeLabel")->text(), QStringLiteral("Time"));
+        QVERIFY(Find<QTimer>(w.Window, "ClockTimer")->isActive());
 
-        w.Form1.show();
-        QTRY_COMPARE(w.Form1.TimeLabel->text(), QStringLiteral("14.30.13"));
-        QCOMPARE(w.Form1.DateLabel->text(), QStringLiteral("2000-03-10"));
+        w.Window.show();
+        QTRY_COMPARE(Find<QLabel>(w.Window, "TimeLabel")->text(), QStringLiteral("14.30.13"));
+        QCOMPARE(Find<QLabel>(w.Window, "DateLabel")->text(), QStringLiteral("2000-03-10"));
         clock.Moment = At(2000, 12, 31, 23, 59, 59);
-        QTRY_COMPARE(w.Form1.TimeLabel->text(), QStringLiteral("23.59.59"));
-        QCOMPARE(w.Form1.DateLabel->text(), QStringLiteral("2000-12-31"));
+        QTRY_COMPARE(Find<QLabel>(w.Window, "TimeLabel")->text(), QStringLiteral("23.59.59"));
+        QCOMPARE(Find<QLabel>(w.Window, "DateLabel")->text(), QStringLiteral("2000-12-31"));
+    }
+
+    void theRealTimerTicksOnceASecondWithoutMissingOne() {
+        // Every second must have its tick, or the alarm misses a birth second.
+        class TTimedClock final : public TClock {
+        public:
+            TDateTime Now() override {
+                Readings.push_back(Since.elapsed());
+                return At(2000, 3, 10, 14, 30, 13);
+            }
+            QElapsedTimer Since;
+            std::vector<qint64> Readings;
+        };
+        TTempDir dir;
+        WriteFiles(dir, FirstRunSettings(), {});
+        TFakeBoxes boxes;
+        TTimedClock clock;
+        TWindow w(dir, boxes, clock);
+        clock.Since.start();
+        clock.Readings.clear();
+        QTRY_VERIFY_WITH_TIMEOUT(clock.Readings.size() >= 4, 6000);
+        for (std::size_t k = 1; k < clock.Readings.size(); ++k) {
+            const qint64 gap = clock.Readings[k] - clock.Readings[k - 1];
+            QVERIFY2(gap > 800 && gap < 1200, qPrintable(QString::number(gap)));
+        }
     }
 
     void everyTickReadsTheClockOnceForBothLabels_data() {
@@ -107,20 +136,20 @@ private slots:
         // Each tick reads the next moment; one on each side of midnight.
         TScriptedClock clock({At(2000, 3, 10, 23, 59, 59), At(2000, 3, 11, 0, 0, 0)});
         TWindow w(dir, boxes, clock);
-        w.Form1.Timer1->stop();
-        w.Form1.TabbedNotebook1->setCurrentIndex(page);
+        Find<QTimer>(w.Window, "ClockTimer")->stop();
+        Find<QTabWidget>(w.Window, "Notebook")->setCurrentIndex(page);
         if (minimised)
-            w.Form1.showMinimized();
+            w.Window.showMinimized();
         else
-            w.Form1.show();
+            w.Window.show();
         const int readings = clock.Readings;
 
-        w.Form1.Timer1Timer();
-        QCOMPARE(w.Form1.TimeLabel->text(), QStringLiteral("23.59.59"));
-        QCOMPARE(w.Form1.DateLabel->text(), QStringLiteral("2000-03-10"));
-        w.Form1.Timer1Timer();
-        QCOMPARE(w.Form1.TimeLabel->text(), QStringLiteral("00.00.00"));
-        QCOMPARE(w.Form1.DateLabel->text(), QStringLiteral("2000-03-11"));
+        w.Window.BirthdayClock().Tick();
+        QCOMPARE(Find<QLabel>(w.Window, "TimeLabel")->text(), QStringLiteral("23.59.59"));
+        QCOMPARE(Find<QLabel>(w.Window, "DateLabel")->text(), QStringLiteral("2000-03-10"));
+        w.Window.BirthdayClock().Tick();
+        QCOMPARE(Find<QLabel>(w.Window, "TimeLabel")->text(), QStringLiteral("00.00.00"));
+        QCOMPARE(Find<QLabel>(w.Window, "DateLabel")->text(), QStringLiteral("2000-03-11"));
         QCOMPARE(clock.Readings, readings + 2);
         QCOMPARE(boxes.Messages, QStringList());
     }
@@ -149,8 +178,8 @@ private slots:
         TFakeBoxes boxes;
         TFixedClock clock(tick);
         TWindow w(dir, boxes, clock);
-        w.Form1.Timer1->stop();
-        w.Form1.Timer1Timer();
+        Find<QTimer>(w.Window, "ClockTimer")->stop();
+        w.Window.BirthdayClock().Tick();
         QCOMPARE(boxes.Messages, messages);
     }
 
@@ -160,20 +189,20 @@ private slots:
         TFakeBoxes boxes;
         TScriptedClock clock({At(2000, 3, 10, 14, 30, 15), At(2000, 3, 10, 14, 30, 16)});
         TWindow w(dir, boxes, clock);
-        w.Form1.Timer1->stop();
+        Find<QTimer>(w.Window, "ClockTimer")->stop();
         clock.Readings = 0;
         QString timeInsideRexBox;
         boxes.OnMessage = [&](const QString& text) {
             if (text == "HAPPY BIRTHDAY REX!!") { // a tick a second later, Rex's box still open
-                w.Form1.Timer1Timer();
-                timeInsideRexBox = w.Form1.TimeLabel->text();
+                w.Window.BirthdayClock().Tick();
+                timeInsideRexBox = Find<QLabel>(w.Window, "TimeLabel")->text();
             }
         };
-        w.Form1.Timer1Timer();
+        w.Window.BirthdayClock().Tick();
         QCOMPARE(boxes.Messages, (QStringList{"HAPPY BIRTHDAY REX!!", "HAPPY BIRTHDAY TOM!!"}));
         QCOMPARE(timeInsideRexBox, QStringLiteral("14.30.16"));
         // The outer tick goes on with its own moment and does not set the labels again.
-        QCOMPARE(w.Form1.TimeLabel->text(), QStringLiteral("14.30.16"));
+        QCOMPARE(Find<QLabel>(w.Window, "TimeLabel")->text(), QStringLiteral("14.30.16"));
         QCOMPARE(clock.Readings, 2);
     }
 
@@ -198,7 +227,7 @@ private slots:
         TWindow w(dir, boxes, clock);
         QVERIFY(greetedInside);
         QCOMPARE(boxes.Messages.first(), QStringLiteral("Today is Rex's birthday!"));
-        QVERIFY(w.Form1.TimeLabel->text() != QStringLiteral("Time"));
+        QVERIFY(Find<QLabel>(w.Window, "TimeLabel")->text() != QStringLiteral("Time"));
     }
 
     void realBoxesStackWhileTheTimerFires() {
@@ -207,7 +236,7 @@ private slots:
         TQtBoxes boxes;
         TFixedClock clock(At(2000, 3, 10, 14, 30, 15)); // every tick greets until moved on
         TWindow w(dir, boxes, clock);
-        w.Form1.show();
+        w.Window.show();
 
         QList<QWidget*> seen;
         QStringList texts;
@@ -228,7 +257,8 @@ private slots:
                 return; // the second greeting comes from a tick inside the first box
             if (clock.Moment == At(2000, 3, 10, 14, 30, 15))
                 clock.Moment = At(2000, 3, 10, 14, 30, 20);
-            if (w.Form1.TimeLabel->text() != QStringLiteral("14.30.20") && !giveUp)
+            if (Find<QLabel>(w.Window, "TimeLabel")->text() != QStringLiteral("14.30.20") &&
+                !giveUp)
                 return; // the labels tick on under both boxes
             if (box)
                 QTest::keyClick(box, Qt::Key_Escape);

@@ -1,6 +1,8 @@
 // The small controls of the edit dialog on their own.
 
-#include "ui/editcontrols.h"
+#include "ui/cp1252validator.h"
+#include "ui/focusgroupbox.h"
+#include "ui/quantityedit.h"
 
 #include <QApplication>
 #include <QClipboard>

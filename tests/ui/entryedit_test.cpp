@@ -3,12 +3,16 @@
 #include "core/entryedit.h"
 #include "core/pettable.h"
 #include "support/fakeboxes.h"
+#include "support/find.h"
 #include "support/modal.h"
 #include "support/testsupport.h"
-#include "ui/editcontrols.h"
+#include "ui/cp1252validator.h"
+#include "ui/focusgroupbox.h"
+#include "ui/mainwindow.h"
 #include "ui/maskedit.h"
-#include "ui/petdb.h"
-#include "ui/petedit.h"
+#include "ui/peteditdialog.h"
+#include "ui/petlistpage.h"
+#include "ui/quantityedit.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -50,22 +54,17 @@ bool Same(const TPet& a, const TPet& b) {
 // The main window with its edit dialog, the list holding the given entries.
 struct TWindow {
     explicit TWindow(const std::vector<TPet>& pets = {Rex()})
-        : Clock(Now), Form1(Boxes, Clock, TDateTimeForm{}, Dir.File("pet.dat")), Editor(Boxes) {
-        Form1.EditForm = &Editor;
-        for (std::size_t k = 0; k < pets.size(); ++k)
-            Form1.State.Pets.Give(int(k) + 1) = pets[k];
-        Form1.State.PetCount = std::int16_t(pets.size());
-        Form1.SLUpdate();
-        Form1.SetCurrentRow(pets.empty() ? 0 : 1);
+        : Clock(Now), Window(Boxes, Clock, TDateTimeForm{}, Dir.File("pet.dat")),
+          Editor((Window.Start({}), Window.EditDialog())) {
+        SetTable(Window, pets);
+        Find<TPetListPage>(Window, "PetListPage")->SetCurrentRow(pets.empty() ? 0 : 1);
     }
-    TPet& Entry(int i) { return Form1.State.Pets[i]; }
-    QString Cell(int row, int column) const {
-        const QTableWidgetItem* item = Form1.PDB->item(row, column);
-        return item ? item->text() : QString();
-    }
+    const TPet& Entry(int i) const { return Window.Document().State().Pets[i]; }
+    QString Cell(int row, int column) const { return CellText(Window, row, column); }
 
     // Runs `steps` in the editor once it is up, then closes it by `close` if it is still open.
-    void InEditor(std::function<void(TEditForm&)> steps, std::function<void(TEditForm&)> close) {
+    void InEditor(std::function<void(TPetEditDialog&)> steps,
+                  std::function<void(TPetEditDialog&)> close) {
         Opened = false;
         OnNextModal([this, steps, close](QWidget*) {
             Opened = true;
@@ -81,18 +80,18 @@ struct TWindow {
     TTempDir Dir;
     TFakeBoxes Boxes;
     TFixedClock Clock;
-    TForm1 Form1;
-    TEditForm Editor;
+    TMainWindow Window;
+    TPetEditDialog& Editor;
     bool Opened = false;
 };
 
-void Ok(TEditForm& form) {
-    QTest::mouseClick(form.OKBtn, Qt::LeftButton);
+void Ok(TPetEditDialog& form) {
+    QTest::mouseClick(Find<QPushButton>(form, "OkButton"), Qt::LeftButton);
 }
-void Cancel(TEditForm& form) {
-    QTest::mouseClick(form.CancelBtn, Qt::LeftButton);
+void Cancel(TPetEditDialog& form) {
+    QTest::mouseClick(Find<QPushButton>(form, "CancelButton"), Qt::LeftButton);
 }
-void Nothing(TEditForm&) {}
+void Nothing(TPetEditDialog&) {}
 
 void Type(QLineEdit* edit, const QString& text) {
     edit->setFocus(Qt::TabFocusReason);
@@ -123,24 +122,24 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, shown);
         TWindow w(std::vector<TPet>(std::size_t(count), Rex()));
-        w.Entry(count).Name = "Last";
-        w.Form1.SLUpdate();
+        w.Window.Document().TableForTests().Pets[count].Name = "Last";
+        w.Window.RefreshGrid();
         int row = -1;
         QString name;
         w.InEditor(
-            [&](TEditForm& form) {
-                row = w.Form1.CurrentRow();
-                name = form.NameEdit->text();
+            [&](TPetEditDialog& form) {
+                row = Find<TPetListPage>(w.Window, "PetListPage")->CurrentRow();
+                name = Find<QLineEdit>(form, "NameEdit")->text();
             },
             Cancel);
-        w.Form1.AddButton->click();
+        Find<QPushButton>(w.Window, "AddButton")->click();
         QVERIFY(w.Opened);
         QCOMPARE(w.Boxes.Messages, message.isEmpty() ? QStringList() : QStringList{message});
-        QCOMPARE(int(w.Form1.State.PetCount), 200);
+        QCOMPARE(int(w.Window.Document().State().PetCount), 200);
         QCOMPARE(row, 200);
         QCOMPARE(name, shown);
-        QCOMPARE(w.Form1.PDB->rowCount(), 201);
-        QVERIFY(!w.Form1.State.Modified);
+        QCOMPARE(GridRows(w.Window), 201);
+        QVERIFY(!w.Window.Document().State().Modified);
     }
 
     void addThenCancelKeepsTheNewEntry() {
@@ -150,45 +149,45 @@ private slots:
         first.TaxRate = 80;
         TWindow w({first});
         w.InEditor(Nothing, Cancel);
-        w.Form1.AddButton->click();
+        Find<QPushButton>(w.Window, "AddButton")->click();
         QVERIFY(w.Opened);
-        QCOMPARE(int(w.Form1.State.PetCount), 2);
+        QCOMPARE(int(w.Window.Document().State().PetCount), 2);
         TPet expected = first;
         expected.Name = "New";
         expected.Actual = expected.Calc = 1;
         QVERIFY(Same(w.Entry(2), expected));
-        QVERIFY(!w.Form1.State.Modified);
+        QVERIFY(!w.Window.Document().State().Modified);
         QCOMPARE(w.Cell(2, 0), QStringLiteral("New"));
     }
 
     void addOnAnEmptyListMakesTheFirstEntry() {
         TWindow w(std::vector<TPet>{});
         w.InEditor(Nothing, Ok);
-        w.Form1.AddButton->click();
+        Find<QPushButton>(w.Window, "AddButton")->click();
         QVERIFY(w.Opened);
-        QCOMPARE(int(w.Form1.State.PetCount), 1);
+        QCOMPARE(int(w.Window.Document().State().PetCount), 1);
         QCOMPARE(w.Entry(1).Source, std::string("Wuffle's Pets"));
         QCOMPARE(w.Entry(1).BirthDate, Now);
-        QVERIFY(!w.Form1.State.Modified);
+        QVERIFY(!w.Window.Document().State().Modified);
     }
 
     void editShowsTheEntryAndOkWithoutChangeKeepsIt() {
         TWindow w;
         QString date, time, price;
         w.InEditor(
-            [&](TEditForm& form) {
-                date = form.DateEdit->displayText();
-                time = form.TimeEdit->displayText();
-                price = form.PriceEdit->text();
+            [&](TPetEditDialog& form) {
+                date = Find<TMaskEdit>(form, "DateEdit")->displayText();
+                time = Find<TMaskEdit>(form, "TimeEdit")->displayText();
+                price = Find<QLineEdit>(form, "PriceEdit")->text();
             },
             Ok);
-        w.Form1.EditButton->click();
+        Find<QPushButton>(w.Window, "EditButton")->click();
         QVERIFY(w.Opened);
         QCOMPARE(date, QStringLiteral("_7/_4/1995"));
         QCOMPARE(time, QStringLiteral("_9:_5:_7"));
         QCOMPARE(price, QStringLiteral("$1.50"));
         QVERIFY(Same(w.Entry(1), Rex())); // the milliseconds too
-        QVERIFY(!w.Form1.State.Modified);
+        QVERIFY(!w.Window.Document().State().Modified);
     }
 
     void confirmedEditStoresEveryField() {
@@ -197,14 +196,15 @@ private slots:
         TWindow w({rex});
         int shownActual = -1;
         w.InEditor(
-            [&](TEditForm& form) {
-                shownActual = form.NumberEdit->value();
-                Type(form.NameEdit, QStringLiteral("Rex II"));
-                QTest::keyClick(form.PriceEdit, Qt::Key_Up);
-                Type(form.TaxEdit, QStringLiteral("9%")); // typed, never read
+            [&](TPetEditDialog& form) {
+                shownActual = Find<QSpinBox>(form, "ActualEdit")->value();
+                Type(Find<QLineEdit>(form, "NameEdit"), QStringLiteral("Rex II"));
+                QTest::keyClick(Find<QLineEdit>(form, "PriceEdit"), Qt::Key_Up);
+                Type(Find<QLineEdit>(form, "TaxRateEdit"),
+                     QStringLiteral("9%")); // typed, never read
             },
             Ok);
-        w.Form1.EditButton->click();
+        Find<QPushButton>(w.Window, "EditButton")->click();
         QVERIFY(w.Opened);
         QCOMPARE(shownActual, 1);
         const TPet& pet = w.Entry(1);
@@ -213,7 +213,7 @@ private slots:
         QCOMPARE(int(pet.Actual), 1);
         QCOMPARE(int(pet.Price), 250);
         QCOMPARE(int(pet.TaxRate), 55);
-        QVERIFY(w.Form1.State.Modified);
+        QVERIFY(w.Window.Document().State().Modified);
         QCOMPARE(w.Cell(1, 0), QStringLiteral("Rex II"));
     }
 
@@ -229,8 +229,8 @@ private slots:
         QFETCH(int, status);
         TWindow w;
         w.InEditor(
-            [&](TEditForm& form) {
-                QComboBox* combo = form.StatusEdit;
+            [&](TPetEditDialog& form) {
+                QComboBox* combo = Find<QComboBox>(form, "StatusCombo");
                 if (pick) {
                     combo->showPopup();
                     QAbstractItemView* view = combo->view();
@@ -242,37 +242,68 @@ private slots:
                 }
             },
             Ok);
-        w.Form1.EditButton->click();
+        Find<QPushButton>(w.Window, "EditButton")->click();
         QCOMPARE(int(w.Entry(1).Status), status);
-        QVERIFY(w.Form1.State.Modified);
+        QVERIFY(w.Window.Document().State().Modified);
+    }
+
+    void anOddStatusStartsTheEditorFromWhatTheRowShowed_data() {
+        QTest::addColumn<bool>("shrunkBetween");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("the row kept Dead") << false << "Dead";
+        QTest::newRow("a row removed by a shrink held nothing") << true << "";
+    }
+
+    void anOddStatusStartsTheEditorFromWhatTheRowShowed() {
+        QFETCH(bool, shrunkBetween);
+        QFETCH(QString, shown);
+        TPet tom = Rex();
+        tom.Name = "Tom";
+        tom.Status = psDead;
+        TWindow w({Rex(), tom});
+        if (shrunkBetween)
+            SetTable(w.Window, {Rex()});
+        tom.Status = TPetStatus(7);
+        SetTable(w.Window, {Rex(), tom});
+        Find<TPetListPage>(w.Window, "PetListPage")->SetCurrentRow(2);
+        QString status = QStringLiteral("unread");
+        w.InEditor(
+            [&](TPetEditDialog& form) {
+                status = Find<QComboBox>(form, "StatusCombo")->currentText();
+            },
+            Cancel);
+        Find<QPushButton>(w.Window, "EditButton")->click();
+        QVERIFY(w.Opened);
+        QCOMPARE(status, shown);
+        QCOMPARE(int(w.Entry(2).Status), 7);
     }
 
     void anInvalidDateAtCloseChangesNothing() {
         TWindow w;
         w.InEditor(
-            [&](TEditForm& form) {
-                Type(form.NameEdit, QStringLiteral("Rex II"));
-                Type(form.DateEdit, QStringLiteral("13451995"));
+            [&](TPetEditDialog& form) {
+                Type(Find<QLineEdit>(form, "NameEdit"), QStringLiteral("Rex II"));
+                Type(Find<TMaskEdit>(form, "DateEdit"), QStringLiteral("13451995"));
             },
-            [](TEditForm& form) { form.close(); });
-        w.Form1.EditButton->click();
+            [](TPetEditDialog& form) { form.close(); });
+        Find<QPushButton>(w.Window, "EditButton")->click();
         QVERIFY(w.Opened);
         QCOMPARE(w.Boxes.Errors, QStringList{"'13/45/1995  9: 5: 7' is not a valid date and time"});
         QVERIFY(Same(w.Entry(1), Rex()));
-        QVERIFY(!w.Form1.State.Modified);
+        QVERIFY(!w.Window.Document().State().Modified);
         QCOMPARE(w.Cell(1, 0), QStringLiteral("Rex"));
     }
 
     void editOnANonEntryRowOpensNothing() {
         TWindow w(std::vector<TPet>{});
-        QCOMPARE(w.Form1.CurrentRow(), 0);
+        QCOMPARE(Find<TPetListPage>(w.Window, "PetListPage")->CurrentRow(), 0);
         bool opened = false;
         QTimer::singleShot(0, &w.Editor, [&] {
             opened = w.Editor.isVisible();
             if (opened)
                 w.Editor.done(QDialog::Rejected);
         });
-        w.Form1.EditButton->click();
+        Find<QPushButton>(w.Window, "EditButton")->click();
         QCOMPARE(w.Boxes.Messages, QStringList{"Select a pet entry to edit."});
         QTest::qWait(20);
         QVERIFY(!opened);

@@ -3,9 +3,12 @@
 #include "core/pet.h"
 #include "core/settings.h"
 #include "support/fakeboxes.h"
+#include "support/find.h"
 #include "support/testsupport.h"
 #include "ui/boxes.h"
-#include "ui/petdb.h"
+#include "ui/mainwindow.h"
+#include "ui/petlistpage.h"
+#include "ui/qtboxes.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -64,34 +67,36 @@ QString Title(const std::string& fileName) {
 
 struct TWindow {
     explicit TWindow(const TTempDir& dir, bool realBoxes = false)
-        : Clock(March10At14), Form1(realBoxes ? static_cast<TBoxes&>(Real) : Fake, Clock,
-                                    TDateTimeForm{}, dir.File("pet.dat")) {}
+        : Clock(March10At14), Window(realBoxes ? static_cast<TBoxes&>(Real) : Fake, Clock,
+                                     TDateTimeForm{}, dir.File("pet.dat")) {
+        Window.Start({});
+    }
     void Run(TCommand command) {
         switch (command) {
         case New:
-            QTest::mouseClick(Form1.NewButton, Qt::LeftButton);
+            QTest::mouseClick(Find<QPushButton>(Window, "NewButton"), Qt::LeftButton);
             break;
         case Open:
-            QTest::mouseClick(Form1.OpenButton, Qt::LeftButton);
+            QTest::mouseClick(Find<QPushButton>(Window, "OpenButton"), Qt::LeftButton);
             break;
         case Save:
-            QTest::mouseClick(Form1.SaveButton, Qt::LeftButton);
+            QTest::mouseClick(Find<QPushButton>(Window, "SaveButton"), Qt::LeftButton);
             break;
         case Close:
-            Form1.show();
-            Closed = Form1.close();
+            Window.show();
+            Closed = Window.close();
             break;
         }
     }
     /// Marks the list changed, as a confirmed edit does.
     void Change() {
-        Form1.State.Pets[1].Name = "Changed";
-        Form1.State.Modified = true;
+        Window.Document().TableForTests().Pets[1].Name = "Changed";
+        Window.Document().TableForTests().Modified = true;
     }
     TFakeBoxes Fake;
     TQtBoxes Real;
     TFixedClock Clock;
-    TForm1 Form1;
+    TMainWindow Window;
     bool Closed = false;
 };
 
@@ -243,11 +248,11 @@ private slots:
         QCOMPARE(script.Unexpected, 0);
         QVERIFY(w.Fake.Warnings.isEmpty());
         if (command == New) {
-            QCOMPARE(int(w.Form1.State.PetCount), 1);
-            QCOMPARE(w.Form1.State.Pets[1].Name, std::string("New"));
-            QCOMPARE(w.Form1.State.Settings.FileName, std::string(UntitledName));
-            QCOMPARE(w.Form1.windowTitle(), QStringLiteral("Furwatch - Untitled"));
-            QCOMPARE(w.Form1.PDB->rowCount(), 2);
+            QCOMPARE(int(w.Window.Document().State().PetCount), 1);
+            QCOMPARE(w.Window.Document().State().Pets[1].Name, std::string("New"));
+            QCOMPARE(w.Window.Document().State().Settings.FileName, std::string(UntitledName));
+            QCOMPARE(w.Window.windowTitle(), QStringLiteral("Furwatch - Untitled"));
+            QCOMPARE(GridRows(w.Window), 2);
         }
         if (command == Close)
             QVERIFY(w.Closed);
@@ -282,9 +287,9 @@ private slots:
         TWindow w(dir);
         std::filesystem::remove(dir.File("pet.dat"));
         w.Change();
-        w.Form1.setWindowTitle(QStringLiteral("before"));
+        w.Window.setWindowTitle(QStringLiteral("before"));
         const std::vector<std::uint8_t> before = ReadAll(list);
-        const std::vector<std::uint8_t> changed = TableBytes(w.Form1.State);
+        const std::vector<std::uint8_t> changed = TableBytes(w.Window.Document().State());
         w.Fake.Answers = {TAnswer(answer)};
 
         const bool goesOn = TAnswer(answer) != TAnswer::Cancel;
@@ -296,7 +301,7 @@ private slots:
 
         const bool saved = TAnswer(answer) == TAnswer::Yes;
         QCOMPARE(ReadAll(list), saved ? changed : before);
-        QCOMPARE(w.Form1.State.Modified, !saved); // neither New nor Open clears it
+        QCOMPARE(w.Window.Document().State().Modified, !saved); // neither New nor Open clears it
         std::string expectedName = list;
         int expectedCount = 2;
         if (goesOn && command == New) {
@@ -306,14 +311,14 @@ private slots:
             expectedName = other;
             expectedCount = 1;
         }
-        QCOMPARE(w.Form1.State.Settings.FileName, expectedName);
-        QCOMPARE(int(w.Form1.State.PetCount), expectedCount);
-        QCOMPARE(w.Form1.PDB->rowCount(), expectedCount + 1);
+        QCOMPARE(w.Window.Document().State().Settings.FileName, expectedName);
+        QCOMPARE(int(w.Window.Document().State().PetCount), expectedCount);
+        QCOMPARE(GridRows(w.Window), expectedCount + 1);
         if (command == Close) {
             QCOMPARE(w.Closed, goesOn);
             QCOMPARE(std::filesystem::exists(dir.File("pet.dat")), goesOn);
         } else {
-            QCOMPARE(w.Form1.windowTitle(),
+            QCOMPARE(w.Window.windowTitle(),
                      goesOn ? Title(expectedName) : QStringLiteral("before"));
         }
     }
@@ -324,7 +329,7 @@ private slots:
         w.Change();
         w.Fake.Answers = {TAnswer::No, TAnswer::Cancel};
         w.Run(New);
-        QCOMPARE(w.Form1.State.Pets[1].Name, std::string("New"));
+        QCOMPARE(w.Window.Document().State().Pets[1].Name, std::string("New"));
         w.Run(Close);
         QCOMPARE(w.Fake.Warnings.size(), 2);
         QVERIFY(!w.Closed);
@@ -355,10 +360,10 @@ private slots:
         QVERIFY(!seen.Native);
 
         const std::string file = dir.File("mine.pet");
-        QCOMPARE(w.Form1.State.Settings.FileName, file);
-        QCOMPARE(ReadAll(file), TableBytes(w.Form1.State));
-        QVERIFY(!w.Form1.State.Modified);
-        QCOMPARE(w.Form1.windowTitle(), Title(file));
+        QCOMPARE(w.Window.Document().State().Settings.FileName, file);
+        QCOMPARE(ReadAll(file), TableBytes(w.Window.Document().State()));
+        QVERIFY(!w.Window.Document().State().Modified);
+        QCOMPARE(w.Window.windowTitle(), Title(file));
         QVERIFY(w.Fake.Errors.isEmpty());
     }
 
@@ -387,7 +392,8 @@ private slots:
         TModalScript script(actions);
         RunScripted(script, int(actions.size()), [&] { w.Run(Save); });
         QVERIFY(question.contains(QStringLiteral("mine.pet")));
-        QCOMPARE(ReadAll(dir.File("mine.pet")), replace ? TableBytes(w.Form1.State) : old);
+        QCOMPARE(ReadAll(dir.File("mine.pet")),
+                 replace ? TableBytes(w.Window.Document().State()) : old);
     }
 
     void saveOfAnUnchangedNamedListWritesNothing() {
@@ -395,24 +401,24 @@ private slots:
         const std::string list = StartOnList(dir, "list.pet", {Pet("Rex")});
         TWindow w(dir);
         std::filesystem::remove(list);
-        w.Form1.setWindowTitle(QStringLiteral("before"));
+        w.Window.setWindowTitle(QStringLiteral("before"));
         TModalScript script({});
         RunScripted(script, 0, [&] { w.Run(Save); });
         QCOMPARE(script.Unexpected, 0);
         QVERIFY(!std::filesystem::exists(list));
-        QCOMPARE(w.Form1.windowTitle(), Title(list)); // set again all the same
+        QCOMPARE(w.Window.windowTitle(), Title(list)); // set again all the same
     }
 
     void saveDialogCancelledWritesNothing() {
         TTempDir dir;
         TWindow w(dir);
         w.Change();
-        w.Form1.setWindowTitle(QStringLiteral("before"));
+        w.Window.setWindowTitle(QStringLiteral("before"));
         TModalScript script({Cancel()});
         RunScripted(script, 1, [&] { w.Run(Save); });
-        QCOMPARE(w.Form1.State.Settings.FileName, std::string(UntitledName));
-        QVERIFY(w.Form1.State.Modified);
-        QCOMPARE(w.Form1.windowTitle(), QStringLiteral("Furwatch - Untitled"));
+        QCOMPARE(w.Window.Document().State().Settings.FileName, std::string(UntitledName));
+        QVERIFY(w.Window.Document().State().Modified);
+        QCOMPARE(w.Window.windowTitle(), QStringLiteral("Furwatch - Untitled"));
         QCOMPARE(std::distance(std::filesystem::directory_iterator(dir.Path()),
                                std::filesystem::directory_iterator()),
                  0);
@@ -435,9 +441,9 @@ private slots:
         RunScripted(script, 1, [&] { w.Run(TCommand(command)); });
         QCOMPARE(script.Unexpected, 0);
         QCOMPARE(w.Fake.Warnings.size(), 1);
-        QCOMPARE(w.Form1.State.Pets[1].Name, std::string("Changed"));
-        QVERIFY(w.Form1.State.Modified);
-        QCOMPARE(w.Form1.State.Settings.FileName, std::string(UntitledName));
+        QCOMPARE(w.Window.Document().State().Pets[1].Name, std::string("Changed"));
+        QVERIFY(w.Window.Document().State().Modified);
+        QCOMPARE(w.Window.Document().State().Settings.FileName, std::string(UntitledName));
         if (command == Close) {
             QVERIFY(!w.Closed);
             QVERIFY(!std::filesystem::exists(dir.File("pet.dat")));
@@ -469,13 +475,14 @@ private slots:
         QVERIFY(!seen.Native);
 
         QVERIFY(w.Fake.Errors.isEmpty());
-        QCOMPARE(int(w.Form1.State.PetCount), records);
-        QCOMPARE(w.Form1.PDB->rowCount(), records + 1);
+        QCOMPARE(int(w.Window.Document().State().PetCount), records);
+        QCOMPARE(GridRows(w.Window), records + 1);
         if (records > 0)
-            QCOMPARE(w.Form1.State.Pets[records].Name, pets[std::size_t(records - 1)].Name);
-        QCOMPARE(w.Form1.State.Settings.FileName, dir.File("list.pet"));
-        QCOMPARE(w.Form1.windowTitle(), Title(dir.File("list.pet")));
-        QVERIFY(!w.Form1.State.Modified);
+            QCOMPARE(w.Window.Document().State().Pets[records].Name,
+                     pets[std::size_t(records - 1)].Name);
+        QCOMPARE(w.Window.Document().State().Settings.FileName, dir.File("list.pet"));
+        QCOMPARE(w.Window.windowTitle(), Title(dir.File("list.pet")));
+        QVERIFY(!w.Window.Document().State().Modified);
     }
 
     void failedOpenKeepsTheList() {
@@ -484,19 +491,19 @@ private slots:
         WriteAll(dir.File("bad.pet"), std::vector<std::uint8_t>(1000, 7)); // ends in a record
         TWindow w(dir);
         w.Change();
-        w.Form1.setWindowTitle(QStringLiteral("before"));
-        const QString firstCell = w.Form1.PDB->item(1, 0)->text();
+        w.Window.setWindowTitle(QStringLiteral("before"));
+        const QString firstCell = CellText(w.Window, 1, 0);
         w.Fake.Answers = {TAnswer::No};
         TModalScript script({Choose(QStringLiteral("bad.pet"))});
         RunScripted(script, 1, [&] { w.Run(Open); });
         QCOMPARE(w.Fake.Errors, QStringList{QStringLiteral("Read beyond end of file")});
-        QCOMPARE(int(w.Form1.State.PetCount), 2);
-        QCOMPARE(w.Form1.State.Pets[1].Name, std::string("Changed"));
-        QVERIFY(w.Form1.State.Modified);
-        QCOMPARE(w.Form1.State.Settings.FileName, list);
-        QCOMPARE(w.Form1.PDB->rowCount(), 3);
-        QCOMPARE(w.Form1.PDB->item(1, 0)->text(), firstCell);
-        QCOMPARE(w.Form1.windowTitle(), QStringLiteral("before"));
+        QCOMPARE(int(w.Window.Document().State().PetCount), 2);
+        QCOMPARE(w.Window.Document().State().Pets[1].Name, std::string("Changed"));
+        QVERIFY(w.Window.Document().State().Modified);
+        QCOMPARE(w.Window.Document().State().Settings.FileName, list);
+        QCOMPARE(GridRows(w.Window), 3);
+        QCOMPARE(CellText(w.Window, 1, 0), firstCell);
+        QCOMPARE(w.Window.windowTitle(), QStringLiteral("before"));
     }
 
     void dialogsRememberTheirNameAndShareTheFolder() {
@@ -528,7 +535,8 @@ private slots:
         QCOMPARE(open2.Name, QStringLiteral("*.pet"));
         QCOMPARE(open3.Name, QStringLiteral("a.pet"));
         QCOMPARE(open3.Folder, sub);
-        QCOMPARE(w.Form1.State.Settings.FileName, (sub + QStringLiteral("/a.pet")).toStdString());
+        QCOMPARE(w.Window.Document().State().Settings.FileName,
+                 (sub + QStringLiteral("/a.pet")).toStdString());
 
         w.Run(Close); // the settings file stays in the start folder
         QVERIFY(w.Closed);
@@ -551,7 +559,7 @@ private slots:
         TWindow w(dir);
         std::filesystem::remove(dir.File("pet.dat"));
         w.Change();
-        w.Form1.setWindowTitle(QStringLiteral("before"));
+        w.Window.setWindowTitle(QStringLiteral("before"));
         const std::vector<std::uint8_t> before = ReadAll(list);
         w.Fake.Answers = {TAnswer::Yes};
         TModalScript script({}); // Open ends before its dialog
@@ -561,16 +569,16 @@ private slots:
         }
         QCOMPARE(script.Unexpected, 0);
         QCOMPARE(w.Fake.Errors, QStringList{QStringLiteral("Disk full")});
-        QVERIFY(w.Form1.State.Modified);
+        QVERIFY(w.Window.Document().State().Modified);
         QCOMPARE(ReadAll(list), before);
-        QCOMPARE(int(w.Form1.State.PetCount), 2);
-        QCOMPARE(w.Form1.State.Pets[1].Name, std::string("Changed"));
-        QCOMPARE(w.Form1.State.Settings.FileName, list);
+        QCOMPARE(int(w.Window.Document().State().PetCount), 2);
+        QCOMPARE(w.Window.Document().State().Pets[1].Name, std::string("Changed"));
+        QCOMPARE(w.Window.Document().State().Settings.FileName, list);
         if (command == Close) {
             QVERIFY(!w.Closed);
             QVERIFY(!std::filesystem::exists(dir.File("pet.dat")));
         } else {
-            QCOMPARE(w.Form1.windowTitle(), QStringLiteral("before"));
+            QCOMPARE(w.Window.windowTitle(), QStringLiteral("before"));
         }
     }
 
@@ -578,16 +586,16 @@ private slots:
         TTempDir dir;
         TWindow w(dir);
         w.Change();
-        w.Form1.setWindowTitle(QStringLiteral("before"));
+        w.Window.setWindowTitle(QStringLiteral("before"));
         TModalScript script({Choose(QStringLiteral("mine"))});
         {
             TFileSizeLimit full(100);
             RunScripted(script, 1, [&] { w.Run(Save); });
         }
         QCOMPARE(w.Fake.Errors, QStringList{QStringLiteral("Disk full")});
-        QCOMPARE(w.Form1.State.Settings.FileName, dir.File("mine.pet"));
-        QVERIFY(w.Form1.State.Modified);
-        QCOMPARE(w.Form1.windowTitle(), QStringLiteral("before"));
+        QCOMPARE(w.Window.Document().State().Settings.FileName, dir.File("mine.pet"));
+        QVERIFY(w.Window.Document().State().Modified);
+        QCOMPARE(w.Window.windowTitle(), QStringLiteral("before"));
     }
 
     void longPaths_data() {
@@ -614,9 +622,10 @@ private slots:
         const bool fits = length <= 255;
         QCOMPARE(w.Fake.Errors,
                  fits ? QStringList() : QStringList{QStringLiteral("Invalid filename")});
-        QCOMPARE(w.Form1.State.Settings.FileName, fits ? path : std::string(UntitledName));
-        QCOMPARE(int(w.Form1.State.PetCount), fits && command == Open ? 2 : 1);
-        QCOMPARE(w.Form1.State.Modified, !(fits && command == Save));
+        QCOMPARE(w.Window.Document().State().Settings.FileName,
+                 fits ? path : std::string(UntitledName));
+        QCOMPARE(int(w.Window.Document().State().PetCount), fits && command == Open ? 2 : 1);
+        QCOMPARE(w.Window.Document().State().Modified, !(fits && command == Save));
         if (command == Save)
             QCOMPARE(std::filesystem::exists(path), fits);
     }
@@ -631,26 +640,26 @@ private slots:
         QFETCH(bool, minimised);
         TTempDir dir;
         TWindow w(dir);
-        QCOMPARE(w.Form1.windowTitle(), QStringLiteral("Furwatch"));
+        QCOMPARE(w.Window.windowTitle(), QStringLiteral("Furwatch"));
         if (minimised) {
-            w.Form1.showMinimized();
+            w.Window.showMinimized();
             QTest::qWait(50);
-            QCOMPARE(w.Form1.windowTitle(), QStringLiteral("Furwatch"));
-            w.Form1.showNormal();
+            QCOMPARE(w.Window.windowTitle(), QStringLiteral("Furwatch"));
+            w.Window.showNormal();
         } else {
-            w.Form1.show();
+            w.Window.show();
         }
-        QVERIFY(QTest::qWaitForWindowExposed(&w.Form1));
-        QTRY_COMPARE(w.Form1.windowTitle(), QStringLiteral("Furwatch - Untitled"));
+        QVERIFY(QTest::qWaitForWindowExposed(&w.Window));
+        QTRY_COMPARE(w.Window.windowTitle(), QStringLiteral("Furwatch - Untitled"));
     }
 
     void titleShowsTheNameAsWritten() {
         TTempDir dir;
         const std::string list = StartOnList(dir, "a[*].pet", {Pet("Rex")});
         TWindow w(dir);
-        w.Form1.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w.Form1));
-        QTRY_COMPARE(w.Form1.windowHandle()->title(), Title(list));
+        w.Window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.Window));
+        QTRY_COMPARE(w.Window.windowHandle()->title(), Title(list));
     }
 
     void sessionEndAsksWhereItMayAsk_data() {
@@ -679,14 +688,14 @@ private slots:
             w.Change();
         w.Fake.Answers = {TAnswer(answer)};
         bool asked = false;
-        QCOMPARE(w.Form1.CommitSessionData([&] {
+        QCOMPARE(w.Window.Document().CommitSession([&] {
             asked = true;
             return interaction;
         }),
                  mayEnd);
         QCOMPARE(asked, changed); // an unchanged list need not wait for its turn to ask
         QCOMPARE(w.Fake.Warnings.size(), warnings);
-        QCOMPARE(w.Form1.State.Modified, changed && TAnswer(answer) != TAnswer::Yes);
+        QCOMPARE(w.Window.Document().State().Modified, changed && TAnswer(answer) != TAnswer::Yes);
     }
 
     void sessionEndClosesWithoutAskingAgain() {
@@ -694,10 +703,10 @@ private slots:
         StartOnList(dir, "list.pet", {Pet("Rex")});
         TWindow w(dir);
         std::filesystem::remove(dir.File("pet.dat"));
-        w.Form1.show();
+        w.Window.show();
         w.Change();
         w.Fake.Answers = {TAnswer::No};
-        QVERIFY(w.Form1.CommitSessionData([] { return true; }));
+        QVERIFY(w.Window.Document().CommitSession([] { return true; }));
         // The session manager then ends the program through a quit request.
         QTimer::singleShot(0, qApp, [] {
             QEvent quit(QEvent::Quit);
@@ -709,7 +718,7 @@ private slots:
         refused.start(5000);
         QCOMPARE(QCoreApplication::exec(), 0);
         QCOMPARE(w.Fake.Warnings.size(), 1);
-        QVERIFY(!w.Form1.isVisible());
+        QVERIFY(!w.Window.isVisible());
         QVERIFY(std::filesystem::exists(dir.File("pet.dat")));
     }
 
@@ -782,7 +791,7 @@ private slots:
         QCOMPARE(script.Unexpected, 0);
         QVERIFY(w.Closed);
         const std::string file = dir.File("mine.pet");
-        QCOMPARE(ReadAll(file), TableBytes(w.Form1.State));
+        QCOMPARE(ReadAll(file), TableBytes(w.Window.Document().State()));
         const std::vector<std::uint8_t> settings = ReadAll(dir.File("pet.dat"));
         QCOMPARE(settings.size(), std::size_t(264));
         QCOMPARE(DecodeSettings(std::span<const std::uint8_t, 264>(settings.data(), 264)).FileName,

@@ -4,8 +4,10 @@
 
 #include "core/pettable.h"
 #include "support/fakeboxes.h"
+#include "support/find.h"
 #include "support/testsupport.h"
-#include "ui/petdb.h"
+#include "ui/mainwindow.h"
+#include "ui/petlistpage.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -50,38 +52,42 @@ std::vector<TPet> Pets(int count) {
 // The main window as start-up leaves it without a settings file: entry 1 from NewPet.
 struct TWindow {
     explicit TWindow(TDateTime now = March10, const TDateTimeForm& form = {})
-        : Clock(now), Form1(Boxes, Clock, form, Dir.File("pet.dat")) {}
+        : Clock(now), Window(Boxes, Clock, form, Dir.File("pet.dat")) {
+        Window.Start({});
+    }
 
-    void Fill(const std::vector<TPet>& pets) {
-        for (std::size_t k = 0; k < pets.size(); ++k)
-            Form1.State.Pets.Give(int(k) + 1) = pets[k];
-        Form1.State.PetCount = std::int16_t(pets.size());
-        Form1.SLUpdate();
-    }
-    QString Cell(int row, int column) const {
-        const QTableWidgetItem* item = Form1.PDB->item(row, column);
-        return item ? item->text() : QString();
-    }
+    void Fill(const std::vector<TPet>& pets) { SetTable(Window, pets); }
+    QString Cell(int row, int column) const { return CellText(Window, row, column); }
     QStringList Row(int row) const {
         QStringList texts;
-        for (int column = 0; column < Form1.PDB->columnCount(); ++column)
+        for (int column = 0; column < Grid(Window)->model()->columnCount(); ++column)
             texts << Cell(row, column);
         return texts;
     }
     QStringList Totals() const {
-        return {Form1.TotPetLabel->text(), Form1.TotLabel1->text(), Form1.TotLabel2->text(),
-                Form1.TotLabel3->text()};
+        return {Find<QLabel>(Window, "PetCountLabel")->text(),
+                Find<QLabel>(Window, "ExtendedTotalLabel")->text(),
+                Find<QLabel>(Window, "TaxTotalLabel")->text(),
+                Find<QLabel>(Window, "GrandTotalLabel")->text()};
     }
     bool Show() {
-        Form1.show();
-        return QTest::qWaitForWindowExposed(&Form1);
+        Window.show();
+        return QTest::qWaitForWindowExposed(&Window);
     }
 
     TTempDir Dir;
     TFakeBoxes Boxes;
     TFixedClock Clock;
-    TForm1 Form1;
+    TMainWindow Window;
 };
+
+// Drags the border between the first two header sections `by` pixels to the right.
+void WidenFirstColumn(QHeaderView* header, int by) {
+    const int border = header->sectionViewportPosition(1) - 1;
+    QTest::mousePress(header, Qt::LeftButton, {}, QPoint(border, 9));
+    QTest::mouseMove(header, QPoint(border + by, 9));
+    QTest::mouseRelease(header, Qt::LeftButton, {}, QPoint(border + by, 9));
+}
 
 // Where the pointer goes in the readout cases.
 enum TSpot {
@@ -105,22 +111,23 @@ private slots:
                                  .HourLeadingZero = true,
                                  .Hours24 = true};
         TWindow w(March10 + EncodeTime(9, 5, 7, 0), form);
-        QCOMPARE(w.Form1.PDB->rowCount(), 2);
-        QCOMPARE(w.Form1.CurrentRow(), 1);
+        QCOMPARE(GridRows(w.Window), 2);
+        QCOMPARE(Find<TPetListPage>(w.Window, "PetListPage")->CurrentRow(), 1);
         QCOMPARE(w.Row(1), (QStringList{"New", "Wuffle's Pets", "1", "1", "10-03-2000", "09.05.07",
                                         "Alive", "$1.50", "$1.50", "$0.08", "$1.58"}));
         QCOMPARE(w.Totals(), (QStringList{"Pets: 1  A/D/G: 1/0/0", "$1.50", "$0.08", "$1.58"}));
         QCOMPARE(w.Row(0), QStringList(11, QString()));
-        QCOMPARE(w.Form1.TotPetLabel->width(), w.Form1.TotPetLabel->sizeHint().width());
+        QCOMPARE(Find<QLabel>(w.Window, "PetCountLabel")->width(),
+                 Find<QLabel>(w.Window, "PetCountLabel")->sizeHint().width());
     }
 
     void layoutAndHeaderRow() {
         TWindow w;
         w.Fill(Pets(3));
         QVERIFY(w.Show());
-        QTableWidget* grid = w.Form1.PDB;
+        QTableView* grid = Find<QTableView>(w.Window, "PetGrid");
         QCOMPARE(grid->geometry(), QRect(0, 0, 478, 169));
-        QCOMPARE(grid->columnCount(), 11);
+        QCOMPARE(grid->model()->columnCount(), 11);
         QHeaderView* header = grid->horizontalHeader();
         QVERIFY(header->isVisible());
         QCOMPARE(header->height(), 19);
@@ -141,6 +148,7 @@ private slots:
         QCOMPARE(font.pixelSize(), 12);
         QVERIFY2(font.family() == "Arial" || font.family() == "Liberation Sans",
                  qPrintable(font.family()));
+        QCOMPARE(header->font(), grid->font()); // the header band is in the grid's face too
     }
 
     void statusLineUnderTheGrid() {
@@ -152,8 +160,9 @@ private slots:
         QApplication::setPalette(dark);
         TWindow w;
         QApplication::setPalette(theme);
-        TForm1& f = w.Form1;
-        QCOMPARE(f.PDB->palette().color(QPalette::Text), QColor(Qt::black));
+        TMainWindow& f = w.Window;
+        QCOMPARE(Find<QTableView>(f, "PetGrid")->palette().color(QPalette::Text),
+                 QColor(Qt::black));
 
         struct TExpectedLabel {
             QLabel* Label;
@@ -163,22 +172,24 @@ private slots:
             bool Bold;
         };
         const TExpectedLabel line[] = {
-            {f.TotPetLabel, -1, f.TotPetLabel->sizeHint().width(), Qt::AlignLeft, false},
-            {f.TotLabel1, -1, 56, Qt::AlignHCenter, false},
-            {f.TotLabel2, -1, 56, Qt::AlignHCenter, false},
-            {f.TotLabel3, -1, 56, Qt::AlignHCenter, false},
-            {f.Xylabel, -1, 38, Qt::AlignHCenter, true},
-            {f.DateLabel, 353, 55, Qt::AlignHCenter, false},
-            {f.TimeLabel, 410, 75, Qt::AlignHCenter, false},
+            {Find<QLabel>(f, "PetCountLabel"), -1,
+             Find<QLabel>(f, "PetCountLabel")->sizeHint().width(), Qt::AlignLeft, false},
+            {Find<QLabel>(f, "ExtendedTotalLabel"), -1, 56, Qt::AlignHCenter, false},
+            {Find<QLabel>(f, "TaxTotalLabel"), -1, 56, Qt::AlignHCenter, false},
+            {Find<QLabel>(f, "GrandTotalLabel"), -1, 56, Qt::AlignHCenter, false},
+            {Find<QLabel>(f, "CellReadoutLabel"), -1, 38, Qt::AlignHCenter, true},
+            {Find<QLabel>(f, "DateLabel"), 353, 55, Qt::AlignHCenter, false},
+            {Find<QLabel>(f, "TimeLabel"), 410, 75, Qt::AlignHCenter, false},
         };
-        const QList<QFrame*> frames = f.PetListPage->findChildren<QFrame*>();
-        int right = f.PDB->x();
+        const QList<QFrame*> frames = Find<QWidget>(f, "PetListPage")->findChildren<QFrame*>();
+        int right = Find<QTableView>(f, "PetGrid")->x();
         for (const TExpectedLabel& expected : line) {
             QLabel* label = expected.Label;
             const QString name = label->text();
             QVERIFY2(label->x() >= right, qPrintable(name)); // left to right, one line
             right = label->geometry().right();
-            QVERIFY2(label->y() > f.PDB->geometry().bottom(), qPrintable(name));
+            QVERIFY2(label->y() > Find<QTableView>(f, "PetGrid")->geometry().bottom(),
+                     qPrintable(name));
             if (expected.Left >= 0)
                 QCOMPARE(label->geometry(), QRect(expected.Left, 185, expected.Width, 13));
             QCOMPARE(label->width(), expected.Width);
@@ -192,48 +203,45 @@ private slots:
             });
             QVERIFY2(inBevel, qPrintable(name));
         }
-        QCOMPARE(f.Bevel1->geometry(), QRect(352, 184, 57, 15));
-        QCOMPARE(f.Bevel2->geometry(), QRect(409, 184, 77, 15));
+        QCOMPARE(Find<QFrame>(f, "DateBevel")->geometry(), QRect(352, 184, 57, 15));
+        QCOMPARE(Find<QFrame>(f, "TimeBevel")->geometry(), QRect(409, 184, 77, 15));
     }
 
     void cellsCannotBeTypedInto() {
         TWindow w;
         w.Fill({Pet("Rex")});
         QVERIFY(w.Show());
-        QTableWidget* grid = w.Form1.PDB;
+        QTableView* grid = Find<QTableView>(w.Window, "PetGrid");
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {},
-                           grid->visualItemRect(grid->item(1, 0)).center());
+                           grid->visualRect(grid->model()->index(1, 0)).center());
         QTest::keyClicks(grid, "Tom");
         QTest::keyClick(grid, Qt::Key_F2);
         QCOMPARE(grid->findChild<QLineEdit*>(), nullptr);
         QCOMPARE(w.Cell(1, 0), QStringLiteral("Rex"));
-        QCOMPARE(w.Form1.State.Pets[1].Name, std::string("Rex"));
+        QCOMPARE(w.Window.Document().State().Pets[1].Name, std::string("Rex"));
     }
 
     void dragSelectsABlockAndTheHeaderSizesColumns() {
         TWindow w;
         w.Fill(Pets(4));
         QVERIFY(w.Show());
-        QTableWidget* grid = w.Form1.PDB;
+        QTableView* grid = Find<QTableView>(w.Window, "PetGrid");
         QWidget* cells = grid->viewport();
         QTest::mousePress(cells, Qt::LeftButton, {},
-                          grid->visualItemRect(grid->item(1, 0)).center());
-        QTest::mouseMove(cells, grid->visualItemRect(grid->item(3, 2)).center());
+                          grid->visualRect(grid->model()->index(1, 0)).center());
+        QTest::mouseMove(cells, grid->visualRect(grid->model()->index(3, 2)).center());
         QTest::mouseRelease(cells, Qt::LeftButton, {},
-                            grid->visualItemRect(grid->item(3, 2)).center());
-        const QList<QTableWidgetSelectionRange> ranges = grid->selectedRanges();
+                            grid->visualRect(grid->model()->index(3, 2)).center());
+        const QItemSelection ranges = grid->selectionModel()->selection();
         QCOMPARE(ranges.size(), 1);
-        QCOMPARE(ranges[0].topRow(), 1);
-        QCOMPARE(ranges[0].bottomRow(), 3);
-        QCOMPARE(ranges[0].leftColumn(), 0);
-        QCOMPARE(ranges[0].rightColumn(), 2);
-        QCOMPARE(w.Form1.CurrentRow(), 3);
+        QCOMPARE(ranges[0].top(), 1);
+        QCOMPARE(ranges[0].bottom(), 3);
+        QCOMPARE(ranges[0].left(), 0);
+        QCOMPARE(ranges[0].right(), 2);
+        QCOMPARE(Find<TPetListPage>(w.Window, "PetListPage")->CurrentRow(), 3);
 
         QHeaderView* header = grid->horizontalHeader();
-        const int border = header->sectionViewportPosition(1) - 1;
-        QTest::mousePress(header, Qt::LeftButton, {}, QPoint(border, 9));
-        QTest::mouseMove(header, QPoint(border + 30, 9));
-        QTest::mouseRelease(header, Qt::LeftButton, {}, QPoint(border + 30, 9));
+        WidenFirstColumn(header, 30);
         QCOMPARE(grid->columnWidth(0), 81);
         QCOMPARE(grid->columnWidth(1), 51);
     }
@@ -241,17 +249,17 @@ private slots:
     void anEmptyListLeavesABlankOrdinaryRowZeroForGood() {
         TWindow w;
         w.Fill({});
-        QTableWidget* grid = w.Form1.PDB;
-        QCOMPARE(grid->rowCount(), 1);
+        QTableView* grid = Find<QTableView>(w.Window, "PetGrid");
+        QCOMPARE(grid->model()->rowCount(), 1);
         QVERIFY(grid->horizontalHeader()->isHidden());
         QVERIFY(!grid->isRowHidden(0));
-        QCOMPARE(w.Form1.CurrentRow(), 0);
+        QCOMPARE(Find<TPetListPage>(w.Window, "PetListPage")->CurrentRow(), 0);
         QCOMPARE(w.Row(0), QStringList(11, QString()));
         QCOMPARE(w.Totals(), (QStringList{"Pets: 0  A/D/G: 0/0/0", "$0.00", "$0.00", "$0.00"}));
 
         w.Fill({Pet("Rex"), Pet("Tom")});
         QVERIFY(w.Show());
-        QCOMPARE(grid->rowCount(), 3);
+        QCOMPARE(grid->model()->rowCount(), 3);
         QVERIFY(grid->horizontalHeader()->isHidden());
         QCOMPARE(grid->viewport()->geometry().top(), grid->contentsRect().top());
         QCOMPARE(grid->rowAt(0), 0);
@@ -260,8 +268,8 @@ private slots:
         QCOMPARE(w.Cell(2, 0), QStringLiteral("Tom"));
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
                           grid->visualRect(grid->model()->index(0, 3)).center());
-        QCOMPARE(w.Form1.CurrentRow(), 0);
-        QCOMPARE(grid->currentColumn(), 3);
+        QCOMPARE(Find<TPetListPage>(w.Window, "PetListPage")->CurrentRow(), 0);
+        QCOMPARE(grid->currentIndex().column(), 3);
     }
 
     void shrinkingTheList_data() {
@@ -282,27 +290,89 @@ private slots:
         QFETCH(int, expected);
         TWindow w;
         w.Fill(Pets(before));
-        w.Form1.PDB->setCurrentCell(current, 4);
+        Grid(w.Window)->setCurrentIndex(Grid(w.Window)->model()->index(current, 4));
         w.Fill(Pets(after));
-        QCOMPARE(w.Form1.PDB->rowCount(), after + 1);
-        QCOMPARE(w.Form1.CurrentRow(), expected);
-        QCOMPARE(w.Form1.PDB->currentColumn(), 4);
-        QCOMPARE(w.Form1.PDB->item(after + 1, 0), nullptr);
+        QCOMPARE(GridRows(w.Window), after + 1);
+        QCOMPARE(Find<TPetListPage>(w.Window, "PetListPage")->CurrentRow(), expected);
+        QCOMPARE(Grid(w.Window)->currentIndex().column(), 4);
+        QVERIFY(!Grid(w.Window)->model()->index(after + 1, 0).isValid());
         w.Fill(Pets(before)); // rows that come back show the list, nothing left over
-        QCOMPARE(w.Form1.CurrentRow(), expected);
+        QCOMPARE(Find<TPetListPage>(w.Window, "PetListPage")->CurrentRow(), expected);
         QCOMPARE(w.Cell(before, 0), QString::fromStdString("Pet " + std::to_string(before)));
+    }
+
+    void aRefillKeepsWhatTheUserSet_data() {
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<QString>("prefix");
+        QTest::newRow("the same list again") << 30 << "Pet ";
+        QTest::newRow("every cell changed") << 30 << "Cat ";
+        QTest::newRow("one entry added") << 31 << "Pet ";
+        QTest::newRow("one entry removed, below the current row") << 29 << "Pet ";
+    }
+
+    void aRefillKeepsWhatTheUserSet() {
+        QFETCH(int, entries);
+        QFETCH(QString, prefix);
+        TWindow w;
+        w.Fill(Pets(30));
+        QVERIFY(w.Show());
+        QTableView* grid = Grid(w.Window);
+        QHeaderView* header = grid->horizontalHeader();
+        WidenFirstColumn(header, 30);
+        QCOMPARE(grid->columnWidth(0), 81);
+        grid->setCurrentIndex(grid->model()->index(12, 3));
+        grid->scrollTo(grid->model()->index(10, 0), QAbstractItemView::PositionAtTop);
+        grid->horizontalScrollBar()->setValue(2);
+        const int top = grid->verticalScrollBar()->value();
+        QVERIFY(top > 0);
+
+        std::vector<TPet> pets;
+        for (int i = 1; i <= entries; ++i)
+            pets.push_back(Pet(prefix.toStdString() + std::to_string(i)));
+        w.Fill(pets);
+        QTest::qWait(20);
+        QCOMPARE(GridRows(w.Window), entries + 1);
+        QCOMPARE(w.Cell(12, 0), prefix + "12");
+        QCOMPARE(grid->columnWidth(0), 81);
+        QCOMPARE(grid->columnWidth(1), 51);
+        QVERIFY(grid->isRowHidden(0));
+        QVERIFY(header->isVisible());
+        QCOMPARE(grid->currentIndex(), grid->model()->index(12, 3));
+        QCOMPARE(grid->selectionModel()->selectedIndexes(),
+                 QModelIndexList{grid->model()->index(12, 3)});
+        QCOMPARE(grid->verticalScrollBar()->value(), top);
+        QCOMPARE(grid->horizontalScrollBar()->value(), 2);
+        QLabel* count = Find<QLabel>(w.Window, "PetCountLabel");
+        QCOMPARE(count->text(), QStringLiteral("Pets: %1  A/D/G: %1/0/0").arg(entries));
+        QCOMPARE(count->width(), count->sizeHint().width()); // sized to each refill's text
+    }
+
+    void aRowRemovedByAShrinkForgetsItsStatus() {
+        TWindow w;
+        w.Fill({Pet("Rex"), Pet("Tom", psGone)});
+        w.Fill({Pet("Rex")});
+        w.Fill({Pet("Rex"), Pet("Tom", 9)});
+        QCOMPARE(w.Cell(2, 6), QString());
+        QCOMPARE(w.Cell(2, 0), QStringLiteral("Tom"));
+        w.Fill({Pet("Rex"), Pet("Tom", psDead)});
+        w.Fill({Pet("Rex"), Pet("Tom", 9)});
+        QCOMPARE(w.Cell(2, 6), QStringLiteral("Dead"));
     }
 
     void anUnknownStatusKeepsTheCellAndCountsInThePetTotalOnly() {
         TWindow w;
         w.Fill({Pet("Rex"), Pet("Tom", psDead, 2)});
-        QCOMPARE(w.Form1.StatusCellText(2), QStringLiteral("Dead"));
+        QCOMPARE(Find<TPetListPage>(w.Window, "PetListPage")->StatusText(2),
+                 QStringLiteral("Dead"));
         w.Fill({Pet("Rex"), Pet("Tom", 3, 2), Pet("Kit", 7, 4)});
-        QCOMPARE(w.Form1.StatusCellText(2), QStringLiteral("Dead"));
-        QCOMPARE(w.Form1.StatusCellText(3), QString()); // a new row held nothing
+        QCOMPARE(Find<TPetListPage>(w.Window, "PetListPage")->StatusText(2),
+                 QStringLiteral("Dead"));
+        QCOMPARE(Find<TPetListPage>(w.Window, "PetListPage")->StatusText(3),
+                 QString()); // a new row held nothing
         QCOMPARE(w.Cell(2, 0), QStringLiteral("Tom"));
         QCOMPARE(w.Cell(3, 7), QStringLiteral("$1.00"));
-        QCOMPARE(w.Form1.TotPetLabel->text(), QStringLiteral("Pets: 7  A/D/G: 1/0/0"));
+        QCOMPARE(Find<QLabel>(w.Window, "PetCountLabel")->text(),
+                 QStringLiteral("Pets: 7  A/D/G: 1/0/0"));
     }
 
     void readout_data() {
@@ -349,14 +419,14 @@ private slots:
             w.Fill({});
         w.Fill(Pets(entries));
         QVERIFY(w.Show());
-        QTableWidget* grid = w.Form1.PDB;
+        QTableView* grid = Find<QTableView>(w.Window, "PetGrid");
         if (scrollRight)
             grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
         if (scrollDown < 0)
             grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
         else if (scrollDown > 0)
             grid->scrollTo(grid->model()->index(scrollDown, 0), QAbstractItemView::PositionAtTop);
-        QCOMPARE(w.Form1.Xylabel->text(), QStringLiteral("0:0"));
+        QCOMPARE(Find<QLabel>(w.Window, "CellReadoutLabel")->text(), QStringLiteral("0:0"));
 
         QWidget* target = grid->viewport();
         QPoint point;
@@ -376,7 +446,7 @@ private slots:
             break;
         }
         case BelowLast: {
-            const int last = grid->rowCount() - 1;
+            const int last = grid->model()->rowCount() - 1;
             point = QPoint(5, grid->rowViewportPosition(last) + grid->rowHeight(last));
             QVERIFY(point.y() < target->height());
             break;
@@ -386,12 +456,13 @@ private slots:
             break;
         }
         QTest::mouseMove(target, point);
-        QTRY_COMPARE(w.Form1.Xylabel->text(), expected);
+        QTRY_COMPARE(Find<QLabel>(w.Window, "CellReadoutLabel")->text(), expected);
 
         // Leaving the grid keeps the last readout.
-        QTest::mouseMove(w.Form1.AddButton, w.Form1.AddButton->rect().center());
+        QTest::mouseMove(Find<QPushButton>(w.Window, "AddButton"),
+                         Find<QPushButton>(w.Window, "AddButton")->rect().center());
         QTest::qWait(20);
-        QCOMPARE(w.Form1.Xylabel->text(), expected);
+        QCOMPARE(Find<QLabel>(w.Window, "CellReadoutLabel")->text(), expected);
     }
 };
 

@@ -3,9 +3,11 @@
 
 #include "core/settings.h"
 #include "support/fakeboxes.h"
+#include "support/find.h"
 #include "support/testsupport.h"
 #include "ui/daysspin.h"
-#include "ui/petdb.h"
+#include "ui/mainwindow.h"
+#include "ui/petlistpage.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -52,24 +54,26 @@ TSettings OddSettings() {
 struct TWindow {
     TWindow(const TTempDir& dir, const TSettings& settings) : Clock(March10At14) {
         WriteSettings(dir, settings);
-        Form1 = std::make_unique<TForm1>(Boxes, Clock, TDateTimeForm{}, dir.File("pet.dat"));
-        Form1->Timer1->stop(); // no greetings or label changes behind the test's back
-        Form1->show();
+        Window = std::make_unique<TMainWindow>(Boxes, Clock, TDateTimeForm{}, dir.File("pet.dat"));
+        Window->Start({});
+        Find<QTimer>(*Window, "ClockTimer")
+            ->stop(); // no greetings or label changes behind the test's back
+        Window->show();
     }
     TFakeBoxes Boxes;
     TFixedClock Clock;
-    std::unique_ptr<TForm1> Form1;
+    std::unique_ptr<TMainWindow> Window;
 };
 
-void ClickTab(TForm1& form, int index) {
-    QTabBar* tabs = form.TabbedNotebook1->tabBar();
+void ClickTab(TMainWindow& form, int index) {
+    QTabBar* tabs = Find<QTabWidget>(form, "Notebook")->tabBar();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
 }
 
 // Steps of a page change script: "0".."2" click that tab, "Left" etc. press the key on the
 // tab row.
-void RunPageSteps(TForm1& form, const QString& steps) {
-    QTabBar* tabs = form.TabbedNotebook1->tabBar();
+void RunPageSteps(TMainWindow& form, const QString& steps) {
+    QTabBar* tabs = Find<QTabWidget>(form, "Notebook")->tabBar();
     for (const QString& step : steps.split(u' ', Qt::SkipEmptyParts)) {
         bool isTab = false;
         const int tab = step.toInt(&isTab);
@@ -117,34 +121,40 @@ private slots:
     void frameAndPages() {
         TTempDir dir;
         TWindow w(dir, FirstRunSettings());
-        TForm1& f = *w.Form1;
+        TMainWindow& f = *w.Window;
         QCOMPARE(f.size(), QSize(508, 313));
         QCOMPARE(f.minimumSize(), f.maximumSize());
         QVERIFY(!(f.windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(f.windowFlags() & Qt::WindowMinimizeButtonHint);
-        QCOMPARE(f.TabbedNotebook1->geometry(), f.rect());
-        QCOMPARE(f.TabbedNotebook1->currentIndex(), 0);
+        QCOMPARE(Find<QTabWidget>(f, "Notebook")->geometry(), f.rect());
+        QCOMPARE(Find<QTabWidget>(f, "Notebook")->currentIndex(), 0);
         const QStringList captions{"Pet List", "Reminder Options", "Blank Page"};
-        QCOMPARE(f.TabbedNotebook1->count(), 3);
+        QCOMPARE(Find<QTabWidget>(f, "Notebook")->count(), 3);
         for (int i = 0; i < 3; ++i)
-            QCOMPARE(f.TabbedNotebook1->tabText(i), captions[i]);
-        QCOMPARE(f.Label1->text(), QStringLiteral("This page intentionally left blank."));
+            QCOMPARE(Find<QTabWidget>(f, "Notebook")->tabText(i), captions[i]);
+        QCOMPARE(Find<QLabel>(f, "BlankPageLabel")->text(),
+                 QStringLiteral("This page intentionally left blank."));
     }
 
     void optionControlsCaptionsFontsAndPlaces() {
         TTempDir dir;
         TWindow w(dir, FirstRunSettings());
-        TForm1& f = *w.Form1;
-        f.TabbedNotebook1->setCurrentIndex(1);
-        for (QWidget* bold : std::initializer_list<QWidget*>{f.GroupBox1, f.GroupBox2,
-                                                             f.BeforeLabel, f.AfterLabel}) {
+        TMainWindow& f = *w.Window;
+        Find<QTabWidget>(f, "Notebook")->setCurrentIndex(1);
+        for (QWidget* bold : std::initializer_list<QWidget*>{
+                 Find<QGroupBox>(f, "GeneralOptionsGroup"),
+                 Find<QGroupBox>(f, "LoadingOptionsGroup"), Find<QLabel>(f, "DaysBeforeLabel"),
+                 Find<QLabel>(f, "DaysAfterLabel")}) {
             QVERIFY(bold->font().bold());
             QCOMPARE(bold->font().pixelSize(), 11);
         }
         const QList<QPair<QCheckBox*, QGroupBox*>> boxes{
-            {f.FWLoadingBox, f.GroupBox1}, {f.DeadBox, f.GroupBox1},
-            {f.TimeAlarmBox, f.GroupBox1}, {f.BeforeBox, f.GroupBox2},
-            {f.SameDayBox, f.GroupBox2},   {f.AfterBox, f.GroupBox2}};
+            {Find<QCheckBox>(f, "TestOnLoadBox"), Find<QGroupBox>(f, "GeneralOptionsGroup")},
+            {Find<QCheckBox>(f, "SkipDeadPetsBox"), Find<QGroupBox>(f, "GeneralOptionsGroup")},
+            {Find<QCheckBox>(f, "TimeAlarmBox"), Find<QGroupBox>(f, "GeneralOptionsGroup")},
+            {Find<QCheckBox>(f, "AdvanceRemindersBox"), Find<QGroupBox>(f, "LoadingOptionsGroup")},
+            {Find<QCheckBox>(f, "SameDayRemindersBox"), Find<QGroupBox>(f, "LoadingOptionsGroup")},
+            {Find<QCheckBox>(f, "BelatedRemindersBox"), Find<QGroupBox>(f, "LoadingOptionsGroup")}};
         const QStringList captions{"Furwatch loading",   "Don't test dead pets",
                                    "Time alarm",         "Advance Reminders",
                                    "Same Day Reminders", "Belated Reminders"};
@@ -157,29 +167,38 @@ private slots:
             if (i % 3 != 0) // one under the other
                 QVERIFY(box->y() > boxes[i - 1].first->geometry().bottom());
         }
-        QCOMPARE(f.GroupBox1->title(), QStringLiteral("General Options"));
-        QCOMPARE(f.GroupBox2->title(), QStringLiteral("Loading Options"));
-        QVERIFY(f.GroupBox1->geometry().right() < f.GroupBox2->x());
-        QCOMPARE(f.BeforeLabel->text(), QStringLiteral("Days Before"));
-        QCOMPARE(f.AfterLabel->text(), QStringLiteral("Days After"));
+        QCOMPARE(Find<QGroupBox>(f, "GeneralOptionsGroup")->title(),
+                 QStringLiteral("General Options"));
+        QCOMPARE(Find<QGroupBox>(f, "LoadingOptionsGroup")->title(),
+                 QStringLiteral("Loading Options"));
+        QVERIFY(Find<QGroupBox>(f, "GeneralOptionsGroup")->geometry().right() <
+                Find<QGroupBox>(f, "LoadingOptionsGroup")->x());
+        QCOMPARE(Find<QLabel>(f, "DaysBeforeLabel")->text(), QStringLiteral("Days Before"));
+        QCOMPARE(Find<QLabel>(f, "DaysAfterLabel")->text(), QStringLiteral("Days After"));
         for (auto [label, spin] :
-             {std::pair{f.BeforeLabel, f.SpinBefore}, std::pair{f.AfterLabel, f.SpinAfter}}) {
-            QVERIFY(label->y() > f.GroupBox1->geometry().bottom());
+             {std::pair{Find<QLabel>(f, "DaysBeforeLabel"), Find<QSpinBox>(f, "DaysBeforeSpin")},
+              std::pair{Find<QLabel>(f, "DaysAfterLabel"), Find<QSpinBox>(f, "DaysAfterSpin")}}) {
+            QVERIFY(label->y() > Find<QGroupBox>(f, "GeneralOptionsGroup")->geometry().bottom());
             QVERIFY(spin->y() > label->geometry().bottom());
-            QVERIFY(f.OptionsPage->rect().contains(spin->geometry()));
+            QVERIFY(Find<QWidget>(f, "ReminderOptionsPage")->rect().contains(spin->geometry()));
             QCOMPARE(spin->minimum(), 1);
             QCOMPARE(spin->maximum(), 10);
             QCOMPARE(spin->singleStep(), 1);
             QVERIFY(!spin->wrapping());
         }
-        QVERIFY(f.OptionsPage->rect().contains(f.GroupBox2->geometry()));
+        QVERIFY(Find<QWidget>(f, "ReminderOptionsPage")
+                    ->rect()
+                    .contains(Find<QGroupBox>(f, "LoadingOptionsGroup")->geometry()));
 
         // Tab walks the page in the order of its rows.
         f.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&f));
-        f.FWLoadingBox->setFocus();
-        const QList<QWidget*> order{f.FWLoadingBox, f.DeadBox,  f.TimeAlarmBox, f.BeforeBox,
-                                    f.SameDayBox,   f.AfterBox, f.SpinBefore,   f.SpinAfter};
+        Find<QCheckBox>(f, "TestOnLoadBox")->setFocus();
+        const QList<QWidget*> order{
+            Find<QCheckBox>(f, "TestOnLoadBox"),       Find<QCheckBox>(f, "SkipDeadPetsBox"),
+            Find<QCheckBox>(f, "TimeAlarmBox"),        Find<QCheckBox>(f, "AdvanceRemindersBox"),
+            Find<QCheckBox>(f, "SameDayRemindersBox"), Find<QCheckBox>(f, "BelatedRemindersBox"),
+            Find<QSpinBox>(f, "DaysBeforeSpin"),       Find<QSpinBox>(f, "DaysAfterSpin")};
         for (int i = 1; i < order.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QWidget* focus = QApplication::focusWidget();
@@ -215,16 +234,20 @@ private slots:
         written.DaysBefore = written.DaysAfter = static_cast<std::int8_t>(daysByte);
         TTempDir dir;
         TWindow w(dir, written);
-        TForm1& f = *w.Form1;
+        TMainWindow& f = *w.Window;
 
-        for (QCheckBox* box : {f.DeadBox, f.TimeAlarmBox, f.BeforeBox, f.SameDayBox, f.AfterBox})
+        for (QCheckBox* box :
+             {Find<QCheckBox>(f, "SkipDeadPetsBox"), Find<QCheckBox>(f, "TimeAlarmBox"),
+              Find<QCheckBox>(f, "AdvanceRemindersBox"), Find<QCheckBox>(f, "SameDayRemindersBox"),
+              Find<QCheckBox>(f, "BelatedRemindersBox")})
             QCOMPARE(box->isChecked(), ticked);
-        QVERIFY(!f.FWLoadingBox->isChecked());
-        QCOMPARE(f.SpinBefore->value(), shown);
-        QCOMPARE(f.SpinAfter->value(), shown);
+        QVERIFY(!Find<QCheckBox>(f, "TestOnLoadBox")->isChecked());
+        QCOMPARE(Find<QSpinBox>(f, "DaysBeforeSpin")->value(), shown);
+        QCOMPARE(Find<QSpinBox>(f, "DaysAfterSpin")->value(), shown);
 
         ClickTab(f, 1);
-        QCOMPARE(f.State.Settings, written); // the record keeps its bytes while on the page
+        QCOMPARE(f.Document().State().Settings,
+                 written); // the record keeps its bytes while on the page
 
         ClickTab(f, 2);
         TSettings stored = written;
@@ -232,7 +255,7 @@ private slots:
         stored.TimeAlarm = stored.SkipDeadPets = stored.AdvanceReminders = stored.BelatedReminders =
             stored.SameDayReminders = bit;
         stored.DaysBefore = stored.DaysAfter = static_cast<std::int8_t>(shown);
-        QCOMPARE(f.State.Settings, stored);
+        QCOMPARE(f.Document().State().Settings, stored);
 
         QVERIFY(f.close());
         QCOMPARE(ReadSettingsFile(dir), stored);
@@ -267,57 +290,58 @@ private slots:
         QFETCH(bool, copied);
         TTempDir dir;
         TWindow w(dir, OddSettings());
-        TForm1& f = *w.Form1;
+        TMainWindow& f = *w.Window;
         RunPageSteps(f, steps);
-        QCOMPARE(f.TabbedNotebook1->currentIndex(), page);
-        QCOMPARE(int(f.State.Settings.TimeAlarm), copied ? 1 : 2);
-        QCOMPARE(int(f.State.Settings.DaysBefore), copied ? 1 : -16);
+        QCOMPARE(Find<QTabWidget>(f, "Notebook")->currentIndex(), page);
+        QCOMPARE(int(f.Document().State().Settings.TimeAlarm), copied ? 1 : 2);
+        QCOMPARE(int(f.Document().State().Settings.DaysBefore), copied ? 1 : -16);
     }
 
     void aClickedTabTakesTheFocusForTheArrowKeys() {
         TTempDir dir;
         TWindow w(dir, FirstRunSettings());
-        TForm1& f = *w.Form1;
+        TMainWindow& f = *w.Window;
         f.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&f));
         ClickTab(f, 2);
-        QTabBar* tabs = f.TabbedNotebook1->tabBar();
+        QTabBar* tabs = Find<QTabWidget>(f, "Notebook")->tabBar();
         QVERIFY(tabs->hasFocus());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
-        QCOMPARE(f.TabbedNotebook1->currentIndex(), 0);
+        QCOMPARE(Find<QTabWidget>(f, "Notebook")->currentIndex(), 0);
     }
 
     void changesReachTheTestAndTheAlarmOnlyWhenThePageIsLeft() {
         TTempDir dir;
         TWindow w(dir, FirstRunSettings());
-        TForm1& f = *w.Form1;
+        TMainWindow& f = *w.Window;
         // Born this very second, so the alarm and the same-day reminder both apply.
-        f.State.Pets[1].Name = "Rex";
-        f.State.Pets[1].BirthDate = w.Clock.Moment - 4 * 365.25;
+        f.Document().TableForTests().Pets[1].Name = "Rex";
+        f.Document().TableForTests().Pets[1].BirthDate = w.Clock.Moment - 4 * 365.25;
 
         ClickTab(f, 1);
-        ClickBox(f.TimeAlarmBox);
-        ClickBox(f.SameDayBox);
-        QVERIFY(f.TimeAlarmBox->isChecked() && f.SameDayBox->isChecked());
-        f.Timer1Timer();
-        f.TestButtonClick();
+        ClickBox(Find<QCheckBox>(f, "TimeAlarmBox"));
+        ClickBox(Find<QCheckBox>(f, "SameDayRemindersBox"));
+        QVERIFY(Find<QCheckBox>(f, "TimeAlarmBox")->isChecked() &&
+                Find<QCheckBox>(f, "SameDayRemindersBox")->isChecked());
+        f.BirthdayClock().Tick();
+        f.RunReminderTest();
         QCOMPARE(w.Boxes.Messages, QStringList());
 
         ClickTab(f, 0);
-        f.Timer1Timer();
-        f.TestButtonClick();
+        f.BirthdayClock().Tick();
+        f.RunReminderTest();
         QCOMPARE(w.Boxes.Messages,
                  (QStringList{"HAPPY BIRTHDAY REX!!", "Today is Rex's birthday!"}));
-        QVERIFY(!f.State.Modified);
+        QVERIFY(!f.Document().State().Modified);
     }
 
     void closingOnTheOptionsPageKeepsWhatItShows() {
         TTempDir dir;
         TWindow w(dir, OddSettings());
-        TForm1& f = *w.Form1;
+        TMainWindow& f = *w.Window;
         ClickTab(f, 1);
-        ClickBox(f.FWLoadingBox);
-        QTest::keyClick(f.SpinAfter, Qt::Key_Up);
+        ClickBox(Find<QCheckBox>(f, "TestOnLoadBox"));
+        QTest::keyClick(Find<QSpinBox>(f, "DaysAfterSpin"), Qt::Key_Up);
         QVERIFY(f.close());
 
         TSettings expected = OddSettings();
@@ -331,18 +355,18 @@ private slots:
     void aRefusedCloseChangesNothing() {
         TTempDir dir;
         TWindow w(dir, OddSettings());
-        TForm1& f = *w.Form1;
+        TMainWindow& f = *w.Window;
         const std::vector<std::uint8_t> before = ReadAll(dir.File("pet.dat"));
         ClickTab(f, 1);
-        ClickBox(f.FWLoadingBox);
-        f.State.Modified = true;
+        ClickBox(Find<QCheckBox>(f, "TestOnLoadBox"));
+        f.Document().TableForTests().Modified = true;
         w.Boxes.Answers = {TAnswer::Cancel};
         QVERIFY(!f.close());
         QCOMPARE(w.Boxes.Warnings.size(), 1);
         QVERIFY(f.isVisible());
-        QCOMPARE(f.State.Settings, OddSettings());
+        QCOMPARE(f.Document().State().Settings, OddSettings());
         QCOMPARE(ReadAll(dir.File("pet.dat")), before);
-        QCOMPARE(f.TabbedNotebook1->currentIndex(), 1);
+        QCOMPARE(Find<QTabWidget>(f, "Notebook")->currentIndex(), 1);
     }
 
     void spinEditsRefuseTypingPastingAndCutting_data() {
@@ -370,30 +394,32 @@ private slots:
         TSettings settings = FirstRunSettings();
         settings.DaysAfter = 3;
         TWindow w(dir, settings);
-        TForm1& f = *w.Form1;
+        TMainWindow& f = *w.Window;
         ClickTab(f, 1);
         f.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&f));
-        f.SpinAfter->setFocus();
+        Find<QSpinBox>(f, "DaysAfterSpin")->setFocus();
         QApplication::clipboard()->setText(QStringLiteral("7"));
-        auto* spin = qobject_cast<TDaysSpin*>(f.SpinAfter);
+        auto* spin = qobject_cast<TDaysSpin*>(Find<QSpinBox>(f, "DaysAfterSpin"));
         QVERIFY(spin);
         QSignalSpy refused(spin, &TDaysSpin::Refused);
 
-        auto* edit = f.SpinAfter->findChild<QLineEdit*>();
+        auto* edit = Find<QSpinBox>(f, "DaysAfterSpin")->findChild<QLineEdit*>();
         QVERIFY(edit);
         // Once with the number selected, once with the cursor behind it.
         edit->selectAll();
-        QTest::keyClick(f.SpinAfter, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTest::keyClick(Find<QSpinBox>(f, "DaysAfterSpin"), Qt::Key(key),
+                        Qt::KeyboardModifiers(modifiers));
         edit->end(false);
-        QTest::keyClick(f.SpinAfter, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTest::keyClick(Find<QSpinBox>(f, "DaysAfterSpin"), Qt::Key(key),
+                        Qt::KeyboardModifiers(modifiers));
 
         QCOMPARE(refused.count(), beeps ? 2 : 0);
-        QCOMPARE(f.SpinAfter->value(), 3);
-        QCOMPARE(f.SpinAfter->text(), QStringLiteral("3"));
+        QCOMPARE(Find<QSpinBox>(f, "DaysAfterSpin")->value(), 3);
+        QCOMPARE(Find<QSpinBox>(f, "DaysAfterSpin")->text(), QStringLiteral("3"));
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("7"));
         ClickTab(f, 0);
-        QCOMPARE(int(f.State.Settings.DaysAfter), 3);
+        QCOMPARE(int(f.Document().State().Settings.DaysAfter), 3);
     }
 
     void spinEditsStepByOneAndStopAtTheEnds_data() {
@@ -426,9 +452,9 @@ private slots:
         TSettings settings = FirstRunSettings();
         settings.DaysBefore = static_cast<std::int8_t>(start);
         TWindow w(dir, settings);
-        TForm1& f = *w.Form1;
+        TMainWindow& f = *w.Window;
         ClickTab(f, 1);
-        QSpinBox* spin = f.SpinBefore;
+        QSpinBox* spin = Find<QSpinBox>(f, "DaysBeforeSpin");
         for (int i = 0; i < times; ++i) {
             if (how == "Up")
                 QTest::keyClick(spin, Qt::Key_Up);
@@ -462,9 +488,9 @@ private slots:
     void aHeldButtonRepeatsAndStopsAtTheEnd() {
         TTempDir dir;
         TWindow w(dir, FirstRunSettings());
-        TForm1& f = *w.Form1;
+        TMainWindow& f = *w.Window;
         ClickTab(f, 1);
-        QSpinBox* spin = f.SpinAfter;
+        QSpinBox* spin = Find<QSpinBox>(f, "DaysAfterSpin");
         const QPoint up = SpinButtonRect(spin, QStyle::SC_SpinBoxUp).center();
         QTest::mousePress(spin, Qt::LeftButton, {}, up);
         QTRY_COMPARE_WITH_TIMEOUT(spin->value(), 10, 10000);
@@ -472,7 +498,7 @@ private slots:
         QCOMPARE(spin->value(), 10);
         QTest::mouseRelease(spin, Qt::LeftButton, {}, up);
         ClickTab(f, 0);
-        QCOMPARE(int(f.State.Settings.DaysAfter), 10);
+        QCOMPARE(int(f.Document().State().Settings.DaysAfter), 10);
     }
 };
 

@@ -1,5 +1,5 @@
 #pragma once
-// The list file dialogs ODlg and SDlg, drawn by Qt's own file dialog.
+// The open and save dialogs of the list file commands, drawn by Qt's own file dialog.
 
 #include <QString>
 
@@ -21,9 +21,10 @@ public:
     /// Returns the chosen full path, or nothing when the user cancelled.
     std::optional<QString> Execute(QWidget* parent, QString& folder);
 
-    const TKind Kind;
+private:
+    TKind Kind_;
     /// The name last returned; the open dialog starts with "*.pet" until its first choice.
-    QString FileName;
+    QString FileName_;
 };
 
 } // namespace furwatch

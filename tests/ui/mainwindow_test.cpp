@@ -4,10 +4,14 @@
 #include "core/pet.h"
 #include "core/settings.h"
 #include "support/fakeboxes.h"
+#include "support/find.h"
 #include "support/modal.h"
 #include "support/testsupport.h"
 #include "ui/boxes.h"
-#include "ui/petdb.h"
+#include "ui/mainwindow.h"
+#include "ui/peteditdialog.h"
+#include "ui/petlistpage.h"
+#include "ui/qtboxes.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -21,7 +25,9 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <memory>
+#include <new>
 #include <sys/stat.h>
 
 using namespace furwatch;
@@ -44,15 +50,17 @@ TPet Pet(const std::string& name, TDateTime born) {
 
 struct TWindow {
     explicit TWindow(const TTempDir& dir, TDateTime now = March10At14)
-        : Clock(now), Form1(Boxes, Clock, TDateTimeForm{}, dir.File("pet.dat")) {}
+        : Clock(now), Window(Boxes, Clock, TDateTimeForm{}, dir.File("pet.dat")) {
+        Window.Start({});
+    }
     TFakeBoxes Boxes;
     TFixedClock Clock;
-    TForm1 Form1;
+    TMainWindow Window;
 };
 
 } // namespace
 
-class TestPetdb : public QObject {
+class TestMainWindow : public QObject {
     Q_OBJECT
 
 private slots:
@@ -60,19 +68,23 @@ private slots:
         TTempDir dir;
         TWindow w(dir);
         QVERIFY(w.Boxes.Errors.isEmpty());
-        QCOMPARE(w.Form1.State.PetCount, 1);
-        QCOMPARE(w.Form1.State.Pets[1].Name, std::string("New"));
-        QCOMPARE(w.Form1.State.Pets[1].Source, std::string("Wuffle's Pets"));
-        QCOMPARE(w.Form1.State.Settings.FileName, std::string("Untitled"));
-        QVERIFY(!w.Form1.State.Modified);
-        for (QCheckBox* box : {w.Form1.FWLoadingBox, w.Form1.DeadBox, w.Form1.TimeAlarmBox,
-                               w.Form1.BeforeBox, w.Form1.SameDayBox, w.Form1.AfterBox})
+        QCOMPARE(w.Window.Document().State().PetCount, 1);
+        QCOMPARE(w.Window.Document().State().Pets[1].Name, std::string("New"));
+        QCOMPARE(w.Window.Document().State().Pets[1].Source, std::string("Wuffle's Pets"));
+        QCOMPARE(w.Window.Document().State().Settings.FileName, std::string("Untitled"));
+        QVERIFY(!w.Window.Document().State().Modified);
+        for (QCheckBox* box : {Find<QCheckBox>(w.Window, "TestOnLoadBox"),
+                               Find<QCheckBox>(w.Window, "SkipDeadPetsBox"),
+                               Find<QCheckBox>(w.Window, "TimeAlarmBox"),
+                               Find<QCheckBox>(w.Window, "AdvanceRemindersBox"),
+                               Find<QCheckBox>(w.Window, "SameDayRemindersBox"),
+                               Find<QCheckBox>(w.Window, "BelatedRemindersBox")})
             QVERIFY(!box->isChecked());
-        QCOMPARE(w.Form1.SpinBefore->value(), 1);
-        QCOMPARE(w.Form1.SpinAfter->value(), 1);
+        QCOMPARE(Find<QSpinBox>(w.Window, "DaysBeforeSpin")->value(), 1);
+        QCOMPARE(Find<QSpinBox>(w.Window, "DaysAfterSpin")->value(), 1);
 
-        w.Form1.show();
-        QVERIFY(w.Form1.close());
+        w.Window.show();
+        QVERIFY(w.Window.close());
         std::vector<std::uint8_t> expected(264, 0);
         expected[0] = 8;
         for (int i = 0; i < 8; ++i)
@@ -114,15 +126,15 @@ private slots:
 
         TWindow w(dir);
         QCOMPARE(w.Boxes.Errors, error.isEmpty() ? QStringList() : QStringList{error});
-        QCOMPARE(int(w.Form1.State.PetCount), petCount);
+        QCOMPARE(int(w.Window.Document().State().PetCount), petCount);
         const std::string expectedName =
             fileName == "Untitled" ? std::string("Untitled") : dir.File(fileName.toStdString());
-        QCOMPARE(w.Form1.State.Settings.FileName, expectedName);
+        QCOMPARE(w.Window.Document().State().Settings.FileName, expectedName);
         if (listSize >= 0)
             QCOMPARE(ReadAll(dir.File("list.pet")), list); // a damaged list is left alone
 
-        w.Form1.show();
-        QVERIFY(w.Form1.close());
+        w.Window.show();
+        QVERIFY(w.Window.close());
         QCOMPARE(ReadAll(dir.File("pet.dat")).size(), std::size_t(264));
     }
 
@@ -163,10 +175,10 @@ private slots:
 
         TWindow w(dir); // a FIFO opened for reading would hang here
         QCOMPARE(w.Boxes.Errors, QStringList());
-        QCOMPARE(w.Form1.State.Settings.FileName, std::string("Untitled"));
-        QCOMPARE(w.Form1.State.PetCount, 1);
-        QCOMPARE(w.Form1.State.Pets[1].Name, std::string("New"));
-        QCOMPARE(w.Form1.FWLoadingBox->isChecked(), settings == "file");
+        QCOMPARE(w.Window.Document().State().Settings.FileName, std::string("Untitled"));
+        QCOMPARE(w.Window.Document().State().PetCount, 1);
+        QCOMPARE(w.Window.Document().State().Pets[1].Name, std::string("New"));
+        QCOMPARE(Find<QCheckBox>(w.Window, "TestOnLoadBox")->isChecked(), settings == "file");
     }
 
     void oddSettingsBytesAreKeptUntilThePageIsLeft() {
@@ -176,11 +188,11 @@ private slots:
         settings.DaysBefore = static_cast<std::int8_t>(0xF0);
         WriteAll(dir.File("pet.dat"), SettingsFileBytes(settings));
         TWindow w(dir);
-        QVERIFY(w.Form1.TimeAlarmBox->isChecked());
-        QCOMPARE(w.Form1.SpinBefore->value(), 1);
-        QCOMPARE(int(w.Form1.State.Settings.DaysBefore), -16);
-        w.Form1.show();
-        QVERIFY(w.Form1.close());
+        QVERIFY(Find<QCheckBox>(w.Window, "TimeAlarmBox")->isChecked());
+        QCOMPARE(Find<QSpinBox>(w.Window, "DaysBeforeSpin")->value(), 1);
+        QCOMPARE(int(w.Window.Document().State().Settings.DaysBefore), -16);
+        w.Window.show();
+        QVERIFY(w.Window.close());
         QCOMPARE(ReadAll(dir.File("pet.dat")), SettingsFileBytes(settings));
     }
 
@@ -196,14 +208,66 @@ private slots:
             ListFileBytes({Pet("Rex", 728728.5), Pet("Tom", 728729.5)})); // 10 and 11 March 1996
         TWindow w(dir);
         QCOMPARE(w.Boxes.Messages, QStringList{"Today is Rex's birthday!"});
-        QCOMPARE(w.Form1.State.PetCount, 2);
+        QCOMPARE(w.Window.Document().State().PetCount, 2);
+    }
+
+    void startUpRunsItsStepsInOrder_data() {
+        QTest::addColumn<bool>("testOnLoad");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("tests");
+        QTest::newRow("test on loading") << true << "" << 1;
+        QTest::newRow("the word test") << false << "test" << 1;
+        QTest::newRow("the word test after a test on loading") << true << "test" << 1;
+        QTest::newRow("neither") << false << "" << 0;
+    }
+
+    void startUpRunsItsStepsInOrder() {
+        QFETCH(bool, testOnLoad);
+        QFETCH(QString, command);
+        QFETCH(int, tests);
+        TTempDir dir;
+        TSettings settings = FirstRunSettings();
+        settings.FileName = dir.File("list.pet");
+        settings.TestOnLoad = testOnLoad ? 1 : 0;
+        settings.SameDayReminders = 1;
+        WriteAll(dir.File("pet.dat"), SettingsFileBytes(settings));
+        WriteAll(dir.File("list.pet"), ListFileBytes({Pet("Rex", 728728.5)})); // 10 March 1996
+        TFakeBoxes boxes;
+        TFixedClock clock(March10At14);
+        TMainWindow window(boxes, clock, TDateTimeForm{}, dir.File("pet.dat"));
+        QStringList seen;
+        boxes.OnMessage = [&](const QString&) {
+            // The clock already ticks, the grid shows the list and the editor is not made yet.
+            const QWidgetList windows = QApplication::topLevelWidgets();
+            const bool editor = std::any_of(windows.begin(), windows.end(), [](QWidget* w) {
+                return w->objectName() == QLatin1String("PetEditDialog");
+            });
+            seen << QStringLiteral("timer %1 grid %2 editor %3")
+                        .arg(Find<QTimer>(window, "ClockTimer")->isActive())
+                        .arg(CellText(window, 1, 0))
+                        .arg(editor);
+        };
+        window.Start(command.toStdString());
+        QCOMPARE(boxes.Messages, QStringList(tests, QStringLiteral("Today is Rex's birthday!")));
+        QCOMPARE(seen, QStringList(tests, QStringLiteral("timer 1 grid Rex editor 0")));
+        QCOMPARE(window.EditDialog().objectName(), QStringLiteral("PetEditDialog"));
+        QVERIFY(!window.EditDialog().parent()); // owned by the window, not a Qt child of it
+
+        // The word test queues the end: the next event loop ends at its first turn.
+        if (command == "test") {
+            QTimer stuck;
+            stuck.setSingleShot(true);
+            connect(&stuck, &QTimer::timeout, [] { QCoreApplication::exit(7); });
+            stuck.start(3000);
+            QCOMPARE(QCoreApplication::exec(), 0);
+        }
     }
 
     void testButtonRunsTheReminderTest() {
         TTempDir dir;
         TWindow w(dir, 730189.0); // the new entry is born now: same day, if asked
-        w.Form1.State.Settings.SameDayReminders = 1;
-        QTest::mouseClick(w.Form1.TestButton, Qt::LeftButton);
+        w.Window.Document().TableForTests().Settings.SameDayReminders = 1;
+        QTest::mouseClick(Find<QPushButton>(w.Window, "TestButton"), Qt::LeftButton);
         QCOMPARE(w.Boxes.Messages, QStringList{"Today is New's birthday!"});
     }
 
@@ -224,7 +288,7 @@ private slots:
             QTest::keyClick(box, Qt::Key_Return);
         });
         boxes.ShowMessage(QStringLiteral("<b>Rex</b>"));
-        QCOMPARE(caption, QStringLiteral("ui_petdb_test"));
+        QCOMPARE(caption, QStringLiteral("ui_mainwindow_test"));
         QCOMPARE(shown, QStringLiteral("<b>Rex</b>"));
         QVERIFY(bold);
         QCOMPARE(buttons, 1);
@@ -246,7 +310,16 @@ private slots:
         QVERIFY(lines > 2);
     }
 
+    void realErrorBoxAddsAFullStopUnderTheProgramTitle_data() {
+        QTest::addColumn<bool>("outOfMemory");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a failure's message") << false << "Disk full.";
+        QTest::newRow("memory ran out") << true << "Out of memory.";
+    }
+
     void realErrorBoxAddsAFullStopUnderTheProgramTitle() {
+        QFETCH(bool, outOfMemory);
+        QFETCH(QString, expected);
         TQtBoxes boxes;
         QString caption, text;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
@@ -261,9 +334,13 @@ private slots:
             captionWidth = message->fontMetrics().horizontalAdvance(caption);
             message->button(QMessageBox::Ok)->click();
         });
-        RunGuarded(boxes, [] { throw EInOutError("Disk full", 28); });
+        RunGuarded(boxes, [outOfMemory] {
+            if (outOfMemory)
+                throw std::bad_alloc();
+            throw EInOutError("Disk full", 28);
+        });
         QCOMPARE(caption, QStringLiteral("Furwatch"));
-        QCOMPARE(text, QStringLiteral("Disk full."));
+        QCOMPARE(text, expected);
         QCOMPARE(icon, QMessageBox::Critical);
         // A short message still leaves room in the title bar for the caption.
         QVERIFY2(width >= captionWidth + 160, qPrintable(QString::number(width)));
@@ -308,5 +385,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPetdb)
-#include "petdb_test.moc"
+QTEST_MAIN(TestMainWindow)
+#include "mainwindow_test.moc"

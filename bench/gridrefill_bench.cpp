@@ -1,17 +1,17 @@
-// SLUpdate of a full table into the real grid of the main window, headless.
+// The grid's refill of a full table in the real main window, headless: the model's update
+// and the views' bookkeeping, the paint excluded; the paint that follows on its own.
 
 #include "core/pettable.h"
+#include "support/find.h"
 #include "ui/boxes.h"
-#include "ui/petdb.h"
+#include "ui/mainwindow.h"
 
 #include <QApplication>
-#include <QTableWidget>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <utility>
 
@@ -44,16 +44,22 @@ void FillTable(TState& state, int variant) {
 
 struct TBench {
     TBench()
-        : Clock(EncodeDate(2000, 3, 15)), Form1(Boxes, Clock, TDateTimeForm{}, SettingsPath()) {
-        Form1.show();
+        : Clock(EncodeDate(2000, 3, 15)), Window(Boxes, Clock, TDateTimeForm{}, SettingsPath()) {
+        Window.Start({});
+        Window.show();
+        QApplication::processEvents();
+        FillTable(Table(), 0);
+        Window.RefreshGrid();
         QApplication::processEvents();
     }
     std::string SettingsPath() const { return Dir.filePath("pet.dat").toStdString(); }
+    TState& Table() { return Window.Document().TableForTests(); }
+    bool ShowsWholeTable() const { return test::GridRows(Window) == MaxPets + 1; }
 
     QTemporaryDir Dir;
     TSilentBoxes Boxes;
     TFixedClock Clock;
-    TForm1 Form1;
+    TMainWindow Window;
 };
 
 // Every entry of one table for the same entry of the other.
@@ -62,61 +68,73 @@ void SwapEntries(TState& one, TState& other) {
         std::swap(one.Pets[i], other.Pets[i]);
 }
 
-// The same table again: every cell is written with the text it already holds.
-void SLUpdateSameTable(benchmark::State& run) {
+// The same table again: nothing to tell the view.
+void RefillSameTable(benchmark::State& run) {
     TBench bench;
-    FillTable(bench.Form1.State, 0);
-    bench.Form1.SLUpdate();
     for (auto _ : run)
-        bench.Form1.SLUpdate();
-    if (bench.Form1.PDB->rowCount() != MaxPets + 1)
+        bench.Window.RefreshGrid();
+    if (!bench.ShowsWholeTable())
         run.SkipWithError("the grid does not show the whole table");
 }
-BENCHMARK(SLUpdateSameTable)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RefillSameTable)->Unit(benchmark::kMicrosecond);
 
 // Two tables in turn, so that every cell's text changes on every call.
-void SLUpdateChangedTable(benchmark::State& run) {
+void RefillChangedTable(benchmark::State& run) {
     TBench bench;
     TState other;
-    FillTable(bench.Form1.State, 0);
     FillTable(other, 1);
-    bench.Form1.SLUpdate();
     for (auto _ : run) {
         run.PauseTiming();
-        SwapEntries(bench.Form1.State, other);
+        SwapEntries(bench.Table(), other);
         run.ResumeTiming();
-        bench.Form1.SLUpdate();
+        bench.Window.RefreshGrid();
     }
 }
-BENCHMARK(SLUpdateChangedTable)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RefillChangedTable)->Unit(benchmark::kMicrosecond);
 
-// From the start-up grid of two rows to the full table, then back.
-void SLUpdateGrowAndShrink(benchmark::State& run) {
+// From 199 entries to 200: one row inserted.
+void RefillOneEntryAdded(benchmark::State& run) {
     TBench bench;
-    FillTable(bench.Form1.State, 0);
     for (auto _ : run) {
-        bench.Form1.State.PetCount = MaxPets;
-        bench.Form1.SLUpdate();
-        bench.Form1.State.PetCount = 1;
-        bench.Form1.SLUpdate();
+        run.PauseTiming();
+        bench.Table().PetCount = MaxPets - 1;
+        bench.Window.RefreshGrid();
+        bench.Table().PetCount = MaxPets;
+        run.ResumeTiming();
+        bench.Window.RefreshGrid();
+    }
+    if (!bench.ShowsWholeTable())
+        run.SkipWithError("the grid does not show the whole table");
+}
+BENCHMARK(RefillOneEntryAdded)->Unit(benchmark::kMicrosecond);
+
+// From one entry to the full table, then back.
+void RefillGrowAndShrink(benchmark::State& run) {
+    TBench bench;
+    for (auto _ : run) {
+        bench.Table().PetCount = MaxPets;
+        bench.Window.RefreshGrid();
+        bench.Table().PetCount = 1;
+        bench.Window.RefreshGrid();
     }
 }
-BENCHMARK(SLUpdateGrowAndShrink)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RefillGrowAndShrink)->Unit(benchmark::kMicrosecond);
 
-// SLUpdate and the repaint of the grid that follows it.
-void SLUpdateAndRepaint(benchmark::State& run) {
+// The repaint of the grid after every cell changed, the refill itself not timed.
+void PaintAfterRefill(benchmark::State& run) {
     TBench bench;
     TState other;
-    FillTable(bench.Form1.State, 0);
     FillTable(other, 1);
-    bench.Form1.SLUpdate();
+    QWidget* cells = test::Grid(bench.Window)->viewport();
     for (auto _ : run) {
-        SwapEntries(bench.Form1.State, other);
-        bench.Form1.SLUpdate();
-        bench.Form1.PDB->viewport()->repaint();
+        run.PauseTiming();
+        SwapEntries(bench.Table(), other);
+        bench.Window.RefreshGrid();
+        run.ResumeTiming();
+        cells->repaint();
     }
 }
-BENCHMARK(SLUpdateAndRepaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PaintAfterRefill)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace furwatch

@@ -1,0 +1,180 @@
+#include "ui/listdocument.h"
+
+#include "core/entryedit.h"
+#include "core/error.h"
+#include "core/fileio.h"
+#include "core/startup.h"
+#include "ui/boxes.h"
+#include "ui/qtext.h"
+#include "ui/quitwatch.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QSessionManager>
+#include <QWidget>
+
+#include <cerrno>
+
+namespace furwatch {
+
+namespace {
+
+const char* const NewPrompt = "Your changes will be lost.  Save file now?";
+const char* const OpenPrompt = "You have not saved changes to your current file.  Would you "
+                               "like to do so before opening another file?";
+const char* const ClosePrompt = "Save your changes before leaving?";
+
+// FileName is a short text; a path that does not fit would name another file.
+std::string FileNameBytes(const QString& path) {
+    std::string bytes = ToFileNameBytes(path);
+    if (bytes.size() > MaxShortText)
+        throw EInOutError("Invalid filename", ENAMETOOLONG);
+    return bytes;
+}
+
+} // namespace
+
+TListDocument::TListDocument(TBoxes& boxes, TClock& clock, std::string settingsPath,
+                             QWidget* window)
+    : QObject(window), Boxes_(boxes), Clock_(clock), SettingsPath_(std::move(settingsPath)),
+      Window_(window) {
+    setObjectName(QStringLiteral("ListDocument"));
+    DialogFolder_ = QFileInfo(FromFileNameBytes(SettingsPath_)).absolutePath();
+#ifndef QT_NO_SESSIONMANAGER
+    connect(
+        qApp, &QGuiApplication::commitDataRequest, this,
+        [this](QSessionManager& manager) {
+            if (CommitSession([&] { return manager.allowsInteraction(); }))
+                manager.release();
+            else
+                manager.cancel();
+        },
+        Qt::DirectConnection);
+    qApp->installEventFilter(new TQuitWatch(Quitting_, this));
+#endif
+}
+
+TListDocument::~TListDocument() = default;
+
+void TListDocument::Guarded(const std::function<void()>& step) {
+    RunGuarded(Boxes_, step);
+}
+
+QString TListDocument::Title() const {
+    QString title = QStringLiteral("Furwatch - ") + FromFileNameBytes(State_.Settings.FileName);
+    // Qt reads "[*]" in a title as the modified mark; doubled, it shows as written.
+    title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    return title;
+}
+
+void TListDocument::LoadAtStart() {
+    // Each failure is shown and start-up goes on, so the window always opens whole; a missing
+    // recorded list starts "Untitled" without a word.
+    Guarded([this] {
+        StartUp(State_, {.SettingsPath = SettingsPath_}, Clock_,
+                [this](const Exception&) { Guarded([] { throw; }); });
+    });
+}
+
+void TListDocument::WriteSettings() {
+    Guarded([this] { SaveSettings(State_.Settings, SettingsPath_); });
+}
+
+void TListDocument::SetOptions(const TSettings& options) {
+    TSettings& s = State_.Settings;
+    s.DaysBefore = options.DaysBefore;
+    s.DaysAfter = options.DaysAfter;
+    s.TimeAlarm = options.TimeAlarm;
+    s.SkipDeadPets = options.SkipDeadPets;
+    s.TestOnLoad = options.TestOnLoad;
+    s.AdvanceReminders = options.AdvanceReminders;
+    s.BelatedReminders = options.BelatedReminders;
+    s.SameDayReminders = options.SameDayReminders;
+}
+
+bool TListDocument::AskToSave(const char* prompt) {
+    if (!State_.Modified)
+        return true;
+    switch (Boxes_.AskWarning(QString::fromLatin1(prompt))) {
+    case TAnswer::Yes:
+        return SaveCommand();
+    case TAnswer::No:
+        return true;
+    case TAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
+bool TListDocument::SaveCommand() {
+    const bool untitled = State_.Settings.FileName == UntitledName;
+    if (State_.Modified || untitled) {
+        if (!untitled) {
+            SavePets(State_);
+        } else {
+            const std::optional<QString> chosen = SaveDialog_.Execute(Window_, DialogFolder_);
+            if (!chosen) {
+                emit titleChanged();
+                return false;
+            }
+            State_.Settings.FileName = FileNameBytes(*chosen);
+            SavePets(State_);
+        }
+    }
+    emit titleChanged();
+    return true;
+}
+
+void TListDocument::Save() {
+    SaveCommand();
+}
+
+void TListDocument::New() {
+    if (!AskToSave(NewPrompt))
+        return;
+    NewPet(State_, 1, Clock_);
+    State_.PetCount = 1;
+    State_.Settings.FileName = UntitledName;
+    emit titleChanged();
+    emit changed();
+}
+
+void TListDocument::OpenFile() {
+    if (!AskToSave(OpenPrompt))
+        return;
+    const std::optional<QString> chosen = OpenDialog_.Execute(Window_, DialogFolder_);
+    if (!chosen)
+        return;
+    const std::string fileName = FileNameBytes(*chosen);
+    LoadPets(State_, fileName);
+    State_.Settings.FileName = fileName;
+    emit changed();
+    emit titleChanged();
+}
+
+bool TListDocument::QueryClose() {
+    return AskToSave(ClosePrompt);
+}
+
+bool TListDocument::CommitSession(const std::function<bool()>& allowsInteraction) {
+    if (!State_.Modified || !allowsInteraction())
+        return true;
+    bool mayEnd = false;
+    Guarded([&] { mayEnd = QueryClose(); });
+    return mayEnd;
+}
+
+bool TListDocument::AddEntry() {
+    if (!furwatch::AddEntry(State_, Clock_))
+        return false;
+    emit changed();
+    return true;
+}
+
+void TListDocument::ApplyEdit(int i, const TEditModel& model) {
+    // An edit whose date and time do not parse fails here whole, before anything changed.
+    if (furwatch::ApplyEdit(State_, i, model))
+        emit changed();
+}
+
+} // namespace furwatch

@@ -1,0 +1,94 @@
+#pragma once
+// The pet list as a document: the table, its file, the modified flag and the settings.
+
+#include "core/datetime.h"
+#include "core/pettable.h"
+#include "core/settings.h"
+#include "ui/listfiledialog.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <string>
+
+class QWidget;
+
+namespace furwatch {
+
+class TBoxes;
+class TEditModel;
+
+/// Owns the table (with Settings, whose FileName names the list file, and Modified) and
+/// does the list file commands with their prompts. The window shows what it announces:
+/// changed() when the grid must follow the table, titleChanged() when a command has set the
+/// title. Failures of the commands are thrown to the caller.
+class TListDocument final : public QObject {
+    Q_OBJECT
+
+public:
+    /// `settingsPath` is "pet.dat" of the start folder; `window` shows the file dialogs and
+    /// is the document's parent.
+    TListDocument(TBoxes& boxes, TClock& clock, std::string settingsPath, QWidget* window);
+    ~TListDocument() override;
+
+    const TState& State() const { return State_; }
+    /// For tests that set a table up directly, as a loaded list would leave it; the window
+    /// shows it at its next refill.
+    TState& TableForTests() { return State_; }
+    const TSettings& Settings() const { return State_.Settings; }
+    bool Modified() const { return State_.Modified; }
+    /// "Furwatch - " and the list file's name, with "[*]" kept as written.
+    QString Title() const;
+
+    /// Start-up: the settings file, then the list it names or one new entry. Each step's
+    /// failure is shown and start-up goes on. Announces nothing.
+    void LoadAtStart();
+    /// Close: writes the settings file; a failure is shown.
+    void WriteSettings();
+    /// Copies the eight option fields of `options` (never FileName).
+    void SetOptions(const TSettings& options);
+
+    // The list file commands.
+    void New();
+    void OpenFile();
+    void Save();
+    /// The close query: false keeps the window open.
+    bool QueryClose();
+    /// The session's end: asks the close query where the session lets the program ask;
+    /// false refuses the end. `allowsInteraction` is asked only when there is something
+    /// to ask.
+    bool CommitSession(const std::function<bool()>& allowsInteraction);
+    /// True while a quit request is being handled: the window then closes without asking.
+    bool Quitting() const { return Quitting_; }
+
+    // Entry editing.
+    /// Appends a new entry; false (table unchanged) when the table is full.
+    bool AddEntry();
+    /// The dialog's copy-back into entry i, when its changed-flag is set.
+    void ApplyEdit(int i, const TEditModel& model);
+
+signals:
+    void changed();
+    void titleChanged();
+
+private:
+    /// False when the save dialog was cancelled.
+    bool SaveCommand();
+    /// False when the command that asked ends here.
+    bool AskToSave(const char* prompt);
+    void Guarded(const std::function<void()>& step);
+
+    TBoxes& Boxes_;
+    TClock& Clock_;
+    std::string SettingsPath_;
+    QWidget* Window_;
+    TState State_;
+    TListFileDialog OpenDialog_{TListFileDialog::Open};
+    TListFileDialog SaveDialog_{TListFileDialog::Save};
+    /// The folder a file dialog showed last.
+    QString DialogFolder_;
+    bool Quitting_ = false;
+};
+
+} // namespace furwatch

@@ -1,0 +1,234 @@
+#include "ui/mainwindow.h"
+
+#include "core/agereport.h"
+#include "core/entryedit.h"
+#include "core/reminders.h"
+#include "ui/birthdayclock.h"
+#include "ui/boxes.h"
+#include "ui/fonts.h"
+#include "ui/listdocument.h"
+#include "ui/peteditdialog.h"
+#include "ui/petlistpage.h"
+#include "ui/qtext.h"
+#include "ui/reminderoptionspage.h"
+#include "ui/windowplaces.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace furwatch {
+
+namespace {
+
+constexpr int OptionsPageIndex = 1;
+
+} // namespace
+
+TMainWindow::TMainWindow(TBoxes& boxes, TClock& clock, const TDateTimeForm& form,
+                         std::string settingsPath, QWidget* parent)
+    : QWidget(parent), Boxes_(boxes), ClockSource_(clock) {
+    setObjectName(QStringLiteral("MainWindow"));
+    setWindowTitle(QStringLiteral("Furwatch"));
+    setFont(SansFont(13));
+    setFixedSize(PlaceOf("MainWindow", MainWindowPlaces()).size());
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    Document_ = new TListDocument(boxes, clock, std::move(settingsPath), this);
+
+    Notebook_ = new QTabWidget(this);
+    Place(*Notebook_, "Notebook", MainWindowPlaces());
+    Notebook_->tabBar()->setFont(SansFont(11));
+    PetListPage_ = new TPetListPage(form);
+    Notebook_->addTab(PetListPage_, QStringLiteral("Pet List"));
+    OptionsPage_ = new TReminderOptionsPage;
+    Notebook_->addTab(OptionsPage_, QStringLiteral("Reminder Options"));
+    auto* blankPage = new QWidget;
+    blankPage->setObjectName(QStringLiteral("BlankPage"));
+    Notebook_->addTab(blankPage, QStringLiteral("Blank Page"));
+    auto* blankLabel = new QLabel(QStringLiteral("This page intentionally left blank."), blankPage);
+    blankLabel->setFont(ArialFont(13));
+    Place(*blankLabel, "BlankPageLabel", MainWindowPlaces());
+    Notebook_->setCurrentIndex(0);
+
+    Clock_ = new TBirthdayClock(PetListPage_->DateLabel(), PetListPage_->TimeLabel(),
+                                Document_->State(), boxes, clock, form, this);
+    ConnectCommands();
+}
+
+TMainWindow::~TMainWindow() = default;
+
+void TMainWindow::ConnectCommands() {
+    const auto guarded = [this](void (TMainWindow::*command)()) {
+        return [this, command] {
+            Guarded([this, command] { (this->*command)(); });
+        };
+    };
+    const auto document = [this](void (TListDocument::*command)()) {
+        return [this, command] {
+            Guarded([this, command] { (Document_->*command)(); });
+        };
+    };
+    connect(PetListPage_, &TPetListPage::AddRequested, this, guarded(&TMainWindow::AddEntry));
+    connect(PetListPage_, &TPetListPage::EditRequested, this,
+            guarded(&TMainWindow::EditCurrentEntry));
+    connect(PetListPage_, &TPetListPage::TestRequested, this, [this] { RunReminderTest(); });
+    connect(PetListPage_, &TPetListPage::NewRequested, this, document(&TListDocument::New));
+    connect(PetListPage_, &TPetListPage::OpenRequested, this, document(&TListDocument::OpenFile));
+    connect(PetListPage_, &TPetListPage::SaveRequested, this, document(&TListDocument::Save));
+    connect(PetListPage_, &TPetListPage::AgeReportRequested, this,
+            guarded(&TMainWindow::ReportAge));
+    connect(Document_, &TListDocument::changed, this, guarded(&TMainWindow::RefreshGrid));
+    connect(Document_, &TListDocument::titleChanged, this,
+            [this] { setWindowTitle(Document_->Title()); });
+
+    QTabBar* tabs = Notebook_->tabBar();
+    // A click on a tab gives the tab row the focus, so that the arrow keys go on from there.
+    tabs->setFocusPolicy(Qt::StrongFocus);
+    tabs->installEventFilter(this);
+    // currentChanged comes after the switch; LastPage_ still names the page being left.
+    connect(Notebook_, &QTabWidget::currentChanged, this, [this](int index) {
+        PageChanged(index);
+        LastPage_ = index;
+    });
+}
+
+void TMainWindow::Guarded(const std::function<void()>& handler) {
+    RunGuarded(Boxes_, handler);
+}
+
+void TMainWindow::Start(std::string_view command) {
+    // The clock ticks from here on, also inside the boxes of start-up.
+    Clock_->Start();
+    Document_->LoadAtStart();
+    OptionsPage_->SetOptions(Document_->Settings());
+    Guarded([this] { RefreshGrid(); });
+    if (Document_->Settings().TestOnLoad != 0)
+        RunReminderTest();
+
+    if (command == "test") {
+        if (Document_->Settings().TestOnLoad == 0)
+            RunReminderTest();
+        // quit() would close the window and so run the close query; exit() does not.
+        QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
+    }
+    EditDialog_ = std::make_unique<TPetEditDialog>(Boxes_);
+}
+
+void TMainWindow::RefreshGrid() {
+    PetListPage_->Refresh(Document_->State());
+}
+
+void TMainWindow::RunReminderTest() {
+    Guarded([this] {
+        BirthdayReminders(Document_->State(), ClockSource_, [this](const std::string& message) {
+            Boxes_.ShowMessage(FromCp1252(message));
+        });
+    });
+}
+
+void TMainWindow::AddEntry() {
+    if (!Document_->AddEntry())
+        Boxes_.ShowMessage(QString::fromLatin1(PetLimitMessage));
+    const int last = Document_->State().PetCount;
+    PetListPage_->SetCurrentRow(last);
+    EditEntry(last);
+}
+
+void TMainWindow::EditCurrentEntry() {
+    const int i = PetListPage_->CurrentRow();
+    // After an empty list the grid's row 0 can be current, and it is no entry.
+    if (i < 1 || i > Document_->State().PetCount) {
+        Boxes_.ShowMessage(QString::fromLatin1(SelectEntryMessage));
+        return;
+    }
+    EditEntry(i);
+}
+
+void TMainWindow::EditEntry(int i) {
+    TEditModel& model = EditDialog_->Model();
+    FillEditModel(model, Document_->State().Pets[i], ToCp1252(PetListPage_->StatusText(i)));
+    EditDialog_->ShowModal();
+    Document_->ApplyEdit(i, model);
+}
+
+void TMainWindow::ReportAge() {
+    const int row = PetListPage_->CurrentRow();
+    const TState& state = Document_->State();
+    if (row < 1 || row > state.PetCount)
+        return;
+    if (const auto report = AgeReport(state.Pets[row], ClockSource_.Today()))
+        Boxes_.ShowMessage(FromCp1252(*report));
+}
+
+void TMainWindow::PageChanged(int) {
+    if (LastPage_ == OptionsPageIndex)
+        StoreOptions();
+}
+
+void TMainWindow::StoreOptions() {
+    Document_->SetOptions(OptionsPage_->Options());
+}
+
+void TMainWindow::ShowTitle() {
+    if (!isMinimized())
+        setWindowTitle(Document_->Title());
+}
+
+void TMainWindow::closeEvent(QCloseEvent* event) {
+    // The session's end closes through a quit request, after commitData asked.
+    bool canClose = Document_->Quitting();
+    if (!canClose)
+        Guarded([&] { canClose = Document_->QueryClose(); });
+    if (!canClose) {
+        event->ignore();
+        return;
+    }
+    // Options still being edited on their page would otherwise be lost at close.
+    if (Notebook_->currentIndex() == OptionsPageIndex)
+        StoreOptions();
+    Document_->WriteSettings();
+    event->accept();
+}
+
+void TMainWindow::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    ShowTitle();
+}
+
+void TMainWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // A restored window need not repaint this widget itself, only its children.
+    if (event->type() == QEvent::WindowStateChange)
+        ShowTitle();
+}
+
+bool TMainWindow::eventFilter(QObject* watched, QEvent* event) {
+    // The tab bar's own arrow keys stop at the ends and leave Up and Down alone; here all
+    // four wrap around.
+    if (watched != Notebook_->tabBar() || event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    int step = 0;
+    switch (static_cast<const QKeyEvent*>(event)->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        step = -1;
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        step = 1;
+        break;
+    default:
+        return QWidget::eventFilter(watched, event);
+    }
+    const int count = Notebook_->count();
+    Notebook_->setCurrentIndex((Notebook_->currentIndex() + step + count) % count);
+    return true;
+}
+
+} // namespace furwatch

@@ -1,0 +1,90 @@
+#pragma once
+// The main window: a notebook of the pet list, the reminder options and a blank page.
+
+#include "core/datetime.h"
+#include "core/datetimeform.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class QTabWidget;
+
+namespace furwatch {
+
+class TBirthdayClock;
+class TBoxes;
+class TListDocument;
+class TPetEditDialog;
+class TPetListPage;
+class TReminderOptionsPage;
+
+/// Shows the list document and runs its commands; the pages, the clock and the edit dialog
+/// are parts of their own. Construction builds the window only: Start does the work of
+/// start-up.
+class TMainWindow final : public QWidget {
+    Q_OBJECT
+
+public:
+    /// `settingsPath` is "pet.dat" of the start folder.
+    TMainWindow(TBoxes& boxes, TClock& clock, const TDateTimeForm& form, std::string settingsPath,
+                QWidget* parent = nullptr);
+    ~TMainWindow() override;
+
+    /// Start-up, once, before the window is shown: the clock starts; the settings and the
+    /// list are read, the options shown, the grid filled and the test on loading run; with
+    /// the word "test" the reminder test runs unless it ran and the program's end is
+    /// queued; then the edit dialog is made. Every step's failure is shown and start-up
+    /// goes on.
+    void Start(std::string_view command);
+
+    const TListDocument& Document() const { return *Document_; }
+    TListDocument& Document() { return *Document_; }
+    /// The edit dialog; it exists from Start on.
+    TPetEditDialog& EditDialog() { return *EditDialog_; }
+    TBirthdayClock& BirthdayClock() { return *Clock_; }
+
+    /// The grid and the totals follow the table.
+    void RefreshGrid();
+    /// The reminder test, its failure shown in the error box.
+    void RunReminderTest();
+    /// Add: a new entry (or the limit message), then the editor on the last entry.
+    void AddEntry();
+    /// Edit: the editor on the entry of the grid's current row.
+    void EditCurrentEntry();
+    /// Fills the dialog from entry i, shows it and copies a changed entry back.
+    void EditEntry(int i);
+    /// Enter on the grid: the age of the current row's entry.
+    void ReportAge();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ConnectCommands();
+    /// Leaving the options page copies its controls into the settings.
+    void PageChanged(int index);
+    void StoreOptions();
+    void ShowTitle();
+    void Guarded(const std::function<void()>& handler);
+
+    TBoxes& Boxes_;
+    TClock& ClockSource_;
+    TListDocument* Document_ = nullptr;
+    QTabWidget* Notebook_ = nullptr;
+    TPetListPage* PetListPage_ = nullptr;
+    TReminderOptionsPage* OptionsPage_ = nullptr;
+    TBirthdayClock* Clock_ = nullptr;
+    /// Owned here, not by Qt: a Qt parent would make it a transient child of this window and
+    /// change its stacking.
+    std::unique_ptr<TPetEditDialog> EditDialog_;
+    int LastPage_ = 0; ///< the page shown before a change
+};
+
+} // namespace furwatch

@@ -1,0 +1,89 @@
+#include "ui/petgridview.h"
+
+#include "ui/fonts.h"
+#include "ui/petgridheader.h"
+#include "ui/pettablemodel.h"
+
+#include <QScrollBar>
+
+namespace furwatch {
+
+namespace {
+
+bool AlignFirstSection(QHeaderView* header, const QScrollBar* bar) {
+    if (bar->maximum() == 0 || bar->value() != bar->maximum())
+        return false;
+    const int before = header->offset();
+    header->setOffsetToSectionPosition(bar->value());
+    return header->offset() != before;
+}
+
+} // namespace
+
+TPetGridView::TPetGridView(TPetTableModel& model, QWidget* parent) : QTableView(parent) {
+    // Both headers are settled before there are sections, so Qt's hint is never asked for;
+    // the grid has no row titles.
+    verticalHeader()->hide();
+    setHorizontalHeader(new TPetGridHeader(Qt::Horizontal, this));
+    // The face before the model: once a model is set, a new font of the view no longer
+    // reaches the header band.
+    setFont(ArialFont(12));
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Text, Qt::black);
+    setPalette(palette);
+    setModel(&model);
+
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setTabKeyNavigation(false); // Tab goes on to the buttons
+    setWordWrap(false);
+    setTextElideMode(Qt::ElideNone);
+    setCornerButtonEnabled(false);
+    // Whole rows and columns scroll, so the readout can count sections from the edges.
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+
+    QHeaderView* rows = verticalHeader();
+    rows->setMinimumSectionSize(1);
+    rows->setDefaultSectionSize(RowPitch);
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+
+    QHeaderView* header = horizontalHeader();
+    header->setDefaultSectionSize(ColumnPitch);
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setSectionsClickable(false);
+    header->setHighlightSections(false);
+    header->setStretchLastSection(false);
+    header->setFixedHeight(RowPitch);
+    setRowHidden(0, true);
+    setCurrentIndex(model.index(1, 0));
+}
+
+bool TPetGridView::HasHeaderRow() const {
+    return !horizontalHeader()->isHidden();
+}
+
+void TPetGridView::DropHeaderRow() {
+    horizontalHeader()->hide();
+    setRowHidden(0, false);
+}
+
+void TPetGridView::scrollContentsBy(int dx, int dy) {
+    QTableView::scrollContentsBy(dx, dy);
+    AlignFirstSections();
+}
+
+void TPetGridView::updateGeometries() {
+    QTableView::updateGeometries();
+    AlignFirstSections();
+}
+
+void TPetGridView::AlignFirstSections() {
+    const bool moved = AlignFirstSection(horizontalHeader(), horizontalScrollBar()) |
+                       AlignFirstSection(verticalHeader(), verticalScrollBar());
+    if (moved)
+        viewport()->update();
+}
+
+} // namespace furwatch

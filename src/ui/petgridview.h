@@ -1,0 +1,42 @@
+#pragma once
+// The pet list grid's view.
+
+#include <QTableView>
+
+namespace furwatch {
+
+class TPetTableModel;
+
+/// A table view that scrolls by whole columns and rows and keeps the first one shown at
+/// the edge also at the end of the range, where Qt would push the last one against the far
+/// edge; the cell readout counts from that edge. Row 0 is a header band while the grid has
+/// one: the horizontal header plays it and row 0 stays hidden under it, so model row r is
+/// grid row r at all times. Once an empty list has been shown the header goes for good and
+/// row 0 becomes an ordinary blank row.
+class TPetGridView final : public QTableView {
+    Q_OBJECT
+
+public:
+    /// A cell is 50 x 18 pixels; each section is one pixel longer than its cell, since Qt
+    /// draws the grid line inside the section.
+    static constexpr int CellWidth = 50;
+    static constexpr int CellHeight = 18;
+    static constexpr int ColumnPitch = CellWidth + 1;
+    static constexpr int RowPitch = CellHeight + 1;
+
+    TPetGridView(TPetTableModel& model, QWidget* parent);
+
+    /// True while row 0 is the header band.
+    bool HasHeaderRow() const;
+    /// Gives up the header band for good: row 0 shows as a blank row.
+    void DropHeaderRow();
+
+protected:
+    void scrollContentsBy(int dx, int dy) override;
+    void updateGeometries() override;
+
+private:
+    void AlignFirstSections();
+};
+
+} // namespace furwatch

@@ -1,0 +1,111 @@
+#include "ui/pettablemodel.h"
+
+#include "ui/qtext.h"
+
+#include <bit>
+#include <cstdint>
+
+namespace furwatch {
+
+namespace {
+
+constexpr int StatusColumn = 6;
+
+bool SameEntry(const TPet& a, const TPet& b) {
+    // Bit for bit: a NaN birth date read from a file is the same entry again.
+    return a.Name == b.Name && a.Source == b.Source && a.Status == b.Status &&
+           std::bit_cast<std::uint64_t>(a.BirthDate) == std::bit_cast<std::uint64_t>(b.BirthDate) &&
+           a.Actual == b.Actual && a.Calc == b.Calc && a.Price == b.Price && a.TaxRate == b.TaxRate;
+}
+
+} // namespace
+
+TPetTableModel::TPetTableModel(const TDateTimeForm& form, QObject* parent)
+    : QAbstractTableModel(parent), Form_(form), Rows_(2) {}
+
+int TPetTableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(Rows_.size());
+}
+
+int TPetTableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : GridColumns;
+}
+
+const std::array<QString, GridColumns>& TPetTableModel::TextsOf(const TRow& row) const {
+    if (!row.Texts) {
+        const TRowTexts texts = RowTexts(*row.Entry, Form_);
+        std::array<QString, GridColumns> shown;
+        for (int c = 0; c < GridColumns; ++c) {
+            if (texts[c])
+                shown[c] = FromCp1252(*texts[c]);
+        }
+        row.Texts = std::move(shown);
+    }
+    return *row.Texts;
+}
+
+QVariant TPetTableModel::data(const QModelIndex& index, int role) const {
+    if (role != Qt::DisplayRole || !index.isValid())
+        return {};
+    const TRow& row = Rows_[index.row()];
+    if (index.column() == StatusColumn)
+        return row.Status.isNull() ? QVariant() : QVariant(row.Status);
+    if (!row.Entry)
+        return {};
+    return TextsOf(row)[index.column()];
+}
+
+QVariant TPetTableModel::headerData(int, Qt::Orientation, int role) const {
+    // The header band carries no titles.
+    return role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
+}
+
+Qt::ItemFlags TPetTableModel::flags(const QModelIndex& index) const {
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
+
+void TPetTableModel::Refill(const TState& state) {
+    const int wanted = state.PetCount + 1;
+    const int held = rowCount();
+    if (wanted > held) {
+        beginInsertRows({}, held, wanted - 1);
+        Rows_.resize(wanted);
+        endInsertRows();
+    } else if (wanted < held) {
+        // The removed rows forget what they showed.
+        beginRemoveRows({}, wanted, held - 1);
+        Rows_.resize(wanted);
+        endRemoveRows();
+    }
+
+    int firstChanged = -1;
+    const auto tellChanged = [&](int end) {
+        if (firstChanged >= 0)
+            emit dataChanged(index(firstChanged, 0), index(end - 1, GridColumns - 1),
+                             {Qt::DisplayRole});
+        firstChanged = -1;
+    };
+    for (int i = 1; i < wanted; ++i) {
+        const TPet& entry = state.Pets[i];
+        TRow& row = Rows_[i];
+        if (row.Entry && SameEntry(*row.Entry, entry)) {
+            tellChanged(i);
+            continue;
+        }
+        row.Entry = entry;
+        row.Texts.reset();
+        if (const auto status = furwatch::StatusText(entry.Status))
+            row.Status = FromCp1252(*status);
+        if (firstChanged < 0)
+            firstChanged = i;
+    }
+    tellChanged(wanted);
+}
+
+QString TPetTableModel::StatusText(int row) const {
+    if (row < 0 || row >= rowCount())
+        return {};
+    return Rows_[row].Status;
+}
+
+} // namespace furwatch

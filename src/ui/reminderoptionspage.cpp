@@ -1,0 +1,89 @@
+#include "ui/reminderoptionspage.h"
+
+#include "ui/daysspin.h"
+#include "ui/fonts.h"
+#include "ui/windowplaces.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+
+#include <algorithm>
+
+namespace furwatch {
+
+namespace {
+
+QGroupBox* Group(QWidget* page, const char* objectName, const char* caption) {
+    auto* box = new QGroupBox(QString::fromLatin1(caption), page);
+    box->setFont(SansFont(11, true));
+    Place(*box, objectName, MainWindowPlaces());
+    return box;
+}
+
+void Caption(QWidget* page, const char* objectName, const char* caption) {
+    auto* label = new QLabel(QString::fromLatin1(caption), page);
+    label->setFont(SansFont(11, true));
+    Place(*label, objectName, MainWindowPlaces());
+}
+
+TDaysSpin* DaysSpin(QWidget* page, const char* objectName) {
+    auto* spin = new TDaysSpin(page);
+    Place(*spin, objectName, MainWindowPlaces());
+    return spin;
+}
+
+} // namespace
+
+TReminderOptionsPage::TReminderOptionsPage(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("ReminderOptionsPage"));
+    QGroupBox* general = Group(this, "GeneralOptionsGroup", "General Options");
+    AddSwitch(general, "TestOnLoadBox", "Furwatch loading", &TSettings::TestOnLoad);
+    AddSwitch(general, "SkipDeadPetsBox", "Don't test dead pets", &TSettings::SkipDeadPets);
+    AddSwitch(general, "TimeAlarmBox", "Time alarm", &TSettings::TimeAlarm);
+    QGroupBox* loading = Group(this, "LoadingOptionsGroup", "Loading Options");
+    AddSwitch(loading, "AdvanceRemindersBox", "Advance Reminders", &TSettings::AdvanceReminders);
+    AddSwitch(loading, "SameDayRemindersBox", "Same Day Reminders", &TSettings::SameDayReminders);
+    AddSwitch(loading, "BelatedRemindersBox", "Belated Reminders", &TSettings::BelatedReminders);
+
+    Caption(this, "DaysBeforeLabel", "Days Before");
+    DaysBeforeSpin_ = DaysSpin(this, "DaysBeforeSpin");
+    Caption(this, "DaysAfterLabel", "Days After");
+    DaysAfterSpin_ = DaysSpin(this, "DaysAfterSpin");
+
+    QWidget* previous = nullptr;
+    for (const TSwitch& item : Switches_) {
+        if (previous)
+            QWidget::setTabOrder(previous, item.Box);
+        previous = item.Box;
+    }
+    QWidget::setTabOrder(previous, DaysBeforeSpin_);
+    QWidget::setTabOrder(DaysBeforeSpin_, DaysAfterSpin_);
+}
+
+QCheckBox* TReminderOptionsPage::AddSwitch(QWidget* group, const char* objectName,
+                                           const char* caption, std::uint8_t TSettings::*field) {
+    auto* box = new QCheckBox(QString::fromLatin1(caption), group);
+    box->setFont(SansFont(13));
+    Place(*box, objectName, MainWindowPlaces());
+    Switches_.push_back({box, field});
+    return box;
+}
+
+TSettings TReminderOptionsPage::Options() const {
+    TSettings options{};
+    for (const TSwitch& item : Switches_)
+        options.*item.Field = item.Box->isChecked() ? 1 : 0;
+    options.DaysBefore = static_cast<std::int8_t>(DaysBeforeSpin_->value());
+    options.DaysAfter = static_cast<std::int8_t>(DaysAfterSpin_->value());
+    return options;
+}
+
+void TReminderOptionsPage::SetOptions(const TSettings& settings) {
+    for (const TSwitch& item : Switches_)
+        item.Box->setChecked(settings.*item.Field != 0);
+    DaysBeforeSpin_->setValue(std::clamp<int>(settings.DaysBefore, 1, 10));
+    DaysAfterSpin_->setValue(std::clamp<int>(settings.DaysAfter, 1, 10));
+}
+
+} // namespace furwatch

@@ -1,0 +1,475 @@
+// The "Edit Pet" dialog driven as a user would, headless.
+
+#include "core/datetime.h"
+#include "core/entryedit.h"
+#include "support/fakeboxes.h"
+#include "support/find.h"
+#include "support/modal.h"
+#include "ui/cp1252validator.h"
+#include "ui/focusgroupbox.h"
+#include "ui/maskedit.h"
+#include "ui/peteditdialog.h"
+#include "ui/qtboxes.h"
+#include "ui/quantityedit.h"
+#include "ui/spinbutton.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace furwatch;
+using namespace furwatch::test;
+
+namespace {
+
+using F = TEditField;
+
+const char* InvalidInput = "Invalid input value.  Use escape key to abandon changes";
+
+TPet Rex() {
+    TPet pet;
+    pet.Name = "Rex";
+    pet.Source = "Shop";
+    pet.BirthDate = EncodeDate(1995, 7, 4) + EncodeTime(9, 5, 7, 250);
+    pet.Actual = 3;
+    pet.Calc = 2;
+    pet.Price = 150;
+    pet.TaxRate = 55;
+    return pet;
+}
+
+// The dialog filled with Rex as the entry editing fills it, shown and active.
+struct TDialog {
+    explicit TDialog(TBoxes& boxes) : Form(boxes) {
+        FillEditModel(Form.Model(), Rex(), "Alive");
+        Form.show();
+        QApplication::setActiveWindow(&Form);
+    }
+    QWidget* Focus() const { return QApplication::focusWidget(); }
+    TPetEditDialog Form;
+};
+
+struct TFakeDialog {
+    TFakeBoxes Boxes;
+    TDialog Dialog{Boxes};
+    TPetEditDialog& Form = Dialog.Form;
+};
+
+// Shows errors in the real box and closes it as soon as it is up.
+class TClosingBoxes final : public TBoxes {
+public:
+    void ShowMessage(const QString& text) override { Messages << text; }
+    void ShowError(const QString& message) override {
+        Errors << message;
+        OnNextModal([](QWidget* box) {
+            qobject_cast<QMessageBox*>(box)->button(QMessageBox::Ok)->click();
+        });
+        TQtBoxes().ShowError(message);
+    }
+    TAnswer AskWarning(const QString&) override { return TAnswer::Cancel; }
+    QStringList Messages;
+    QStringList Errors;
+};
+
+// One arrow half of a spin button.
+QToolButton* Half(const QWidget& dialog, const char* spin, const char* half) {
+    return Find<QToolButton>(*Find<TSpinButton>(dialog, spin), half);
+}
+
+// The control's own name, also when the focus sits in a part of it.
+QString NameOf(QWidget* widget) {
+    for (; widget; widget = widget->parentWidget())
+        if (!widget->objectName().isEmpty() && !widget->objectName().startsWith(u"qt_"))
+            return widget->objectName();
+    return {};
+}
+
+} // namespace
+
+class TestPetEditDialog : public QObject {
+    Q_OBJECT
+
+private slots:
+    void windowIsAFixedDialogOnTop() {
+        TFakeBoxes boxes;
+        TPetEditDialog form(boxes);
+        QCOMPARE(form.windowTitle(), QStringLiteral("Edit Pet"));
+        QCOMPARE(form.minimumSize(), QSize(335, 179));
+        QCOMPARE(form.maximumSize(), QSize(335, 179));
+        const Qt::WindowFlags flags = form.windowFlags();
+        QVERIFY(flags & Qt::WindowStaysOnTopHint);
+        QVERIFY(flags & Qt::WindowCloseButtonHint);
+        QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        QCOMPARE(form.font().pixelSize(), 11);
+        QVERIFY(form.font().bold());
+        for (QLabel* label : {Find<QLabel>(form, "ActualLabel"), Find<QLabel>(form, "CalcLabel"),
+                              Find<QLabel>(form, "PriceLabel"), Find<QLabel>(form, "TaxRateLabel")})
+            QVERIFY2(!label->font().bold(), qPrintable(label->objectName()));
+        QVERIFY(Find<QPushButton>(form, "OkButton")->isDefault());
+    }
+
+    void controlsHaveTheirPlaces_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("parent");
+        QTest::addColumn<QRect>("place"); // width -1: a label that sizes itself
+        QTest::addColumn<QString>("text");
+        const auto row = [](const char* name, const char* parent, QRect place, const char* text) {
+            QTest::newRow(name) << name << parent << place << text;
+        };
+        row("NameGroup", "PetEditDialog", {8, 0, 129, 57}, "Name/Type");
+        row("NameEdit", "NameGroup", {8, 21, 113, 20}, "Rex");
+        row("SourceGroup", "PetEditDialog", {8, 57, 129, 57}, "Source");
+        row("SourceEdit", "SourceGroup", {8, 21, 113, 20}, "Shop");
+        row("QuantityGroup", "PetEditDialog", {8, 114, 129, 59}, "Quantity");
+        row("ActualLabel", "QuantityGroup", {8, 14, -1, -1}, "Actual");
+        row("CalcLabel", "QuantityGroup", {64, 14, -1, -1}, "Calc");
+        row("ActualEdit", "QuantityGroup", {8, 27, 40, 22}, "3");
+        row("CalcEdit", "QuantityGroup", {64, 27, 40, 22}, "2");
+        row("BirthDateGroup", "PetEditDialog", {144, 0, 97, 49}, "Birthdate");
+        row("DateEdit", "BirthDateGroup", {8, 16, 81, 20}, "_7/_4/1995");
+        row("BirthTimeGroup", "PetEditDialog", {144, 49, 97, 49}, "Time");
+        row("TimeEdit", "BirthTimeGroup", {8, 16, 81, 20}, "_9:_5:_7");
+        row("PriceGroup", "PetEditDialog", {144, 98, 182, 75}, "Price Info");
+        row("PriceLabel", "PriceGroup", {7, 14, -1, -1}, "Price Ea.");
+        row("TaxRateLabel", "PriceGroup", {95, 14, -1, -1}, "Tax Rate");
+        row("PriceEdit", "PriceGroup", {8, 27, 57, 20}, "$1.50");
+        row("PriceSpin", "PriceGroup", {67, 27, 19, 20}, "");
+        row("TaxRateEdit", "PriceGroup", {96, 27, 57, 20}, "5.5%");
+        row("TaxRateSpin", "PriceGroup", {155, 27, 19, 20}, "");
+        row("StatusCombo", "PetEditDialog", {249, 74, 75, 21}, "Alive");
+        row("OkButton", "PetEditDialog", {249, 8, 77, 27}, "OK");
+        row("CancelButton", "PetEditDialog", {249, 40, 77, 27}, "Cancel");
+    }
+
+    void controlsHaveTheirPlaces() {
+        QFETCH(QString, name);
+        QFETCH(QString, parent);
+        QFETCH(QRect, place);
+        QFETCH(QString, text);
+        TFakeDialog d;
+        auto* control = d.Form.findChild<QWidget*>(name);
+        QVERIFY(control);
+        QCOMPARE(control->parentWidget()->objectName(), parent);
+        if (place.width() < 0)
+            QCOMPARE(control->pos(), place.topLeft());
+        else
+            QCOMPARE(control->geometry(), place);
+        QString shown;
+        if (auto* box = qobject_cast<QGroupBox*>(control))
+            shown = box->title();
+        else if (auto* label = qobject_cast<QLabel*>(control))
+            shown = label->text();
+        else if (auto* button = qobject_cast<QPushButton*>(control))
+            shown = button->text();
+        else if (auto* combo = qobject_cast<QComboBox*>(control))
+            shown = combo->currentText();
+        else if (auto* spin = qobject_cast<QSpinBox*>(control))
+            shown = QString::number(spin->value());
+        else if (auto* edit = qobject_cast<QLineEdit*>(control))
+            shown = edit->displayText();
+        QCOMPARE(shown, text);
+    }
+
+    void tabGoesThroughTheFieldsInOrder() {
+        TFakeDialog d;
+        QVERIFY(QTest::qWaitForWindowActive(&d.Form));
+        QCOMPARE(d.Dialog.Focus(),
+                 Find<QGroupBox>(d.Form, "NameGroup")); // activation: the frame, not the field
+        QStringList order;
+        for (int k = 0; k < 12; ++k) {
+            QTest::keyClick(d.Dialog.Focus(), Qt::Key_Tab);
+            order << NameOf(d.Dialog.Focus());
+        }
+        QCOMPARE(order, (QStringList{"NameEdit", "SourceEdit", "ActualEdit", "CalcEdit", "DateEdit",
+                                     "TimeEdit", "PriceEdit", "TaxRateEdit", "StatusCombo",
+                                     "OkButton", "CancelButton", "NameEdit"}));
+    }
+
+    void showModalActivatesOnceAndOkClosesUnchanged() {
+        TFakeBoxes boxes;
+        TPetEditDialog form(boxes);
+        FillEditModel(form.Model(), Rex(), "Alive");
+        form.Model().MarkChanged(); // the filling counts for nothing
+        bool checked = false;
+        OnNextModal([&](QWidget* modal) {
+            const auto check = [&] {
+                QCOMPARE(modal, &form);
+                QVERIFY(QTest::qWaitForWindowActive(&form));
+                QCOMPARE(QApplication::focusWidget(), Find<QGroupBox>(form, "NameGroup"));
+                QCOMPARE(Find<QLineEdit>(form, "PriceEdit")->text(), QStringLiteral("$1.50"));
+                QCOMPARE(Find<QLineEdit>(form, "TaxRateEdit")->text(), QStringLiteral("5.5%"));
+                QCOMPARE(form.Model().SavedDateText(), std::string(" 7/ 4/1995"));
+                QVERIFY(!form.Model().Changed());
+                checked = true;
+            };
+            check();
+            QTest::keyClick(Find<QGroupBox>(form, "NameGroup"), Qt::Key_Return);
+            if (form.isVisible())
+                form.done(QDialog::Rejected); // a failed check must not leave the loop running
+        });
+        form.ShowModal();
+        QVERIFY(checked);
+        QVERIFY(!form.isVisible());
+        QVERIFY(!form.Model().Changed());
+        QVERIFY(boxes.Messages.isEmpty());
+
+        // Hidden, it keeps its contents; the next showing activates afresh.
+        QCOMPARE(Find<QLineEdit>(form, "NameEdit")->text(), QStringLiteral("Rex"));
+        form.Model().SetPrice(999);
+        form.show();
+        QCOMPARE(Find<QLineEdit>(form, "PriceEdit")->text(), QStringLiteral("$9.99"));
+        QVERIFY(!form.Model().Changed());
+    }
+
+    void arrowKeysStepPriceAndRate_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("rate");
+        const int none = Qt::NoModifier;
+        QTest::newRow("price Right") << "PriceEdit" << int(Qt::Key_Right) << none << "$1.51"
+                                     << "5.5%";
+        QTest::newRow("price Shift+Right")
+            << "PriceEdit" << int(Qt::Key_Right) << int(Qt::ShiftModifier) << "$1.51"
+            << "5.5%";
+        QTest::newRow("price Left") << "PriceEdit" << int(Qt::Key_Left) << none << "$1.49"
+                                    << "5.5%";
+        QTest::newRow("price Up") << "PriceEdit" << int(Qt::Key_Up) << none << "$2.50"
+                                  << "5.5%";
+        QTest::newRow("price Down") << "PriceEdit" << int(Qt::Key_Down) << none << "$0.50"
+                                    << "5.5%";
+        QTest::newRow("rate Up") << "TaxRateEdit" << int(Qt::Key_Up) << none << "$1.50"
+                                 << "5.6%";
+        QTest::newRow("price Alt+Up")
+            << "PriceEdit" << int(Qt::Key_Up) << int(Qt::AltModifier) << "$2.50"
+            << "5.5%";
+        QTest::newRow("rate Ctrl+Down")
+            << "TaxRateEdit" << int(Qt::Key_Down) << int(Qt::ControlModifier) << "$1.50"
+            << "5.4%";
+        QTest::newRow("rate Left") << "TaxRateEdit" << int(Qt::Key_Left) << none << "$1.50"
+                                   << "5.5%";
+        QTest::newRow("rate Right") << "TaxRateEdit" << int(Qt::Key_Right) << none << "$1.50"
+                                    << "5.5%";
+    }
+
+    void arrowKeysStepPriceAndRate() {
+        QFETCH(QString, box);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, price);
+        QFETCH(QString, rate);
+        TFakeDialog d;
+        auto* edit = d.Form.findChild<QLineEdit*>(box);
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(Find<QLineEdit>(d.Form, "PriceEdit")->text(), price);
+        QCOMPARE(Find<QLineEdit>(d.Form, "TaxRateEdit")->text(), rate);
+        QCOMPARE(d.Form.Model().Changed(), price != "$1.50" || rate != "5.5%");
+    }
+
+    void keyStepsLeaveTheCaretToTheBox() {
+        TFakeDialog d;
+        d.Form.Model().SetPrice(0);
+        d.Form.Model().Activate();
+        Find<QLineEdit>(d.Form, "PriceEdit")->setCursorPosition(5);
+        QTest::keyClick(Find<QLineEdit>(d.Form, "PriceEdit"),
+                        Qt::Key_Left); // no step at 0, the caret moves
+        QCOMPARE(Find<QLineEdit>(d.Form, "PriceEdit")->text(), QStringLiteral("$0.00"));
+        QCOMPARE(Find<QLineEdit>(d.Form, "PriceEdit")->cursorPosition(), 4);
+        QVERIFY(!d.Form.Model().Changed());
+        QTest::keyClick(Find<QLineEdit>(d.Form, "PriceEdit"), Qt::Key_Left);
+        QCOMPARE(Find<QLineEdit>(d.Form, "PriceEdit")->cursorPosition(), 3);
+        QTest::keyClick(Find<QLineEdit>(d.Form, "PriceEdit"), Qt::Key_Right);
+        QCOMPARE(Find<QLineEdit>(d.Form, "PriceEdit")->text(), QStringLiteral("$0.01"));
+        QCOMPARE(Find<QLineEdit>(d.Form, "PriceEdit")->cursorPosition(), 4);
+    }
+
+    void spinButtonsStepOnReleaseAndRepeatWhileHeld() {
+        TFakeDialog d;
+        QTest::mouseClick(Half(d.Form, "PriceSpin", "UpHalf"), Qt::LeftButton);
+        QCOMPARE(Find<QLineEdit>(d.Form, "PriceEdit")->text(), QStringLiteral("$1.51"));
+        QTest::mouseClick(Half(d.Form, "TaxRateSpin", "DownHalf"), Qt::LeftButton);
+        QCOMPARE(Find<QLineEdit>(d.Form, "TaxRateEdit")->text(), QStringLiteral("5.4%"));
+        QVERIFY(d.Form.Model().Changed());
+
+        QTest::mousePress(Half(d.Form, "PriceSpin", "DownHalf"), Qt::LeftButton);
+        QCOMPARE(d.Form.Model().Price(), 151); // a press alone is no step
+        QTest::qWait(300);
+        QCOMPARE(d.Form.Model().Price(), 151);
+        QTRY_VERIFY(d.Form.Model().Price() <= 149); // 400 ms, then every 100 ms
+        const int held = d.Form.Model().Price();
+        QTest::mouseRelease(Half(d.Form, "PriceSpin", "DownHalf"), Qt::LeftButton);
+        QVERIFY(d.Form.Model().Price() < held);
+    }
+
+    void typedPriceTextIsReplacedByTheNextStep() {
+        TFakeDialog d;
+        Find<QLineEdit>(d.Form, "PriceEdit")->selectAll();
+        QTest::keyClicks(Find<QLineEdit>(d.Form, "PriceEdit"), QStringLiteral("abc"));
+        QVERIFY(d.Form.Model().Changed());
+        QCOMPARE(d.Form.Model().Price(), 150);
+        QTest::keyClick(Find<QLineEdit>(d.Form, "PriceEdit"), Qt::Key_Down);
+        QCOMPARE(Find<QLineEdit>(d.Form, "PriceEdit")->text(), QStringLiteral("$0.50"));
+    }
+
+    void okRefusesAnInvalidDateAndRestoresIt() {
+        TFakeDialog d;
+        QVERIFY(QTest::qWaitForWindowActive(&d.Form));
+        Find<QLineEdit>(d.Form, "NameEdit")->setText(QStringLiteral("Rex II"));
+        Find<TMaskEdit>(d.Form, "DateEdit")->setFocus(Qt::MouseFocusReason);
+        Find<TMaskEdit>(d.Form, "DateEdit")->selectAll();
+        QTest::keyClick(Find<TMaskEdit>(d.Form, "DateEdit"), Qt::Key_Backspace);
+        QTest::keyClicks(Find<TMaskEdit>(d.Form, "DateEdit"), QStringLiteral("02291995"));
+        QTest::mouseClick(Find<QPushButton>(d.Form, "OkButton"), Qt::LeftButton);
+        QCOMPARE(d.Boxes.Messages, QStringList{"You entered an invalid date or time."});
+        QVERIFY(d.Boxes.Errors.isEmpty());
+        QVERIFY(d.Form.isVisible());
+        QCOMPARE(Find<TMaskEdit>(d.Form, "DateEdit")->displayText(), QStringLiteral("_7/_4/1995"));
+        QCOMPARE(Find<QLineEdit>(d.Form, "NameEdit")->text(), QStringLiteral("Rex II"));
+        QVERIFY(d.Form.Model().Changed());
+
+        QTest::mouseClick(Find<QPushButton>(d.Form, "OkButton"), Qt::LeftButton);
+        QVERIFY(!d.Form.isVisible());
+        QCOMPARE(d.Form.result(), int(QDialog::Accepted));
+    }
+
+    void enterInATypedDateIsTheFieldsCheck() {
+        TFakeDialog d;
+        QVERIFY(QTest::qWaitForWindowActive(&d.Form));
+        Find<TMaskEdit>(d.Form, "DateEdit")->setFocus(Qt::TabFocusReason);
+        Find<TMaskEdit>(d.Form, "DateEdit")->setCursorPosition(9);
+        QTest::keyClick(Find<TMaskEdit>(d.Form, "DateEdit"), Qt::Key_Backspace);
+        QTest::keyClick(Find<TMaskEdit>(d.Form, "DateEdit"), Qt::Key_Return);
+        QCOMPARE(d.Boxes.Errors, QStringList{InvalidInput});
+        QVERIFY(d.Form.isVisible());
+        QTest::keyClick(Find<TMaskEdit>(d.Form, "DateEdit"),
+                        Qt::Key_Escape); // abandons the typing only
+        QCOMPARE(Find<TMaskEdit>(d.Form, "DateEdit")->displayText(), QStringLiteral("_7/_4/1995"));
+        QVERIFY(d.Form.isVisible());
+        QTest::keyClick(Find<TMaskEdit>(d.Form, "DateEdit"), Qt::Key_Return); // now OK's
+        QVERIFY(!d.Form.isVisible());
+        QCOMPARE(d.Form.result(), int(QDialog::Accepted));
+    }
+
+    void cancelClearsTheFlagAndCloseKeepsIt_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("Cancel button") << "button" << false;
+        QTest::newRow("Esc") << "Esc" << false;
+        QTest::newRow("close command") << "close" << true;
+        QTest::newRow("Enter on the focused Cancel button") << "cancelEnter" << false;
+        QTest::newRow("Esc on the focused OK button") << "okEsc" << false;
+        QTest::newRow("Enter in a field is OK") << "Enter" << true;
+    }
+
+    void cancelClearsTheFlagAndCloseKeepsIt() {
+        QFETCH(QString, how);
+        QFETCH(bool, changed);
+        TFakeDialog d;
+        QTest::keyClicks(Find<QLineEdit>(d.Form, "NameEdit"), QStringLiteral("y"));
+        QVERIFY(d.Form.Model().Changed());
+        if (how == "button")
+            QTest::mouseClick(Find<QPushButton>(d.Form, "CancelButton"), Qt::LeftButton);
+        else if (how == "Esc")
+            QTest::keyClick(Find<QLineEdit>(d.Form, "NameEdit"), Qt::Key_Escape);
+        else if (how == "Enter")
+            QTest::keyClick(Find<QLineEdit>(d.Form, "NameEdit"), Qt::Key_Return);
+        else if (how == "close")
+            QVERIFY(d.Form.close());
+        else {
+            QPushButton* button =
+                Find<QPushButton>(d.Form, how == "okEsc" ? "OkButton" : "CancelButton");
+            button->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(button, how == "okEsc" ? Qt::Key_Escape : Qt::Key_Return);
+        }
+        QVERIFY(!d.Form.isVisible());
+        QCOMPARE(d.Form.Model().Changed(), changed);
+        QCOMPARE(Find<QLineEdit>(d.Form, "NameEdit")->text(), QStringLiteral("Rexy"));
+    }
+
+    void typingFromAnEarlierShowingIsOver() {
+        TFakeDialog d;
+        QVERIFY(QTest::qWaitForWindowActive(&d.Form));
+        Find<TMaskEdit>(d.Form, "TimeEdit")->setFocus(Qt::TabFocusReason);
+        Find<TMaskEdit>(d.Form, "TimeEdit")->setCursorPosition(1);
+        QTest::keyClicks(Find<TMaskEdit>(d.Form, "TimeEdit"),
+                         QStringLiteral("9")); // " 9: 5: 7" again
+        QVERIFY(Find<TMaskEdit>(d.Form, "TimeEdit")->Typed());
+        QVERIFY(d.Form.close());
+
+        FillEditModel(d.Form.Model(), Rex(), "Alive"); // the same entry once more
+        d.Form.show();
+        QApplication::setActiveWindow(&d.Form);
+        QVERIFY(QTest::qWaitForWindowActive(&d.Form));
+        Find<TMaskEdit>(d.Form, "TimeEdit")->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(Find<TMaskEdit>(d.Form, "TimeEdit"),
+                        Qt::Key_Tab); // nothing typed in this showing
+        QVERIFY(d.Boxes.Errors.isEmpty());
+        QCOMPARE(d.Dialog.Focus(), Find<QLineEdit>(d.Form, "PriceEdit"));
+    }
+
+    void aBoxOverTheDialogIsNoNewActivation() {
+        TClosingBoxes boxes;
+        TDialog d(boxes);
+        QVERIFY(QTest::qWaitForWindowActive(&d.Form));
+        QTest::keyClicks(Find<QLineEdit>(d.Form, "NameEdit"), QStringLiteral("y"));
+        QTest::keyClick(Find<QLineEdit>(d.Form, "PriceEdit"), Qt::Key_Right);
+        Find<TMaskEdit>(d.Form, "DateEdit")->setFocus(Qt::TabFocusReason);
+        Find<TMaskEdit>(d.Form, "DateEdit")->setCursorPosition(9);
+        QTest::keyClick(Find<TMaskEdit>(d.Form, "DateEdit"), Qt::Key_Backspace);
+        QTest::keyClick(Find<TMaskEdit>(d.Form, "DateEdit"),
+                        Qt::Key_Tab); // the real error box opens and closes
+        QCOMPARE(boxes.Errors, QStringList{InvalidInput});
+        d.Form.activateWindow(); // the window system gives it back its activation
+        QTRY_VERIFY(QApplication::activeWindow() == &d.Form);
+        QCOMPARE(d.Focus(), Find<TMaskEdit>(d.Form, "DateEdit"));
+        QVERIFY(d.Form.Model().Changed());
+        QCOMPARE(d.Form.Model().SavedDateText(), std::string(" 7/ 4/1995"));
+        QCOMPARE(Find<QLineEdit>(d.Form, "PriceEdit")->text(), QStringLiteral("$1.51"));
+        QCOMPARE(Find<TMaskEdit>(d.Form, "DateEdit")->Text(), QStringLiteral(" 7/ 4/19 5"));
+        QTest::keyClick(Find<TMaskEdit>(d.Form, "DateEdit"),
+                        Qt::Key_Escape); // the text it had on entry
+        QCOMPARE(Find<TMaskEdit>(d.Form, "DateEdit")->Text(), QStringLiteral(" 7/ 4/1995"));
+    }
+
+    void statusPicksAndTypingBothCount() {
+        TFakeDialog d;
+        QVERIFY(QTest::qWaitForWindowActive(&d.Form));
+        QComboBox* status = Find<QComboBox>(d.Form, "StatusCombo");
+        status->showPopup();
+        QAbstractItemView* view = status->view();
+        QTRY_VERIFY(view->isVisible());
+        const QRect dead = view->visualRect(view->model()->index(1, 0));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, dead.center());
+        QCOMPARE(status->currentText(), QStringLiteral("Dead"));
+        QCOMPARE(d.Form.Model().Text(F::Status), std::string("Dead"));
+        QVERIFY(d.Form.Model().Changed());
+
+        d.Form.Model().ClearChanged();
+        status->showPopup(); // the same item again is still a pick
+        QTRY_VERIFY(view->isVisible());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, dead.center());
+        QVERIFY(d.Form.Model().Changed());
+
+        d.Form.Model().ClearChanged();
+        status->setFocus();
+        status->lineEdit()->selectAll();
+        QTest::keyClicks(status->lineEdit(), QStringLiteral("dead"));
+        QCOMPARE(status->currentText(), QStringLiteral("dead")); // no completion to "Dead"
+        QVERIFY(d.Form.Model().Changed());
+        QTest::keyClick(status->lineEdit(), Qt::Key_Return); // OK, and nothing joins the list
+        QCOMPARE(status->count(), 3);
+        QVERIFY(!d.Form.isVisible());
+    }
+};
+
+QTEST_MAIN(TestPetEditDialog)
+#include "peteditdialog_test.moc"
