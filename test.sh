@@ -5,4 +5,4 @@ root=$(cd "$(dirname "$0")" && pwd)
 "$root/scripts/deps.sh" test
 "$root/scripts/build.sh" "$root/build/test"
 cd "$root/build/test"
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "${FURWATCH_JOBS:-$(nproc)}" "$@"
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "${JOBS:-$(nproc)}" "$@"

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Configures (once) and builds the tree. Usage: scripts/build.sh BUILD_DIR [cmake options]
-# FURWATCH_JOBS limits the parallel jobs (default: one per processor).
+# JOBS=N limits the parallel jobs (default: one per processor).
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$1
@@ -8,4 +8,4 @@ shift
 if [ ! -f "$build/build.ninja" ]; then
     cmake -S "$root" -B "$build" -G Ninja "$@" >/dev/null
 fi
-cmake --build "$build" --parallel "${FURWATCH_JOBS:-$(nproc)}"
+cmake --build "$build" --parallel "${JOBS:-$(nproc)}"

@@ -4,7 +4,7 @@
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${FURWATCH_TIDY_BUILD:-$root/build/tidy}
-jobs=${FURWATCH_JOBS:-$(nproc)}
+jobs=${JOBS:-$(nproc)}
 cd "$root"
 [ $# -gt 0 ] || set -- src
 # The compile commands are all clang-tidy needs; nothing is built.

@@ -4,7 +4,7 @@
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build/werror}
-jobs=${FURWATCH_JOBS:-$(nproc)}
+jobs=${JOBS:-$(nproc)}
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_FLAGS=-Werror >/dev/null
 cmake --build "$build" --parallel "$jobs"
 echo "check-werror: built without a warning"

@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
-#include <unistd.h>
 
 #ifndef FURWATCH_PROGRAM_PATH
 #error "FURWATCH_PROGRAM_PATH must name the installed desktop program"
@@ -73,7 +72,7 @@ void RunAutostart(TAutostartAction action, std::ostream& out) {
         return;
     }
     case TAutostartAction::Off:
-        if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+        if (HostFileSystem().Unlink(path.c_str()) != 0 && errno != ENOENT)
             ThrowFileError(errno, path);
         return;
     }
