@@ -57,7 +57,7 @@ struct TWindow {
 
 } // namespace
 
-class TestPetdb : public QObject {
+class TestMainWindow : public QObject {
     Q_OBJECT
 
 private slots:
@@ -233,7 +233,7 @@ private slots:
             QTest::keyClick(box, Qt::Key_Return);
         });
         boxes.ShowMessage(QStringLiteral("<b>Rex</b>"));
-        QCOMPARE(caption, QStringLiteral("ui_petdb_test"));
+        QCOMPARE(caption, QStringLiteral("ui_mainwindow_test"));
         QCOMPARE(shown, QStringLiteral("<b>Rex</b>"));
         QVERIFY(bold);
         QCOMPARE(buttons, 1);
@@ -330,5 +330,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPetdb)
-#include "petdb_test.moc"
+QTEST_MAIN(TestMainWindow)
+#include "mainwindow_test.moc"

@@ -92,7 +92,7 @@ QString NameOf(QWidget* widget) {
 
 } // namespace
 
-class TestPetEdit : public QObject {
+class TestPetEditDialog : public QObject {
     Q_OBJECT
 
 private slots:
@@ -456,5 +456,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPetEdit)
-#include "petedit_test.moc"
+QTEST_MAIN(TestPetEditDialog)
+#include "peteditdialog_test.moc"
