@@ -79,4 +79,6 @@ void TPetGridView::AlignFirstSections() {
         viewport()->update();
 }
 
+void TPetGridView::keyboardSearch(const QString&) {}
+
 } // namespace furwatch
