@@ -3,6 +3,7 @@
 #include "core/error.h"
 #include "ui/centre.h"
 #include "ui/fonts.h"
+#include "ui/lightpalette.h"
 #include "ui/qtext.h"
 
 #include <QApplication>
@@ -51,6 +52,7 @@ void KeepCaptionReadable(QMessageBox& box) {
 
 void TQtBoxes::ShowMessage(const QString& text) {
     QDialog box(BoxOwner());
+    UseLightPalette(box);
     box.setWindowTitle(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
     box.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                        Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -87,6 +89,7 @@ void TQtBoxes::ShowMessage(const QString& text) {
 void TQtBoxes::ShowError(const QString& message) {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Furwatch"), message + u'.',
                     QMessageBox::Ok, BoxOwner());
+    UseLightPalette(box);
     box.setTextFormat(Qt::PlainText);
     KeepCaptionReadable(box);
     box.exec();
@@ -95,6 +98,7 @@ void TQtBoxes::ShowError(const QString& message) {
 TAnswer TQtBoxes::AskWarning(const QString& text) {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"), text, QMessageBox::NoButton,
                     BoxOwner());
+    UseLightPalette(box);
     box.setTextFormat(Qt::PlainText);
     // One role for all three keeps them in this order whatever the style's button layout.
     QStyle* style = box.style();

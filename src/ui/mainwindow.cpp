@@ -6,6 +6,7 @@
 #include "ui/birthdayclock.h"
 #include "ui/boxes.h"
 #include "ui/fonts.h"
+#include "ui/lightpalette.h"
 #include "ui/listdocument.h"
 #include "ui/peteditdialog.h"
 #include "ui/petlistpage.h"
@@ -35,6 +36,7 @@ TMainWindow::TMainWindow(TBoxes& boxes, TClock& clock, const TDateTimeForm& form
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Furwatch"));
     setFont(SansFont(13));
+    UseLightPalette(*this);
     setFixedSize(PlaceOf("MainWindow", MainWindowPlaces()).size());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |

@@ -9,16 +9,21 @@
 #include "support/testsupport.h"
 #include "ui/boxes.h"
 #include "ui/mainwindow.h"
+#include "ui/peteditdialog.h"
 #include "ui/petlistpage.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPalette>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -54,6 +59,39 @@ struct TWindow {
     TFixedClock Clock;
     TMainWindow Window;
 };
+
+// A desktop palette with light text on dark grey.
+QPalette DarkPalette() {
+    QPalette dark(QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::Base, QColor(0x2a, 0x2a, 0x2a));
+    dark.setColor(QPalette::Text, Qt::white);
+    dark.setColor(QPalette::WindowText, Qt::white);
+    dark.setColor(QPalette::ButtonText, Qt::white);
+    return dark;
+}
+
+// The palette a window of `kind` shows; boxes are closed again at once.
+QPalette ShownPalette(const QString& kind, TMainWindow& window) {
+    if (kind == "main window")
+        return window.palette();
+    if (kind == "grid")
+        return Grid(window)->palette();
+    if (kind == "edit dialog")
+        return window.EditDialog().palette();
+    QPalette shown;
+    OnNextModal([&](QWidget* box) {
+        shown = box->palette();
+        qobject_cast<QDialog*>(box)->done(0);
+    });
+    TQtBoxes boxes;
+    if (kind == "message box")
+        boxes.ShowMessage(QStringLiteral("Rex"));
+    else if (kind == "error box")
+        boxes.ShowError(QStringLiteral("Disk full"));
+    else
+        boxes.AskWarning(QStringLiteral("Save your changes before leaving?"));
+    return shown;
+}
 
 } // namespace
 
@@ -214,6 +252,37 @@ private slots:
         w.Window.Document().TableForTests().Settings.SameDayReminders = 1;
         QTest::mouseClick(Find<QPushButton>(w.Window, "TestButton"), Qt::LeftButton);
         QCOMPARE(w.Boxes.Messages, QStringList{"Today is New's birthday!"});
+    }
+
+    void ownWindowsKeepTheStandardLightPalette_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("dark");
+        for (const char* kind :
+             {"main window", "grid", "edit dialog", "message box", "error box", "prompt"}) {
+            QTest::addRow("%s, dark desktop", kind) << kind << true;
+            QTest::addRow("%s, default palette", kind) << kind << false;
+        }
+    }
+
+    void ownWindowsKeepTheStandardLightPalette() {
+        QFETCH(QString, kind);
+        QFETCH(bool, dark);
+        const QPalette desktop = QApplication::palette();
+        const auto restore = qScopeGuard([&] { QApplication::setPalette(desktop); });
+        if (dark)
+            QApplication::setPalette(DarkPalette());
+        TTempDir dir;
+        TWindow w(dir);
+        const QPalette shown = ShownPalette(kind, w.Window);
+        // Under the default palette the standard one is what the windows had anyway.
+        const QPalette expected = dark ? QApplication::style()->standardPalette() : desktop;
+        for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button,
+                                               QPalette::ButtonText, QPalette::Highlight})
+            QCOMPARE(shown.color(role), expected.color(role));
+        if (kind != "grid" && kind != "edit dialog") // those two draw their text black
+            QCOMPARE(shown.color(QPalette::WindowText), expected.color(QPalette::WindowText));
+        QCOMPARE(shown.color(QPalette::Text),
+                 kind == "grid" ? QColor(Qt::black) : expected.color(QPalette::Text));
     }
 
     void realMessageBoxIsPlainBoldAndClosesOnEnter() {
