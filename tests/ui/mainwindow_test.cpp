@@ -8,7 +8,9 @@
 #include "support/modal.h"
 #include "support/testsupport.h"
 #include "ui/boxes.h"
+#include "ui/fonts.h"
 #include "ui/mainwindow.h"
+#include "ui/messagetext.h"
 #include "ui/peteditdialog.h"
 #include "ui/petlistpage.h"
 
@@ -322,6 +324,66 @@ private slots:
         boxes.ShowMessage(QStringLiteral("Fluffy ").repeated(200));
         QVERIFY2(width <= half + 2 && width > half - 60, qPrintable(QString::number(width)));
         QVERIFY(lines > 2);
+    }
+
+    void realMessageBoxBreaksAWordLongerThanTheLine() {
+        TQtBoxes boxes;
+        int width = 0, boxWidth = 0, lines = 0, half = 0;
+        QString shown;
+        OnNextModal([&](QWidget* box) {
+            auto* label = box->findChild<QLabel*>(QStringLiteral("MessageText"));
+            QVERIFY(label);
+            half = box->screen()->geometry().width() / 2;
+            width = label->width();
+            boxWidth = box->width();
+            shown = label->text();
+            lines = label->height() / QFontMetrics(label->font()).lineSpacing();
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        const QString message = QStringLiteral("Today is ") + QString(250, u'W') + "'s birthday!";
+        boxes.ShowMessage(message);
+        QVERIFY2(width <= half + 2 && width > half - 60, qPrintable(QString::number(width)));
+        QVERIFY2(boxWidth < half + 60, qPrintable(QString::number(boxWidth)));
+        QVERIFY(lines >= 3);
+        QCOMPARE(shown, message);
+    }
+
+    void realMessageBoxLeavesRoomForItsCaption() {
+        TQtBoxes boxes;
+        int width = 0, captionWidth = 0;
+        OnNextModal([&](QWidget* box) {
+            width = box->width();
+            captionWidth = box->fontMetrics().horizontalAdvance(box->windowTitle());
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        boxes.ShowMessage(QStringLiteral("Rex"));
+        QVERIFY(captionWidth > 0);
+        // The same room as the error box and the prompt leave.
+        QVERIFY2(width >= captionWidth + 160, qPrintable(QString::number(width)));
+    }
+
+    void messageTextDrawsWhatAWrappingLabelDraws_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("one line") << "Today is Rex's birthday!";
+        QTest::newRow("many lines") << QStringLiteral("Fluffy ").repeated(200);
+        QTest::newRow("a line break") << "Rex\nis 3 year(s) old.";
+    }
+
+    void messageTextDrawsWhatAWrappingLabelDraws() {
+        QFETCH(QString, text);
+        const QFont bold = SansFont(11, true);
+        const int wrapWidth = 640;
+        TMessageText own(text, bold, wrapWidth, nullptr);
+        QLabel plain;
+        plain.setFont(bold);
+        plain.setTextFormat(Qt::PlainText);
+        plain.setWordWrap(true);
+        plain.setText(text);
+        const QRect needed =
+            QFontMetrics(bold).boundingRect(QRect(0, 0, wrapWidth, 100000), Qt::TextWordWrap, text);
+        plain.setFixedSize(needed.width() + 2, needed.height() + 2);
+        QCOMPARE(own.size(), plain.size());
+        QCOMPARE(own.grab().toImage(), plain.grab().toImage());
     }
 
     void realErrorBoxAddsAFullStopUnderTheProgramTitle_data() {
