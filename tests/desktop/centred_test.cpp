@@ -163,18 +163,33 @@ private slots:
 
     void messageBoxOpensCentredWithItsFrame_data() {
         QTest::addColumn<QString>("text");
-        QTest::newRow("short") << "Today is Rex's birthday!";
-        QTest::newRow("many lines") << QStringLiteral("Fluffy ").repeated(100);
+        QTest::addColumn<bool>("owned");
+        QTest::newRow("short") << "Today is Rex's birthday!" << false;
+        QTest::newRow("many lines") << QStringLiteral("Fluffy ").repeated(100) << false;
+        QTest::newRow("over the main window") << "Today is Rex's birthday!" << true;
     }
 
     void messageBoxOpensCentredWithItsFrame() {
         QFETCH(QString, text);
+        QFETCH(bool, owned);
+        // The box belongs to the window active when it opens.
+        std::unique_ptr<TWindow> owner;
+        if (owned) {
+            owner = std::make_unique<TWindow>();
+            CentreOnScreen(owner->Window);
+            owner->Window.show();
+            owner->Window.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&owner->Window));
+        }
         std::optional<TFrameSeen> seen;
         QRect centred;
         OnNextModal([&](QWidget* box) {
-            seen = WatchFrame(*box);
-            if (seen)
-                centred = Centred(seen->Last.size(), *box);
+            // A box without the owner asked for leaves `seen` empty, which fails the test.
+            if (!owned || box->parentWidget() == &owner->Window) {
+                seen = WatchFrame(*box);
+                if (seen)
+                    centred = Centred(seen->Last.size(), *box);
+            }
             qobject_cast<QDialog*>(box)->reject();
         });
         TQtBoxes boxes;
