@@ -4,10 +4,10 @@
 #include "support/find.h"
 #include "support/modal.h"
 #include "support/testsupport.h"
-#include "ui/boxes.h"
 #include "ui/centre.h"
 #include "ui/mainwindow.h"
 #include "ui/peteditdialog.h"
+#include "ui/qtboxes.h"
 
 #include <QApplication>
 #include <QDialog>
