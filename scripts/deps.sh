@@ -6,6 +6,8 @@ set -eu
 packages="g++ cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins libical-dev fonts-dejavu-core fonts-liberation"
 # The icons are drawn at build time.
 packages="$packages librsvg2-bin"
+# Windows are centred with the frame the X11 window manager reports before showing them.
+packages="$packages libxcb1-dev"
 # The Debian package: dpkg-shlibdeps finds its library dependencies.
 if [ "${1:-run}" = test ] || [ "${1:-run}" = package ]; then
     packages="$packages dpkg-dev file"
@@ -14,6 +16,8 @@ if [ "${1:-run}" = test ]; then
     packages="$packages libgtest-dev libgmock-dev libbenchmark-dev strace dbus-daemon systemd"
     # The checks of the installed tree.
     packages="$packages desktop-file-utils appstream shared-mime-info groff-base man-db"
+    # Window placement under a window manager, when a display is given for it.
+    packages="$packages xvfb openbox"
 fi
 if [ "${1:-run}" = fuzz ]; then
     packages="$packages clang libclang-rt-14-dev"
