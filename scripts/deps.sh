@@ -8,12 +8,16 @@ packages="g++ cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins libical-
 # The icons are drawn at build time.
 packages="$packages librsvg2-bin"
 mode=${1:-run}
+# Windows are centred with the frame the X11 window manager reports before showing them.
+packages="$packages libxcb1-dev"
 # The Debian package: dpkg-shlibdeps finds its library dependencies.
 case "$mode" in test | package | check) packages="$packages dpkg-dev file" ;; esac
 case "$mode" in test | check)
     packages="$packages libgtest-dev libgmock-dev libbenchmark-dev strace dbus-daemon systemd"
     # The checks of the installed tree.
     packages="$packages desktop-file-utils appstream shared-mime-info groff-base man-db"
+    # Window placement under a real X server and window manager.
+    packages="$packages xvfb openbox"
     ;;
 esac
 if [ "$mode" = check ]; then

@@ -60,6 +60,9 @@ bool AddEntry(TState& state, TClock& clock) {
         return false;
     NewPet(state, state.PetCount + 1, clock);
     ++state.PetCount;
+    // The entry is in the list from here on, confirmed in the editor or not: a save must
+    // write it and a close must ask about it.
+    state.Modified = true;
     return true;
 }
 

@@ -36,8 +36,9 @@ TPet EditedPet(const TEditModel& model, const TPet& pet);
 /// not parse the EConvertError goes to the caller with the entry and Modified untouched.
 bool ApplyEdit(TState& state, int i, const TEditModel& model);
 
-/// Appends a new entry when the table has room and returns true; false when it holds
-/// MaxPets entries. Throws EOutOfMemory with PetCount unchanged when no storage can be had.
+/// Appends a new entry when the table has room, sets Modified and returns true; false when
+/// it holds MaxPets entries. Throws EOutOfMemory with PetCount and Modified unchanged when no
+/// storage can be had.
 bool AddEntry(TState& state, TClock& clock);
 
 } // namespace furwatch

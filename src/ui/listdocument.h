@@ -63,7 +63,8 @@ public:
     bool Quitting() const { return Quitting_; }
 
     // Entry editing.
-    /// Appends a new entry; false (table unchanged) when the table is full.
+    /// Appends a new entry and marks the list modified; false (table and Modified unchanged)
+    /// when the table is full.
     bool AddEntry();
     /// The dialog's copy-back into entry i, when its changed-flag is set.
     void ApplyEdit(int i, const TEditModel& model);

@@ -6,6 +6,7 @@
 #include "ui/birthdayclock.h"
 #include "ui/boxes.h"
 #include "ui/fonts.h"
+#include "ui/lightpalette.h"
 #include "ui/listdocument.h"
 #include "ui/peteditdialog.h"
 #include "ui/petlistpage.h"
@@ -35,6 +36,7 @@ TMainWindow::TMainWindow(TBoxes& boxes, TClock& clock, const TDateTimeForm& form
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Furwatch"));
     setFont(SansFont(13));
+    UseLightPalette(*this);
     setFixedSize(PlaceOf("MainWindow", MainWindowPlaces()).size());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
@@ -89,6 +91,7 @@ void TMainWindow::ConnectCommands() {
     // A click on a tab gives the tab row the focus, so that the arrow keys go on from there.
     tabs->setFocusPolicy(Qt::StrongFocus);
     tabs->installEventFilter(this);
+    Notebook_->installEventFilter(this);
     // currentChanged comes after the switch; LastPage_ still names the page being left.
     connect(Notebook_, &QTabWidget::currentChanged, this, [this](int index) {
         PageChanged(index);
@@ -206,7 +209,33 @@ void TMainWindow::changeEvent(QEvent* event) {
         ShowTitle();
 }
 
+namespace {
+
+// The notebook's own shortcuts for the next and the previous page, which reach it from any
+// control on it.
+bool IsNotebookShortcut(const QKeyEvent& key) {
+    if (!(key.modifiers() & Qt::ControlModifier))
+        return false;
+    switch (key.key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 bool TMainWindow::eventFilter(QObject* watched, QEvent* event) {
+    // Pages change only by a click on a tab and by the arrow keys on the tab row.
+    if (watched == Notebook_ && event->type() == QEvent::KeyPress &&
+        IsNotebookShortcut(*static_cast<const QKeyEvent*>(event)))
+        return true;
+    if (watched == Notebook_->tabBar() && event->type() == QEvent::Wheel)
+        return true;
     // The tab bar's own arrow keys stop at the ends and leave Up and Down alone; here all
     // four wrap around.
     if (watched != Notebook_->tabBar() || event->type() != QEvent::KeyPress)

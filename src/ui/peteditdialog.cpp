@@ -7,6 +7,7 @@
 #include "ui/focusgroupbox.h"
 #include "ui/fonts.h"
 #include "ui/lazyicon.h"
+#include "ui/lightpalette.h"
 #include "ui/maskedit.h"
 #include "ui/qtext.h"
 #include "ui/quantityedit.h"
@@ -80,6 +81,7 @@ TPetEditDialog::TPetEditDialog(TBoxes& boxes, QWidget* parent) : QDialog(parent)
                    Qt::WindowStaysOnTopHint);
     setFixedSize(PlaceOf("PetEditDialog", EditDialogPlaces()).size());
     setFont(SansFont(11, true));
+    UseLightPalette(*this);
     QPalette black = palette();
     black.setColor(QPalette::WindowText, Qt::black);
     setPalette(black);

@@ -86,4 +86,6 @@ void TPetGridView::AlignFirstSections() {
         viewport()->update();
 }
 
+void TPetGridView::keyboardSearch(const QString&) {}
+
 } // namespace furwatch

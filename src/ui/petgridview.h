@@ -30,6 +30,8 @@ public:
     bool HasHeaderRow() const;
     /// Gives up the header band for good: row 0 shows as a blank row.
     void DropHeaderRow();
+    /// Typed text selects nothing: Edit and Enter act on the row the user picked.
+    void keyboardSearch(const QString& search) override;
 
 protected:
     void scrollContentsBy(int dx, int dy) override;

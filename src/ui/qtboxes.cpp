@@ -2,6 +2,8 @@
 
 #include "ui/centre.h"
 #include "ui/fonts.h"
+#include "ui/lightpalette.h"
+#include "ui/messagetext.h"
 #include "ui/qtext.h"
 
 #include <QApplication>
@@ -33,13 +35,18 @@ QWidget* BoxOwner() {
     return QApplication::activeWindow();
 }
 
+// The width of a title bar that holds the box's caption and the window's buttons.
+int CaptionWidth(const QWidget& box) {
+    return box.fontMetrics().horizontalAdvance(box.windowTitle()) + 160;
+}
+
 // A message box is only as wide as its text, which for a short message leaves too little
 // title bar to read the caption; widen it to hold the caption and the window's buttons.
 void KeepCaptionReadable(QMessageBox& box) {
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
     if (!grid)
         return;
-    const int width = box.fontMetrics().horizontalAdvance(box.windowTitle()) + 160;
+    const int width = CaptionWidth(box);
     grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
                   grid->rowCount(), 0, 1, grid->columnCount());
 }
@@ -48,25 +55,18 @@ void KeepCaptionReadable(QMessageBox& box) {
 
 void TQtBoxes::ShowMessage(const QString& text) {
     QDialog box(BoxOwner());
+    UseLightPalette(box);
     box.setWindowTitle(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
     box.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                        Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     box.setModal(true);
 
-    auto* label = new QLabel(&box);
-    label->setObjectName(QStringLiteral("MessageText"));
-    const QFont bold = SansFont(11, true);
-    label->setFont(bold);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setText(text);
     // QMessageBox caps its width well below this; the text wraps at half the screen's
     // whole width, panels included.
     const QScreen* screen = TargetScreen();
     const int wrapWidth = screen ? screen->geometry().width() / 2 : 400;
-    const QRect needed =
-        QFontMetrics(bold).boundingRect(QRect(0, 0, wrapWidth, 100000), Qt::TextWordWrap, text);
-    label->setFixedSize(needed.width() + 2, needed.height() + 2);
+    auto* label = new TMessageText(text, SansFont(11, true), wrapWidth, &box);
+    label->setObjectName(QStringLiteral("MessageText"));
 
     auto* ok = new QPushButton(QStringLiteral("&OK"), &box);
     ok->setDefault(true);
@@ -76,6 +76,9 @@ void TQtBoxes::ShowMessage(const QString& text) {
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(label);
     layout->addWidget(ok, 0, Qt::AlignHCenter);
+    // As wide as the error box and the prompt at the least, so the caption is never cut.
+    layout->addItem(
+        new QSpacerItem(CaptionWidth(box), 0, QSizePolicy::Minimum, QSizePolicy::Minimum));
     box.adjustSize();
     CentreOnScreen(box, TargetScreen());
     box.exec(); // Esc rejects, Enter presses OK: both only close the box
@@ -84,6 +87,7 @@ void TQtBoxes::ShowMessage(const QString& text) {
 void TQtBoxes::ShowError(const QString& message) {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Furwatch"), message + u'.',
                     QMessageBox::Ok, BoxOwner());
+    UseLightPalette(box);
     box.setTextFormat(Qt::PlainText);
     KeepCaptionReadable(box);
     box.exec();
@@ -92,6 +96,7 @@ void TQtBoxes::ShowError(const QString& message) {
 TAnswer TQtBoxes::AskWarning(const QString& text) {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"), text, QMessageBox::NoButton,
                     BoxOwner());
+    UseLightPalette(box);
     box.setTextFormat(Qt::PlainText);
     // One role for all three keeps them in this order whatever the style's button layout.
     QStyle* style = box.style();

@@ -1,8 +1,12 @@
 #include "ui/stepspin.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
 #include <QWheelEvent>
 
 namespace furwatch {
@@ -37,6 +41,34 @@ void TStepSpin::keyPressEvent(QKeyEvent* event) {
 void TStepSpin::wheelEvent(QWheelEvent* event) {
     // Scrolling over the window must not change a number unnoticed.
     event->ignore();
+}
+
+void TStepSpin::contextMenuEvent(QContextMenuEvent* event) {
+    // The number changes only by the arrows and the Up and Down keys, not by a menu. The
+    // read-only text's own menu ends in its Select All, which gives way to the spin box's,
+    // as in Qt's menu.
+    QPointer<QMenu> menu = lineEdit()->createStandardContextMenu();
+    if (!menu)
+        return;
+    auto* selectAllOfSpin =
+        new QAction(QCoreApplication::translate("QAbstractSpinBox", "&Select All"), menu);
+    selectAllOfSpin->setShortcut(QKeySequence::SelectAll);
+    const QList<QAction*> actions = menu->actions();
+    if (!actions.isEmpty() && !actions.back()->isSeparator()) {
+        menu->insertAction(actions.back(), selectAllOfSpin);
+        menu->removeAction(actions.back());
+    } else {
+        menu->addAction(selectAllOfSpin);
+    }
+    const QPoint at =
+        event->reason() == QContextMenuEvent::Mouse
+            ? event->globalPos()
+            : mapToGlobal(QPoint(event->pos().x(), 0)) + QPoint(width() / 2, height() / 2);
+    const QAction* chosen = menu->exec(at);
+    if (menu && chosen == selectAllOfSpin)
+        selectAll();
+    delete menu.data();
+    event->accept();
 }
 
 } // namespace furwatch

@@ -27,6 +27,8 @@ protected:
 
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    /// Qt's menu without "Step up" and "Step down".
+    void contextMenuEvent(QContextMenuEvent* event) override;
 };
 
 } // namespace furwatch

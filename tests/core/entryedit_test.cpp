@@ -3,6 +3,7 @@
 #include "core/error.h"
 #include "core/parsedatetime.h"
 
+#include "support/failallocation.h"
 #include "support/testsupport.h"
 
 #include <gtest/gtest.h>
@@ -154,12 +155,26 @@ TEST(EntryEdit, AddAppendsUntilTheTableIsFull) {
     state.Pets[1].Source = "Zoo";
     while (state.PetCount < 199)
         ASSERT_TRUE(AddEntry(state, clock));
+    state.Modified = false;
     ASSERT_TRUE(AddEntry(state, clock));
     EXPECT_EQ(state.PetCount, 200);
     EXPECT_EQ(state.Pets[200].Name, "New");
     EXPECT_EQ(state.Pets[200].Source, "Zoo");
+    EXPECT_TRUE(state.Modified); // the new entry is a change of the list
+    state.Modified = false;
     EXPECT_FALSE(AddEntry(state, clock));
     EXPECT_EQ(state.PetCount, 200);
+    EXPECT_FALSE(state.Modified);
+}
+
+TEST(EntryEdit, AddWithoutStorageLeavesCountAndModified) {
+    TState state;
+    TFixedClock clock(At(2000, 1, 1, 12, 0, 0, 0));
+    ASSERT_TRUE(AddEntry(state, clock));
+    state.Modified = false;
+    test::FailAllocationOfSize = sizeof(TPet);
+    EXPECT_THROW(AddEntry(state, clock), EOutOfMemory);
+    EXPECT_EQ(state.PetCount, 1);
     EXPECT_FALSE(state.Modified);
 }
 

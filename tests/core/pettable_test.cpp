@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 #include "core/fileio.h"
+#include "support/failallocation.h"
 #include "support/failingfilesystem.h"
 #include "support/testsupport.h"
 
@@ -21,29 +22,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-// Lets a test refuse the next allocation of one size, as a machine out of memory would.
-static std::size_t FailAllocationOfSize = 0;
-
-void* operator new(std::size_t size) {
-    if (size != 0 && size == FailAllocationOfSize) {
-        FailAllocationOfSize = 0;
-        throw std::bad_alloc();
-    }
-    if (void* block = std::malloc(size ? size : 1))
-        return block;
-    throw std::bad_alloc();
-}
-// Out of line, so that the compiler does not take free() for a mismatch with new.
-[[gnu::noinline]] void operator delete(void* block) noexcept {
-    std::free(block);
-}
-[[gnu::noinline]] void operator delete(void* block, std::size_t) noexcept {
-    std::free(block);
-}
-
 namespace furwatch {
 namespace {
 
+using test::FailAllocationOfSize;
 using test::TTempDir;
 
 TPet SamplePet(int k) {

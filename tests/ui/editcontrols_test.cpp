@@ -1,15 +1,22 @@
 // The small controls of the edit dialog on their own.
 
 #include "ui/cp1252validator.h"
+#include "ui/daysspin.h"
 #include "ui/focusgroupbox.h"
 #include "ui/quantityedit.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QStyleOptionSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
+
+#include <memory>
 
 using namespace furwatch;
 
@@ -19,6 +26,33 @@ namespace {
 void Type(QWidget& widget, const QString& text) {
     for (QChar c : text)
         QTest::sendKeyEvent(QTest::Click, &widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+// Opens the spin box's context menu, notes the texts of its actions (separators as "-"),
+// then chooses the action numbered `choice` among them, or closes the menu for -1.
+QStringList RunContextMenu(QAbstractSpinBox& spin, int choice) {
+    QStringList texts;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        poll.stop();
+        const QList<QAction*> actions = menu->actions();
+        for (const QAction* action : actions)
+            texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        if (choice >= 0 && choice < actions.size()) {
+            menu->setActiveAction(actions[choice]);
+            QTest::keyClick(menu, Qt::Key_Return);
+        }
+        if (menu->isVisible())
+            menu->close();
+    });
+    poll.start(10);
+    const QPoint at = spin.rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, at, spin.mapToGlobal(at));
+    QApplication::sendEvent(&spin, &event);
+    return texts;
 }
 
 } // namespace
@@ -112,6 +146,34 @@ private slots:
             QApplication::sendEvent(spin, &wheel);
         }
         QCOMPARE(spin->value(), value);
+    }
+
+    void spinMenusOfferNoSteps_data() {
+        QTest::addColumn<bool>("days");
+        QTest::newRow("quantity") << false;
+        QTest::newRow("day count") << true;
+    }
+
+    void spinMenusOfferNoSteps() {
+        QFETCH(bool, days);
+        std::unique_ptr<QSpinBox> spin;
+        if (days)
+            spin = std::make_unique<TDaysSpin>();
+        else
+            spin = std::make_unique<TQuantityEdit>();
+        spin->setValue(5);
+        spin->show();
+        QVERIFY(QTest::qWaitForWindowExposed(spin.get()));
+        // Qt's menu, less its last part: "&Step up", "Step &down".
+        const QStringList texts = RunContextMenu(*spin, -1);
+        QCOMPARE(texts, (QStringList{"&Copy\tCtrl+C", "-", "&Select All"}));
+        spin->findChild<QLineEdit*>()->deselect();
+        RunContextMenu(*spin, 2);
+        QCOMPARE(spin->findChild<QLineEdit*>()->selectedText(), QStringLiteral("5"));
+        for (int choice = 0; choice < texts.size(); ++choice) {
+            RunContextMenu(*spin, choice);
+            QCOMPARE(spin->value(), 5);
+        }
     }
 
     void groupBoxKeepsTheFocusItGets() {

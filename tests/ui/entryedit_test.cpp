@@ -2,6 +2,7 @@
 
 #include "core/entryedit.h"
 #include "core/pettable.h"
+#include "support/failallocation.h"
 #include "support/fakeboxes.h"
 #include "support/find.h"
 #include "support/modal.h"
@@ -110,26 +111,31 @@ private slots:
         QTest::addColumn<int>("count");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("modified");
         QTest::newRow("199 entries") << 199 << ""
-                                     << "New";
+                                     << "New" << true;
         QTest::newRow("200 entries")
             << 200 << "Furwatch does not support more than 200 pet entries."
-            << "Last";
+            << "Last" << false;
     }
 
     void addAlwaysEndsInTheEditorOnTheLastEntry() {
         QFETCH(int, count);
         QFETCH(QString, message);
         QFETCH(QString, shown);
+        QFETCH(bool, modified);
         TWindow w(std::vector<TPet>(std::size_t(count), Rex()));
         w.Window.Document().TableForTests().Pets[count].Name = "Last";
         w.Window.RefreshGrid();
+        const QString title = w.Window.windowTitle();
         int row = -1;
         QString name;
+        bool modifiedInEditor = !modified;
         w.InEditor(
             [&](TPetEditDialog& form) {
                 row = Find<TPetListPage>(w.Window, "PetListPage")->CurrentRow();
                 name = Find<QLineEdit>(form, "NameEdit")->text();
+                modifiedInEditor = w.Window.Document().Modified();
             },
             Cancel);
         Find<QPushButton>(w.Window, "AddButton")->click();
@@ -139,7 +145,10 @@ private slots:
         QCOMPARE(row, 200);
         QCOMPARE(name, shown);
         QCOMPARE(GridRows(w.Window), 201);
-        QVERIFY(!w.Window.Document().State().Modified);
+        // A new entry is a change from before the editor opens; a full table is none.
+        QCOMPARE(modifiedInEditor, modified);
+        QCOMPARE(w.Window.Document().State().Modified, modified);
+        QCOMPARE(w.Window.windowTitle(), title);
     }
 
     void addThenCancelKeepsTheNewEntry() {
@@ -156,7 +165,7 @@ private slots:
         expected.Name = "New";
         expected.Actual = expected.Calc = 1;
         QVERIFY(Same(w.Entry(2), expected));
-        QVERIFY(!w.Window.Document().State().Modified);
+        QVERIFY(w.Window.Document().State().Modified); // the new entry is a change
         QCOMPARE(w.Cell(2, 0), QStringLiteral("New"));
     }
 
@@ -168,7 +177,69 @@ private slots:
         QCOMPARE(int(w.Window.Document().State().PetCount), 1);
         QCOMPARE(w.Entry(1).Source, std::string("Wuffle's Pets"));
         QCOMPARE(w.Entry(1).BirthDate, Now);
+        QVERIFY(w.Window.Document().State().Modified);
+    }
+
+    void addThenCancelLeavesAChangeToSaveOrAskAbout_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("prompt");
+        QTest::newRow("Save writes the new entry") << "SaveButton"
+                                                   << "";
+        QTest::newRow("the close asks") << "close"
+                                        << "Save your changes before leaving?";
+        QTest::newRow("New asks") << "NewButton"
+                                  << "Your changes will be lost.  Save file now?";
+    }
+
+    void addThenCancelLeavesAChangeToSaveOrAskAbout() {
+        QFETCH(QString, command);
+        QFETCH(QString, prompt);
+        TWindow w({Rex(), Rex(), Rex()});
+        const std::string list = w.Dir.File("list.pet");
+        w.Window.Document().TableForTests().Settings.FileName = list;
+        WriteAll(list, ListFileBytes({Rex(), Rex(), Rex()}));
+        w.InEditor(Nothing, Cancel);
+        Find<QPushButton>(w.Window, "AddButton")->click();
+        QVERIFY(w.Opened);
+        if (command == "close") {
+            w.Window.show();
+            QVERIFY(!w.Window.close()); // the fake prompt answers Cancel
+        } else {
+            Find<QPushButton>(w.Window, qPrintable(command))->click();
+        }
+        QCOMPARE(w.Boxes.Warnings, prompt.isEmpty() ? QStringList() : QStringList{prompt});
+        QVERIFY(w.Boxes.Errors.isEmpty());
+        if (prompt.isEmpty()) {
+            const std::vector<std::uint8_t> bytes = ReadAll(list);
+            QCOMPARE(bytes.size(), std::size_t(2116));
+            TPet added = Rex();
+            added.Name = "New";
+            added.Actual = added.Calc = 1;
+            QCOMPARE(bytes, ListFileBytes({Rex(), Rex(), Rex(), added}));
+            QVERIFY(!w.Window.Document().State().Modified);
+        }
+    }
+
+    void addWithoutStorageChangesNothing() {
+        TWindow w({Rex(), Rex(), Rex()});
+        const QString title = w.Window.windowTitle();
+        bool opened = false;
+        OnNextModal(
+            [&](QWidget* modal) {
+                opened = true;
+                modal->close();
+            },
+            300);
+        FailAllocationOfSize = sizeof(TPet);
+        Find<QPushButton>(w.Window, "AddButton")->click();
+        QCOMPARE(FailAllocationOfSize, std::size_t(0)); // the new entry's storage was refused
+        QCOMPARE(w.Boxes.Errors, QStringList{QStringLiteral("Out of memory")});
+        QCOMPARE(int(w.Window.Document().State().PetCount), 3);
         QVERIFY(!w.Window.Document().State().Modified);
+        QCOMPARE(GridRows(w.Window), 4);
+        QCOMPARE(w.Window.windowTitle(), title);
+        QTest::qWait(400); // the editor would have opened by now
+        QVERIFY(!opened);
     }
 
     void editShowsTheEntryAndOkWithoutChangeKeepsIt() {

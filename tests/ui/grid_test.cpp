@@ -221,6 +221,27 @@ private slots:
         QCOMPARE(w.Window.Document().State().Pets[1].Name, std::string("Rex"));
     }
 
+    void typedLettersLeaveTheCurrentRow_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("start of a later name") << "th";
+        QTest::newRow("one letter") << "t";
+    }
+
+    void typedLettersLeaveTheCurrentRow() {
+        QFETCH(QString, typed);
+        TWindow w;
+        w.Fill({Pet("one"), Pet("two"), Pet("three")});
+        QVERIFY(w.Show());
+        QTableView* grid = Grid(w.Window);
+        auto* page = Find<TPetListPage>(w.Window, "PetListPage");
+        page->SetCurrentRow(1);
+        const QModelIndex before = grid->currentIndex();
+        grid->setFocus();
+        QTest::keyClicks(grid, typed);
+        QCOMPARE(page->CurrentRow(), 1);
+        QCOMPARE(grid->currentIndex(), before);
+    }
+
     void dragSelectsABlockAndTheHeaderSizesColumns() {
         TWindow w;
         w.Fill(Pets(4));

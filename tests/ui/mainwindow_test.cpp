@@ -8,19 +8,25 @@
 #include "support/modal.h"
 #include "support/testsupport.h"
 #include "ui/boxes.h"
+#include "ui/fonts.h"
 #include "ui/mainwindow.h"
+#include "ui/messagetext.h"
 #include "ui/peteditdialog.h"
 #include "ui/petlistpage.h"
 #include "ui/qtboxes.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPalette>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -57,6 +63,39 @@ struct TWindow {
     TFixedClock Clock;
     TMainWindow Window;
 };
+
+// A desktop palette with light text on dark grey.
+QPalette DarkPalette() {
+    QPalette dark(QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::Base, QColor(0x2a, 0x2a, 0x2a));
+    dark.setColor(QPalette::Text, Qt::white);
+    dark.setColor(QPalette::WindowText, Qt::white);
+    dark.setColor(QPalette::ButtonText, Qt::white);
+    return dark;
+}
+
+// The palette a window of `kind` shows; boxes are closed again at once.
+QPalette ShownPalette(const QString& kind, TMainWindow& window) {
+    if (kind == "main window")
+        return window.palette();
+    if (kind == "grid")
+        return Grid(window)->palette();
+    if (kind == "edit dialog")
+        return window.EditDialog().palette();
+    QPalette shown;
+    OnNextModal([&](QWidget* box) {
+        shown = box->palette();
+        qobject_cast<QDialog*>(box)->done(0);
+    });
+    TQtBoxes boxes;
+    if (kind == "message box")
+        boxes.ShowMessage(QStringLiteral("Rex"));
+    else if (kind == "error box")
+        boxes.ShowError(QStringLiteral("Disk full"));
+    else
+        boxes.AskWarning(QStringLiteral("Save your changes before leaving?"));
+    return shown;
+}
 
 } // namespace
 
@@ -271,6 +310,37 @@ private slots:
         QCOMPARE(w.Boxes.Messages, QStringList{"Today is New's birthday!"});
     }
 
+    void ownWindowsKeepTheStandardLightPalette_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("dark");
+        for (const char* kind :
+             {"main window", "grid", "edit dialog", "message box", "error box", "prompt"}) {
+            QTest::addRow("%s, dark desktop", kind) << kind << true;
+            QTest::addRow("%s, default palette", kind) << kind << false;
+        }
+    }
+
+    void ownWindowsKeepTheStandardLightPalette() {
+        QFETCH(QString, kind);
+        QFETCH(bool, dark);
+        const QPalette desktop = QApplication::palette();
+        const auto restore = qScopeGuard([&] { QApplication::setPalette(desktop); });
+        if (dark)
+            QApplication::setPalette(DarkPalette());
+        TTempDir dir;
+        TWindow w(dir);
+        const QPalette shown = ShownPalette(kind, w.Window);
+        // Under the default palette the standard one is what the windows had anyway.
+        const QPalette expected = dark ? QApplication::style()->standardPalette() : desktop;
+        for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button,
+                                               QPalette::ButtonText, QPalette::Highlight})
+            QCOMPARE(shown.color(role), expected.color(role));
+        if (kind != "grid" && kind != "edit dialog") // those two draw their text black
+            QCOMPARE(shown.color(QPalette::WindowText), expected.color(QPalette::WindowText));
+        QCOMPARE(shown.color(QPalette::Text),
+                 kind == "grid" ? QColor(Qt::black) : expected.color(QPalette::Text));
+    }
+
     void realMessageBoxIsPlainBoldAndClosesOnEnter() {
         TQtBoxes boxes;
         QString caption, shown;
@@ -308,6 +378,66 @@ private slots:
         boxes.ShowMessage(QStringLiteral("Fluffy ").repeated(200));
         QVERIFY2(width <= half + 2 && width > half - 60, qPrintable(QString::number(width)));
         QVERIFY(lines > 2);
+    }
+
+    void realMessageBoxBreaksAWordLongerThanTheLine() {
+        TQtBoxes boxes;
+        int width = 0, boxWidth = 0, lines = 0, half = 0;
+        QString shown;
+        OnNextModal([&](QWidget* box) {
+            auto* label = box->findChild<QLabel*>(QStringLiteral("MessageText"));
+            QVERIFY(label);
+            half = box->screen()->geometry().width() / 2;
+            width = label->width();
+            boxWidth = box->width();
+            shown = label->text();
+            lines = label->height() / QFontMetrics(label->font()).lineSpacing();
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        const QString message = QStringLiteral("Today is ") + QString(250, u'W') + "'s birthday!";
+        boxes.ShowMessage(message);
+        QVERIFY2(width <= half + 2 && width > half - 60, qPrintable(QString::number(width)));
+        QVERIFY2(boxWidth < half + 60, qPrintable(QString::number(boxWidth)));
+        QVERIFY(lines >= 3);
+        QCOMPARE(shown, message);
+    }
+
+    void realMessageBoxLeavesRoomForItsCaption() {
+        TQtBoxes boxes;
+        int width = 0, captionWidth = 0;
+        OnNextModal([&](QWidget* box) {
+            width = box->width();
+            captionWidth = box->fontMetrics().horizontalAdvance(box->windowTitle());
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        boxes.ShowMessage(QStringLiteral("Rex"));
+        QVERIFY(captionWidth > 0);
+        // The same room as the error box and the prompt leave.
+        QVERIFY2(width >= captionWidth + 160, qPrintable(QString::number(width)));
+    }
+
+    void messageTextDrawsWhatAWrappingLabelDraws_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("one line") << "Today is Rex's birthday!";
+        QTest::newRow("many lines") << QStringLiteral("Fluffy ").repeated(200);
+        QTest::newRow("a line break") << "Rex\nis 3 year(s) old.";
+    }
+
+    void messageTextDrawsWhatAWrappingLabelDraws() {
+        QFETCH(QString, text);
+        const QFont bold = SansFont(11, true);
+        const int wrapWidth = 640;
+        TMessageText own(text, bold, wrapWidth, nullptr);
+        QLabel plain;
+        plain.setFont(bold);
+        plain.setTextFormat(Qt::PlainText);
+        plain.setWordWrap(true);
+        plain.setText(text);
+        const QRect needed =
+            QFontMetrics(bold).boundingRect(QRect(0, 0, wrapWidth, 100000), Qt::TextWordWrap, text);
+        plain.setFixedSize(needed.width() + 2, needed.height() + 2);
+        QCOMPARE(own.size(), plain.size());
+        QCOMPARE(own.grab().toImage(), plain.grab().toImage());
     }
 
     void realErrorBoxAddsAFullStopUnderTheProgramTitle_data() {

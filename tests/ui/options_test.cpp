@@ -23,6 +23,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 using namespace furwatch;
 using namespace furwatch::test;
@@ -308,6 +309,45 @@ private slots:
         QVERIFY(tabs->hasFocus());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
         QCOMPARE(Find<QTabWidget>(f, "Notebook")->currentIndex(), 0);
+    }
+
+    void otherKeysAndTheWheelLeaveThePage_data() {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("key"); // 0: the wheel, one notch down
+        QTest::addColumn<int>("modifiers");
+        const int ctrl = Qt::ControlModifier;
+        const int ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+        for (const char* focus : {"tabs", "TestOnLoadBox", "DaysBeforeSpin"}) {
+            const QByteArray on = QByteArray(" on ") + focus;
+            QTest::newRow("Ctrl+Tab" + on) << focus << int(Qt::Key_Tab) << ctrl;
+            QTest::newRow("Ctrl+Shift+Tab" + on) << focus << int(Qt::Key_Backtab) << ctrlShift;
+            QTest::newRow("Ctrl+PageUp" + on) << focus << int(Qt::Key_PageUp) << ctrl;
+            QTest::newRow("Ctrl+PageDown" + on) << focus << int(Qt::Key_PageDown) << ctrl;
+        }
+        QTest::newRow("wheel over the tab row") << "tabs" << 0 << 0;
+    }
+
+    void otherKeysAndTheWheelLeaveThePage() {
+        QFETCH(QString, focus);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        TTempDir dir;
+        TWindow w(dir, OddSettings());
+        TMainWindow& f = *w.Window;
+        auto* notebook = Find<QTabWidget>(f, "Notebook");
+        ClickTab(f, 1);
+        QWidget* target =
+            focus == "tabs" ? notebook->tabBar() : Find<QWidget>(f, qPrintable(focus));
+        if (key == 0) {
+            const QPointF at = notebook->tabBar()->tabRect(1).center();
+            QWheelEvent wheel(at, notebook->tabBar()->mapToGlobal(at), {}, QPoint(0, -120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(target, &wheel);
+        } else {
+            QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        }
+        QCOMPARE(notebook->currentIndex(), 1);
+        QCOMPARE(int(f.Document().State().Settings.TimeAlarm), 2); // the page was never left
     }
 
     void changesReachTheTestAndTheAlarmOnlyWhenThePageIsLeft() {

@@ -1,0 +1,116 @@
+#include "ui/frameextents.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+
+#if defined(FURWATCH_HAVE_XCB) && QT_CONFIG(xcb)
+#define FURWATCH_ASKS_X11
+#endif
+
+#ifdef FURWATCH_ASKS_X11
+#include <QDeadlineTimer>
+#include <QThread>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#endif
+
+namespace furwatch {
+
+#ifdef FURWATCH_ASKS_X11
+namespace {
+
+template <class TReply> using TReplyPtr = std::unique_ptr<TReply, decltype(&std::free)>;
+
+template <class TReply> TReplyPtr<TReply> Own(TReply* reply) {
+    return TReplyPtr<TReply>(reply, &std::free);
+}
+
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
+    const auto reply = Own(xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name),
+        nullptr));
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+bool Supports(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t hint) {
+    const auto reply = Own(xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, root, Atom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 0,
+                         4096),
+        nullptr));
+    if (!reply || reply->type != XCB_ATOM_ATOM || reply->format != 32)
+        return false;
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+    const int count = xcb_get_property_value_length(reply.get()) / int(sizeof(xcb_atom_t));
+    for (int i = 0; i < count; ++i) {
+        if (atoms[i] == hint)
+            return true;
+    }
+    return false;
+}
+
+std::optional<QMargins> ReadExtents(xcb_connection_t* connection, xcb_window_t window,
+                                    xcb_atom_t extents) {
+    const auto reply = Own(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4),
+        nullptr));
+    if (!reply || reply->type != XCB_ATOM_CARDINAL || reply->format != 32 ||
+        xcb_get_property_value_length(reply.get()) != 16)
+        return std::nullopt;
+    const auto* value = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+    // The property holds left, right, top, bottom.
+    return QMargins(int(value[0]), int(value[2]), int(value[1]), int(value[3]));
+}
+
+} // namespace
+#endif
+
+std::optional<QMargins> AskFrameExtents(QWidget& window) {
+#ifdef FURWATCH_ASKS_X11
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return std::nullopt;
+    // The window's type and decorations are set when it is made; the estimate follows them.
+    const auto id = xcb_window_t(window.winId());
+    const auto geometry =
+        Own(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr));
+    if (!geometry)
+        return std::nullopt;
+    const xcb_window_t root = geometry->root;
+    const xcb_atom_t request = Atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
+    const xcb_atom_t extents = Atom(connection, "_NET_FRAME_EXTENTS");
+    if (request == XCB_ATOM_NONE || extents == XCB_ATOM_NONE ||
+        !Supports(connection, root, request))
+        return std::nullopt;
+
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = id;
+    message.type = request;
+    xcb_send_event(connection, 0, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(connection);
+    // The window manager answers by setting the property, at once as a rule; one that
+    // claims the request but never answers costs a short wait, not the centring.
+    const QDeadlineTimer deadline(500);
+    for (;;) {
+        if (const auto margins = ReadExtents(connection, id, extents))
+            return margins;
+        if (deadline.hasExpired())
+            return std::nullopt;
+        QThread::msleep(2);
+    }
+#else
+    Q_UNUSED(window);
+    return std::nullopt;
+#endif
+}
+
+} // namespace furwatch
