@@ -24,21 +24,25 @@ const char* const OpenPrompt = "You have not saved changes to your current file.
 const char* const ClosePrompt = "Save your changes before leaving?";
 
 // FileName is a short text; a path that does not fit would name another file.
-std::string FileNameBytes(const QString& path) {
-    std::string bytes = ToFileNameBytes(path);
+const std::string& CheckedFileName(const std::string& bytes) {
     if (bytes.size() > MaxShortText)
         throw EInOutError("Invalid filename", ENAMETOOLONG);
     return bytes;
 }
 
+std::string FileNameBytes(const QString& path) {
+    return CheckedFileName(ToFileNameBytes(path));
+}
+
 } // namespace
 
-TListDocument::TListDocument(TBoxes& boxes, TClock& clock, std::string settingsPath,
-                             QWidget* window)
-    : QObject(window), Boxes_(boxes), Clock_(clock), SettingsPath_(std::move(settingsPath)),
+TListDocument::TListDocument(TBoxes& boxes, TClock& clock, TSettingsPlace settings, QWidget* window)
+    : QObject(window), Boxes_(boxes), Clock_(clock), SettingsPlace_(std::move(settings)),
       Window_(window) {
     setObjectName(QStringLiteral("ListDocument"));
-    DialogFolder_ = QFileInfo(FromFileNameBytes(SettingsPath_)).absolutePath();
+    DialogFolder_ = SettingsPlace_.DialogFolder().empty()
+                        ? QFileInfo(FromFileNameBytes(SettingsPlace_.Path())).absolutePath()
+                        : FromFileNameBytes(SettingsPlace_.DialogFolder());
 #ifndef QT_NO_SESSIONMANAGER
     connect(
         qApp, &QGuiApplication::commitDataRequest, this,
@@ -66,20 +70,30 @@ QString TListDocument::Title() const {
     return title;
 }
 
-void TListDocument::LoadAtStart() {
+void TListDocument::LoadAtStart(const std::string& listFile) {
+    const std::string& settingsPath = SettingsPlace_.Path();
     bool settingsRead = false;
-    if (IsRegularFile(SettingsPath_)) {
+    if (IsRegularFile(settingsPath)) {
         Guarded([&] {
-            LoadSettings(State_.Settings, SettingsPath_);
+            LoadSettings(State_.Settings, settingsPath);
             settingsRead = true;
         });
     }
     if (!settingsRead)
         State_.Settings = FirstRunSettings();
 
+    // The file asked for on the command line; when it fails to load (missing included: the
+    // user asked for it), the start goes on as without it and the recorded name stays.
     bool listLoaded = false;
+    if (!listFile.empty()) {
+        Guarded([&] {
+            LoadPets(State_, CheckedFileName(listFile));
+            State_.Settings.FileName = listFile;
+            listLoaded = true;
+        });
+    }
     const std::string& fileName = State_.Settings.FileName;
-    if (settingsRead && fileName != UntitledName && IsRegularFile(fileName)) {
+    if (!listLoaded && settingsRead && fileName != UntitledName && IsRegularFile(fileName)) {
         Guarded([&] {
             LoadPets(State_, fileName);
             listLoaded = true;
@@ -95,7 +109,10 @@ void TListDocument::LoadAtStart() {
 }
 
 void TListDocument::WriteSettings() {
-    Guarded([this] { SaveSettings(State_.Settings, SettingsPath_); });
+    Guarded([this] {
+        SettingsPlace_.PrepareWrite();
+        SaveSettings(State_.Settings, SettingsPlace_.Path());
+    });
 }
 
 void TListDocument::SetOptions(const TSettings& options) {

@@ -30,7 +30,7 @@ constexpr int OptionsPageIndex = 1;
 } // namespace
 
 TMainWindow::TMainWindow(TBoxes& boxes, TClock& clock, const TDateTimeForm& form,
-                         std::string settingsPath, QWidget* parent)
+                         TSettingsPlace settings, QWidget* parent)
     : QWidget(parent), Boxes_(boxes), ClockSource_(clock) {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Furwatch"));
@@ -39,7 +39,7 @@ TMainWindow::TMainWindow(TBoxes& boxes, TClock& clock, const TDateTimeForm& form
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
-    Document_ = new TListDocument(boxes, clock, std::move(settingsPath), this);
+    Document_ = new TListDocument(boxes, clock, std::move(settings), this);
 
     Notebook_ = new QTabWidget(this);
     Place(*Notebook_, "Notebook", MainWindowPlaces());
@@ -102,10 +102,10 @@ void TMainWindow::Guarded(const std::function<void()>& handler) {
     RunGuarded(Boxes_, handler);
 }
 
-void TMainWindow::Start(std::string_view command) {
+void TMainWindow::Start(std::string_view command, const std::string& listFile) {
     // The clock ticks from here on, also inside the boxes of start-up.
     Clock_->Start();
-    Document_->LoadAtStart();
+    Document_->LoadAtStart(listFile);
     OptionsPage_->SetOptions(Document_->Settings());
     Guarded([this] { RefreshGrid(); });
     if (Document_->Settings().TestOnLoad != 0)
