@@ -73,6 +73,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     QApplication app(argc, argv); // takes Qt's own options out of argv
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.furwatch.Furwatch"));
     // Controls measure themselves in the application font before they take their own; the
     // main window's font as the default spares loading one more at start-up.
     QApplication::setFont(SansFont(13));

@@ -9,6 +9,7 @@
 #include "ui/listdocument.h"
 #include "ui/peteditdialog.h"
 #include "ui/petlistpage.h"
+#include "ui/programicon.h"
 #include "ui/qtext.h"
 #include "ui/reminderoptionspage.h"
 #include "ui/windowplaces.h"
@@ -34,6 +35,7 @@ TMainWindow::TMainWindow(TBoxes& boxes, TClock& clock, const TDateTimeForm& form
     : QWidget(parent), Boxes_(boxes), ClockSource_(clock) {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Furwatch"));
+    setWindowIcon(ProgramIcon());
     setFont(SansFont(13));
     setFixedSize(PlaceOf("MainWindow", MainWindowPlaces()).size());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -118,6 +120,7 @@ void TMainWindow::Start(std::string_view command, const std::string& listFile) {
         QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
     }
     EditDialog_ = std::make_unique<TPetEditDialog>(Boxes_);
+    EditDialog_->setWindowIcon(windowIcon());
 }
 
 void TMainWindow::RefreshGrid() {
