@@ -164,6 +164,23 @@ void TListDocument::Save() {
     SaveCommand();
 }
 
+void TListDocument::SaveAs() {
+    const std::optional<QString> chosen = SaveDialog_.Execute(Window_, DialogFolder_);
+    if (!chosen)
+        return;
+    std::string fileName = FileNameBytes(*chosen);
+    // SavePets writes to FileName and leaves Modified alone when it fails; the old name
+    // comes back then.
+    fileName.swap(State_.Settings.FileName);
+    try {
+        SavePets(State_);
+    } catch (...) {
+        State_.Settings.FileName.swap(fileName);
+        throw;
+    }
+    emit titleChanged();
+}
+
 void TListDocument::New() {
     if (!AskToSave(NewPrompt))
         return;

@@ -56,6 +56,9 @@ public:
     void New();
     void OpenFile();
     void Save();
+    /// The save dialog, then the list saved under the chosen name, which becomes FileName.
+    /// Cancelled or failed, FileName, the title and Modified stay as they were.
+    void SaveAs();
     /// The close query: false keeps the window open.
     bool QueryClose();
     /// The session's end: asks the close query where the session lets the program ask;

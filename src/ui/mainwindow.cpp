@@ -18,6 +18,8 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
+#include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -85,6 +87,7 @@ void TMainWindow::ConnectCommands() {
     connect(PetListPage_, &TPetListPage::SaveRequested, this, document(&TListDocument::Save));
     connect(PetListPage_, &TPetListPage::AgeReportRequested, this,
             guarded(&TMainWindow::ReportAge));
+    AddShortcuts();
     connect(Document_, &TListDocument::changed, this, guarded(&TMainWindow::RefreshGrid));
     connect(Document_, &TListDocument::titleChanged, this,
             [this] { setWindowTitle(Document_->Title()); });
@@ -98,6 +101,37 @@ void TMainWindow::ConnectCommands() {
         PageChanged(index);
         LastPage_ = index;
     });
+}
+
+void TMainWindow::AddShortcuts() {
+    const struct {
+        QKeySequence Keys;
+        void (TListDocument::*Command)();
+        const char* Button; ///< the button the keys stand for, whose tooltip names them
+        const char* Tip;
+    } shortcuts[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_N), &TListDocument::New, "NewButton", "New list"},
+        {QKeySequence(Qt::CTRL | Qt::Key_O), &TListDocument::OpenFile, "OpenButton",
+         "Open a list file"},
+        {QKeySequence(Qt::CTRL | Qt::Key_S), &TListDocument::Save, "SaveButton", "Save the list"},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &TListDocument::SaveAs, nullptr, nullptr},
+    };
+    const QString saveAsKeys = shortcuts[3].Keys.toString(QKeySequence::NativeText);
+    for (const auto& s : shortcuts) {
+        auto* shortcut = new QShortcut(s.Keys, this);
+        // A modal box or the edit dialog is another window, so the keys stay with it.
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, command = s.Command] {
+            Guarded([this, command] { (Document_->*command)(); });
+        });
+        if (!s.Button)
+            continue;
+        QString tip = QStringLiteral("%1 (%2)").arg(QString::fromLatin1(s.Tip),
+                                                    s.Keys.toString(QKeySequence::NativeText));
+        if (s.Command == &TListDocument::Save)
+            tip += QStringLiteral("; Save As: %1").arg(saveAsKeys);
+        PetListPage_->findChild<QPushButton*>(QLatin1String(s.Button))->setToolTip(tip);
+    }
 }
 
 void TMainWindow::Guarded(const std::function<void()>& handler) {

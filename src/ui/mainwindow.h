@@ -70,6 +70,9 @@ protected:
 
 private:
     void ConnectCommands();
+    /// Ctrl+N, Ctrl+O, Ctrl+S and Ctrl+Shift+S, for this window only: never while a box or
+    /// the edit dialog is open.
+    void AddShortcuts();
     /// Leaving the options page copies its controls into the settings.
     void PageChanged(int index);
     void StoreOptions();
