@@ -1,5 +1,7 @@
 // Start-up and end of `furwatch test` (headless, nothing to remind) against a bare Qt
-// program that opens one window and quits at once.
+// program of the main window's shape and faces that quits at once: wall time and peak
+// memory of each run. Compare the medians, e.g. with --benchmark_repetitions=40
+// --benchmark_enable_random_interleaving=true.
 
 #include <benchmark/benchmark.h>
 
@@ -7,6 +9,7 @@
 #include <filesystem>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,20 +25,29 @@ void RunOnce(benchmark::State& state, const char* program, const char* argument)
         return;
     }
     int status = 0;
-    waitpid(pid, &status, 0);
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         state.SkipWithError("the program failed");
+    state.counters["PeakKiB"] += static_cast<double>(usage.ru_maxrss);
+}
+
+void Finish(benchmark::State& state) {
+    state.counters["PeakKiB"] =
+        benchmark::Counter(state.counters["PeakKiB"], benchmark::Counter::kAvgIterations);
 }
 
 void BM_BareQtWindow(benchmark::State& state) {
     for (auto _ : state)
         RunOnce(state, FURWATCH_BARE_WINDOW_PATH, nullptr);
+    Finish(state);
 }
 BENCHMARK(BM_BareQtWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_FurwatchTest(benchmark::State& state) {
     for (auto _ : state)
         RunOnce(state, FURWATCH_APP_PATH, "test");
+    Finish(state);
 }
 BENCHMARK(BM_FurwatchTest)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -11,6 +11,7 @@
 #include "ui/fonts.h"
 #include "ui/hostform.h"
 #include "ui/mainwindow.h"
+#include "ui/qtboxes.h"
 
 #include <QApplication>
 

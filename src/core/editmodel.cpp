@@ -19,9 +19,9 @@ std::size_t Index(TEditField field) {
 } // namespace
 
 TEditModel::TEditModel() {
-    Texts[Index(TEditField::DateEdit)] = DateMask().Apply("");
-    Texts[Index(TEditField::TimeEdit)] = TimeMask().Apply("");
-    Texts[Index(TEditField::StatusEdit)] = *StatusText(psAlive);
+    Texts[Index(TEditField::BirthDate)] = DateMask().Apply("");
+    Texts[Index(TEditField::BirthTime)] = TimeMask().Apply("");
+    Texts[Index(TEditField::Status)] = *StatusText(psAlive);
 }
 
 const std::string& TEditModel::Text(TEditField field) const {
@@ -29,14 +29,14 @@ const std::string& TEditModel::Text(TEditField field) const {
 }
 
 int TEditModel::Value(TEditField field) const {
-    return field == TEditField::NumberEdit ? Number : Calc;
+    return field == TEditField::Actual ? Number : Calc;
 }
 
 void TEditModel::SetText(TEditField field, std::string_view text) {
     std::string wanted(text);
-    if (field == TEditField::DateEdit)
+    if (field == TEditField::BirthDate)
         wanted = DateMask().Apply(text);
-    else if (field == TEditField::TimeEdit)
+    else if (field == TEditField::BirthTime)
         wanted = TimeMask().Apply(text);
     std::string& held = Texts[Index(field)];
     if (held == wanted)
@@ -47,7 +47,7 @@ void TEditModel::SetText(TEditField field, std::string_view text) {
 }
 
 void TEditModel::SetValue(TEditField field, int value) {
-    int& held = field == TEditField::NumberEdit ? Number : Calc;
+    int& held = field == TEditField::Actual ? Number : Calc;
     value = std::clamp(value, MinQuantity, MaxQuantity);
     if (held == value)
         return;
@@ -57,7 +57,7 @@ void TEditModel::SetValue(TEditField field, int value) {
 }
 
 void TEditModel::PickStatus(std::string_view item) {
-    SetText(TEditField::StatusEdit, item);
+    SetText(TEditField::Status, item);
     MarkChanged();
 }
 
@@ -67,10 +67,10 @@ void TEditModel::Notify(TEditField field) {
 }
 
 void TEditModel::Activate() {
-    SavedDate = Text(TEditField::DateEdit);
-    SavedTime = Text(TEditField::TimeEdit);
-    SetText(TEditField::PriceEdit, Money(EditPrice));
-    SetText(TEditField::TaxEdit, Taxes(EditTaxRate));
+    SavedDate = Text(TEditField::BirthDate);
+    SavedTime = Text(TEditField::BirthTime);
+    SetText(TEditField::Price, Money(EditPrice));
+    SetText(TEditField::TaxRate, Taxes(EditTaxRate));
     EditChanged = false;
 }
 
@@ -80,7 +80,7 @@ void TEditModel::StepPrice(int cents) {
     // file made elsewhere may still step up.
     if (cents > 0 ? stepped <= MaxEditPrice : stepped >= 0)
         EditPrice = static_cast<std::int16_t>(stepped);
-    SetText(TEditField::PriceEdit, Money(EditPrice));
+    SetText(TEditField::Price, Money(EditPrice));
 }
 
 void TEditModel::StepTaxRate(int tenths) {
@@ -88,18 +88,18 @@ void TEditModel::StepTaxRate(int tenths) {
     // A rate above 1000 from a list file made elsewhere may still step down.
     if (tenths > 0 ? stepped <= MaxEditTaxRate : stepped >= 0)
         EditTaxRate = static_cast<std::int16_t>(stepped);
-    SetText(TEditField::TaxEdit, Taxes(EditTaxRate));
+    SetText(TEditField::TaxRate, Taxes(EditTaxRate));
 }
 
 bool TEditModel::Validate(const TMessageSink& message) {
     try {
-        ParseDateTimeText(Text(TEditField::DateEdit) + " " + Text(TEditField::TimeEdit));
+        ParseDateTimeText(Text(TEditField::BirthDate) + " " + Text(TEditField::BirthTime));
         return true;
     } catch (const EConvertError&) {
     }
     message(InvalidDateTimeMessage);
-    SetText(TEditField::DateEdit, SavedDate);
-    SetText(TEditField::TimeEdit, SavedTime);
+    SetText(TEditField::BirthDate, SavedDate);
+    SetText(TEditField::BirthTime, SavedTime);
     return false;
 }
 

@@ -12,18 +12,8 @@
 
 namespace furwatch {
 
-/// The dialog's fields, named after their controls.
-enum class TEditField {
-    NameEdit,
-    SourceEdit,
-    DateEdit,
-    TimeEdit,
-    NumberEdit,
-    CalcEdit,
-    PriceEdit,
-    TaxEdit,
-    StatusEdit
-};
+/// The dialog's fields.
+enum class TEditField { Name, Source, BirthDate, BirthTime, Actual, Calc, Price, TaxRate, Status };
 
 inline constexpr int MinQuantity = 1;
 inline constexpr int MaxQuantity = 10000;
@@ -39,17 +29,17 @@ public:
 
     TEditModel();
 
-    /// Text of a text field (every field but NumberEdit and CalcEdit), Windows-1252 bytes.
+    /// Text of a text field (every field but Actual and Calc), Windows-1252 bytes.
     /// The date and time fields read with each empty position as a blank (" 7/ 4/1995").
     const std::string& Text(TEditField field) const;
-    /// Value of NumberEdit or CalcEdit.
+    /// Value of Actual or Calc.
     int Value(TEditField field) const;
 
     /// Sets a text field, as the program or the user's typing does. The date and time texts
     /// go into their masks first. A text that differs is a change: the field's change event
     /// runs and the field sink is told.
     void SetText(TEditField field, std::string_view text);
-    /// Sets NumberEdit or CalcEdit; a value outside 1..10000 becomes the nearer bound. A
+    /// Sets Actual or Calc; a value outside 1..10000 becomes the nearer bound. A
     /// value that differs is a change.
     void SetValue(TEditField field, int value);
     /// The user picked an item from the status list: a change even when the text stays.

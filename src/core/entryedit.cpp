@@ -18,26 +18,26 @@ std::string EditTimeText(TDateTime value) {
 }
 
 void FillEditModel(TEditModel& model, const TPet& pet, std::string_view statusText) {
-    model.SetText(TEditField::NameEdit, pet.Name);
-    model.SetText(TEditField::SourceEdit, pet.Source);
-    model.SetText(TEditField::DateEdit, EditDateText(pet.BirthDate));
-    model.SetText(TEditField::TimeEdit, EditTimeText(pet.BirthDate));
-    model.SetValue(TEditField::NumberEdit, pet.Actual);
-    model.SetValue(TEditField::CalcEdit, pet.Calc);
-    model.SetText(TEditField::StatusEdit, statusText);
+    model.SetText(TEditField::Name, pet.Name);
+    model.SetText(TEditField::Source, pet.Source);
+    model.SetText(TEditField::BirthDate, EditDateText(pet.BirthDate));
+    model.SetText(TEditField::BirthTime, EditTimeText(pet.BirthDate));
+    model.SetValue(TEditField::Actual, pet.Actual);
+    model.SetValue(TEditField::Calc, pet.Calc);
+    model.SetText(TEditField::Status, statusText);
     model.SetPrice(pet.Price);
     model.SetTaxRate(pet.TaxRate);
 }
 
 TPet EditedPet(const TEditModel& model, const TPet& pet) {
     TPet edited = pet;
-    edited.Name = ShortText(model.Text(TEditField::NameEdit));
-    edited.Source = ShortText(model.Text(TEditField::SourceEdit));
-    edited.BirthDate = ParseDateTimeText(model.Text(TEditField::DateEdit) + " " +
-                                         model.Text(TEditField::TimeEdit));
-    edited.Actual = static_cast<std::int16_t>(model.Value(TEditField::NumberEdit));
-    edited.Calc = static_cast<std::int16_t>(model.Value(TEditField::CalcEdit));
-    if (const auto status = StatusFromText(model.Text(TEditField::StatusEdit)))
+    edited.Name = ShortText(model.Text(TEditField::Name));
+    edited.Source = ShortText(model.Text(TEditField::Source));
+    edited.BirthDate = ParseDateTimeText(model.Text(TEditField::BirthDate) + " " +
+                                         model.Text(TEditField::BirthTime));
+    edited.Actual = static_cast<std::int16_t>(model.Value(TEditField::Actual));
+    edited.Calc = static_cast<std::int16_t>(model.Value(TEditField::Calc));
+    if (const auto status = StatusFromText(model.Text(TEditField::Status)))
         edited.Status = *status;
     edited.Price = model.Price();
     edited.TaxRate = model.TaxRate();

@@ -5,8 +5,6 @@
 
 #include <functional>
 
-class QWidget;
-
 namespace furwatch {
 
 enum class TAnswer { Yes, No, Cancel };
@@ -21,14 +19,6 @@ public:
     virtual void ShowError(const QString& message) = 0;
     /// The warning prompt: caption "Warning", Yes (default), No, Cancel (Esc, close).
     virtual TAnswer AskWarning(const QString& text) = 0;
-};
-
-/// The boxes drawn with Qt.
-class TQtBoxes final : public TBoxes {
-public:
-    void ShowMessage(const QString& text) override;
-    void ShowError(const QString& message) override;
-    TAnswer AskWarning(const QString& text) override;
 };
 
 /// Runs an event handler; a failure it throws ends it and is shown in the error box, so no

@@ -86,7 +86,7 @@ TPetEditDialog::TPetEditDialog(TBoxes& boxes, QWidget* parent) : QDialog(parent)
 
     BuildControls();
     ConnectControls();
-    for (int field = 0; field <= int(TEditField::StatusEdit); ++field)
+    for (int field = 0; field <= int(TEditField::Status); ++field)
         ShowField(TEditField(field));
     Model_.OnFieldChanged([this](TEditField field) { ShowField(field); });
 }
@@ -160,20 +160,20 @@ void TPetEditDialog::ConnectControls() {
         connect(edit, &QLineEdit::textChanged, this,
                 [this, field](const QString& t) { Model_.SetText(field, ToCp1252(t)); });
     };
-    text(NameEdit_, TEditField::NameEdit);
-    text(SourceEdit_, TEditField::SourceEdit);
-    text(PriceEdit_, TEditField::PriceEdit);
-    text(TaxRateEdit_, TEditField::TaxEdit);
+    text(NameEdit_, TEditField::Name);
+    text(SourceEdit_, TEditField::Source);
+    text(PriceEdit_, TEditField::Price);
+    text(TaxRateEdit_, TEditField::TaxRate);
     connect(DateEdit_, &TMaskEdit::TextChanged, this,
-            [this](const QString& t) { Model_.SetText(TEditField::DateEdit, ToCp1252(t)); });
+            [this](const QString& t) { Model_.SetText(TEditField::BirthDate, ToCp1252(t)); });
     connect(TimeEdit_, &TMaskEdit::TextChanged, this,
-            [this](const QString& t) { Model_.SetText(TEditField::TimeEdit, ToCp1252(t)); });
+            [this](const QString& t) { Model_.SetText(TEditField::BirthTime, ToCp1252(t)); });
     connect(ActualEdit_, &QSpinBox::valueChanged, this,
-            [this](int v) { Model_.SetValue(TEditField::NumberEdit, v); });
+            [this](int v) { Model_.SetValue(TEditField::Actual, v); });
     connect(CalcEdit_, &QSpinBox::valueChanged, this,
-            [this](int v) { Model_.SetValue(TEditField::CalcEdit, v); });
+            [this](int v) { Model_.SetValue(TEditField::Calc, v); });
     connect(StatusCombo_, &QComboBox::editTextChanged, this,
-            [this](const QString& t) { Model_.SetText(TEditField::StatusEdit, ToCp1252(t)); });
+            [this](const QString& t) { Model_.SetText(TEditField::Status, ToCp1252(t)); });
     connect(StatusCombo_, &QComboBox::activated, this,
             [this](int index) { Model_.PickStatus(ToCp1252(StatusCombo_->itemText(index))); });
     PriceEdit_->installEventFilter(this);
@@ -182,10 +182,10 @@ void TPetEditDialog::ConnectControls() {
 
 void TPetEditDialog::ShowField(TEditField field) {
     switch (field) {
-    case TEditField::NumberEdit:
+    case TEditField::Actual:
         ActualEdit_->setValue(Model_.Value(field));
         return;
-    case TEditField::CalcEdit:
+    case TEditField::Calc:
         CalcEdit_->setValue(Model_.Value(field));
         return;
     default:
@@ -193,24 +193,24 @@ void TPetEditDialog::ShowField(TEditField field) {
     }
     const QString text = FromCp1252(Model_.Text(field));
     switch (field) {
-    case TEditField::DateEdit:
-    case TEditField::TimeEdit: {
-        TMaskEdit* edit = field == TEditField::DateEdit ? DateEdit_ : TimeEdit_;
+    case TEditField::BirthDate:
+    case TEditField::BirthTime: {
+        TMaskEdit* edit = field == TEditField::BirthDate ? DateEdit_ : TimeEdit_;
         if (edit->Text() != text)
             edit->SetText(text);
         return;
     }
-    case TEditField::StatusEdit:
+    case TEditField::Status:
         if (StatusCombo_->currentText() != text)
             StatusCombo_->setEditText(text);
         return;
     default:
         break;
     }
-    QLineEdit* edit = field == TEditField::NameEdit     ? NameEdit_
-                      : field == TEditField::SourceEdit ? SourceEdit_
-                      : field == TEditField::PriceEdit  ? PriceEdit_
-                                                        : TaxRateEdit_;
+    QLineEdit* edit = field == TEditField::Name     ? NameEdit_
+                      : field == TEditField::Source ? SourceEdit_
+                      : field == TEditField::Price  ? PriceEdit_
+                                                    : TaxRateEdit_;
     if (edit->text() == text)
         return;
     const int caret = edit->cursorPosition();

@@ -1,5 +1,6 @@
 #include "ui/petgridview.h"
 
+#include "ui/fonts.h"
 #include "ui/petgridheader.h"
 #include "ui/pettablemodel.h"
 
@@ -24,6 +25,12 @@ TPetGridView::TPetGridView(TPetTableModel& model, QWidget* parent) : QTableView(
     // the grid has no row titles.
     verticalHeader()->hide();
     setHorizontalHeader(new TPetGridHeader(Qt::Horizontal, this));
+    // The face before the model: once a model is set, a new font of the view no longer
+    // reaches the header band.
+    setFont(ArialFont(12));
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Text, Qt::black);
+    setPalette(palette);
     setModel(&model);
 
     setEditTriggers(QAbstractItemView::NoEditTriggers);

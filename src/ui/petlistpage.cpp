@@ -67,10 +67,6 @@ TPetListPage::TPetListPage(const TDateTimeForm& form, QWidget* parent) : QWidget
     Model_ = new TPetTableModel(form, this);
     Grid_ = new TPetGridView(*Model_, this);
     PlaceOnPage(*Grid_, "PetGrid");
-    Grid_->setFont(ArialFont(12));
-    QPalette palette = Grid_->palette();
-    palette.setColor(QPalette::Text, Qt::black);
-    Grid_->setPalette(palette);
 
     BuildStatusLine();
     BuildButtons();

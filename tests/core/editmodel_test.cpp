@@ -15,9 +15,9 @@ using F = TEditField;
 class EditModelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Model.SetText(F::NameEdit, "Rex");
-        Model.SetText(F::DateEdit, "7/4/1995");
-        Model.SetText(F::TimeEdit, "9:5:7");
+        Model.SetText(F::Name, "Rex");
+        Model.SetText(F::BirthDate, "7/4/1995");
+        Model.SetText(F::BirthTime, "9:5:7");
         Activate(150, 55);
         Model.OnFieldChanged([this](F field) { Changes.push_back(field); });
     }
@@ -36,8 +36,8 @@ protected:
 };
 
 TEST_F(EditModelTest, ActivationShowsPriceAndRateAndClearsTheFlag) {
-    EXPECT_EQ(Model.Text(F::PriceEdit), "$1.50");
-    EXPECT_EQ(Model.Text(F::TaxEdit), "5.5%");
+    EXPECT_EQ(Model.Text(F::Price), "$1.50");
+    EXPECT_EQ(Model.Text(F::TaxRate), "5.5%");
     EXPECT_EQ(Model.SavedDateText(), " 7/ 4/1995");
     EXPECT_EQ(Model.SavedTimeText(), " 9: 5: 7");
     EXPECT_FALSE(Model.Changed());
@@ -73,7 +73,7 @@ TEST_F(EditModelTest, PriceStepsStopAtTheirBounds) {
         Activate(c.Start, 55);
         Model.StepPrice(c.Step);
         EXPECT_EQ(Model.Price(), c.Result) << c.Step << " from " << c.Start;
-        EXPECT_EQ(Model.Text(F::PriceEdit), c.Text) << c.Step << " from " << c.Start;
+        EXPECT_EQ(Model.Text(F::Price), c.Text) << c.Step << " from " << c.Start;
         EXPECT_EQ(Model.Changed(), c.Result != c.Start) << c.Step << " from " << c.Start;
     }
 }
@@ -87,48 +87,48 @@ TEST_F(EditModelTest, RateStepsStopAtTheirBounds) {
         Activate(150, c.Start);
         Model.StepTaxRate(c.Step);
         EXPECT_EQ(Model.TaxRate(), c.Result) << c.Step << " from " << c.Start;
-        EXPECT_EQ(Model.Text(F::TaxEdit), c.Text) << c.Step << " from " << c.Start;
+        EXPECT_EQ(Model.Text(F::TaxRate), c.Text) << c.Step << " from " << c.Start;
         EXPECT_EQ(Model.Changed(), c.Result != c.Start) << c.Step << " from " << c.Start;
     }
 }
 
 TEST_F(EditModelTest, AStepReplacesTypedText) {
-    Model.SetText(F::PriceEdit, "abc");
+    Model.SetText(F::Price, "abc");
     EXPECT_TRUE(Model.Changed());
     EXPECT_EQ(Model.Price(), 150);
 
     Activate(0, 55);
-    Model.SetText(F::PriceEdit, "abc");
+    Model.SetText(F::Price, "abc");
     Model.ClearChanged();
     Model.StepPrice(-1); // not taken, but the text is the price's again
-    EXPECT_EQ(Model.Text(F::PriceEdit), "$0.00");
+    EXPECT_EQ(Model.Text(F::Price), "$0.00");
     EXPECT_TRUE(Model.Changed());
 }
 
 TEST_F(EditModelTest, OnlyADifferentContentIsAChange) {
-    Model.SetText(F::NameEdit, "Rex");
-    Model.SetText(F::DateEdit, "7/4/1995"); // the same text once in its mask
-    Model.SetValue(F::NumberEdit, 1);
-    Model.SetValue(F::CalcEdit, -5); // shown as the nearer bound, 1
+    Model.SetText(F::Name, "Rex");
+    Model.SetText(F::BirthDate, "7/4/1995"); // the same text once in its mask
+    Model.SetValue(F::Actual, 1);
+    Model.SetValue(F::Calc, -5); // shown as the nearer bound, 1
     EXPECT_FALSE(Model.Changed());
     EXPECT_TRUE(Changes.empty());
 
-    Model.SetValue(F::CalcEdit, 20000);
-    EXPECT_EQ(Model.Value(F::CalcEdit), 10000);
+    Model.SetValue(F::Calc, 20000);
+    EXPECT_EQ(Model.Value(F::Calc), 10000);
     EXPECT_TRUE(Model.Changed());
-    EXPECT_EQ(Changes, std::vector<F>{F::CalcEdit});
+    EXPECT_EQ(Changes, std::vector<F>{F::Calc});
 }
 
 TEST_F(EditModelTest, EveryFieldReportsItsChange) {
     const std::function<void()> edits[] = {
-        [&] { Model.SetText(F::NameEdit, "Rex II"); },
-        [&] { Model.SetText(F::SourceEdit, "Zoo"); },
-        [&] { Model.SetText(F::DateEdit, "12/25/1995"); },
-        [&] { Model.SetText(F::TimeEdit, "10:0:0"); },
-        [&] { Model.SetValue(F::NumberEdit, 2); },
-        [&] { Model.SetValue(F::CalcEdit, 3); },
-        [&] { Model.SetText(F::TaxEdit, "x"); },
-        [&] { Model.SetText(F::StatusEdit, "dead"); },
+        [&] { Model.SetText(F::Name, "Rex II"); },
+        [&] { Model.SetText(F::Source, "Zoo"); },
+        [&] { Model.SetText(F::BirthDate, "12/25/1995"); },
+        [&] { Model.SetText(F::BirthTime, "10:0:0"); },
+        [&] { Model.SetValue(F::Actual, 2); },
+        [&] { Model.SetValue(F::Calc, 3); },
+        [&] { Model.SetText(F::TaxRate, "x"); },
+        [&] { Model.SetText(F::Status, "dead"); },
         [&] { Model.PickStatus("Alive"); }, // a pick counts even when the text stays
     };
     int n = 0;
@@ -140,31 +140,31 @@ TEST_F(EditModelTest, EveryFieldReportsItsChange) {
 }
 
 TEST_F(EditModelTest, FailedCheckRestoresDateAndTimeOnly) {
-    Model.SetText(F::NameEdit, "Rex II");
-    Model.SetValue(F::NumberEdit, 7);
-    Model.SetText(F::DateEdit, " 2/29/1995");
-    Model.SetText(F::TimeEdit, "25:00:00");
+    Model.SetText(F::Name, "Rex II");
+    Model.SetValue(F::Actual, 7);
+    Model.SetText(F::BirthDate, " 2/29/1995");
+    Model.SetText(F::BirthTime, "25:00:00");
     Model.ClearChanged();
 
     EXPECT_FALSE(Ok());
     EXPECT_EQ(Messages, std::vector<std::string>{"You entered an invalid date or time."});
-    EXPECT_EQ(Model.Text(F::DateEdit), " 7/ 4/1995");
-    EXPECT_EQ(Model.Text(F::TimeEdit), " 9: 5: 7");
-    EXPECT_EQ(Model.Text(F::NameEdit), "Rex II");
-    EXPECT_EQ(Model.Value(F::NumberEdit), 7);
+    EXPECT_EQ(Model.Text(F::BirthDate), " 7/ 4/1995");
+    EXPECT_EQ(Model.Text(F::BirthTime), " 9: 5: 7");
+    EXPECT_EQ(Model.Text(F::Name), "Rex II");
+    EXPECT_EQ(Model.Value(F::Actual), 7);
     EXPECT_TRUE(Model.Changed()); // the restored texts differ
 }
 
 TEST_F(EditModelTest, EmptyDateOrTimeFailsTheCheck) {
-    Model.SetText(F::DateEdit, "");
+    Model.SetText(F::BirthDate, "");
     EXPECT_FALSE(Ok());
-    Model.SetText(F::TimeEdit, "");
+    Model.SetText(F::BirthTime, "");
     EXPECT_FALSE(Ok());
     EXPECT_EQ(Messages.size(), 2u);
 }
 
 TEST_F(EditModelTest, CancelClearsTheFlagAndCloseKeepsIt) {
-    Model.SetText(F::NameEdit, "Rex II");
+    Model.SetText(F::Name, "Rex II");
     EXPECT_TRUE(Model.Changed()); // the close command leaves the flag as it is
     Model.ClearChanged();
     EXPECT_FALSE(Model.Changed());
@@ -172,11 +172,11 @@ TEST_F(EditModelTest, CancelClearsTheFlagAndCloseKeepsIt) {
 
 TEST(EditModel, StartsLikeTheDialog) {
     TEditModel model;
-    EXPECT_EQ(model.Text(F::DateEdit), "  /  /    ");
-    EXPECT_EQ(model.Text(F::TimeEdit), "  :  :  ");
-    EXPECT_EQ(model.Text(F::StatusEdit), "Alive");
-    EXPECT_EQ(model.Value(F::NumberEdit), 1);
-    EXPECT_EQ(model.Value(F::CalcEdit), 1);
+    EXPECT_EQ(model.Text(F::BirthDate), "  /  /    ");
+    EXPECT_EQ(model.Text(F::BirthTime), "  :  :  ");
+    EXPECT_EQ(model.Text(F::Status), "Alive");
+    EXPECT_EQ(model.Value(F::Actual), 1);
+    EXPECT_EQ(model.Value(F::Calc), 1);
     EXPECT_FALSE(model.Changed());
 }
 

@@ -71,13 +71,13 @@ TEST(EntryEdit, FillShowsTheEntryInTheDialog) {
     pet.Actual = 0;
     pet.Calc = 12000;
     FillEditModel(model, pet, "Dead");
-    EXPECT_EQ(model.Text(F::NameEdit), "Rex");
-    EXPECT_EQ(model.Text(F::SourceEdit), "Wuffle's Pets");
-    EXPECT_EQ(model.Text(F::DateEdit), " 7/ 4/1995");
-    EXPECT_EQ(model.Text(F::TimeEdit), " 9: 5: 7");
-    EXPECT_EQ(model.Value(F::NumberEdit), 1);
-    EXPECT_EQ(model.Value(F::CalcEdit), 10000);
-    EXPECT_EQ(model.Text(F::StatusEdit), "Dead");
+    EXPECT_EQ(model.Text(F::Name), "Rex");
+    EXPECT_EQ(model.Text(F::Source), "Wuffle's Pets");
+    EXPECT_EQ(model.Text(F::BirthDate), " 7/ 4/1995");
+    EXPECT_EQ(model.Text(F::BirthTime), " 9: 5: 7");
+    EXPECT_EQ(model.Value(F::Actual), 1);
+    EXPECT_EQ(model.Value(F::Calc), 10000);
+    EXPECT_EQ(model.Text(F::Status), "Dead");
     EXPECT_EQ(model.Price(), 150);
     EXPECT_EQ(model.TaxRate(), 55);
 }
@@ -102,11 +102,11 @@ TEST_F(ApplyEditTest, NoChangeLeavesEntryAndModified) {
 }
 
 TEST_F(ApplyEditTest, ConfirmedEditCopiesEveryField) {
-    Model.SetText(F::NameEdit, std::string(300, 'n'));
-    Model.SetText(F::SourceEdit, "Zoo");
-    Model.SetValue(F::NumberEdit, 4);
-    Model.SetValue(F::CalcEdit, 5);
-    Model.SetText(F::StatusEdit, "Gone");
+    Model.SetText(F::Name, std::string(300, 'n'));
+    Model.SetText(F::Source, "Zoo");
+    Model.SetValue(F::Actual, 4);
+    Model.SetValue(F::Calc, 5);
+    Model.SetText(F::Status, "Gone");
     Model.StepPrice(+1);
     Model.StepTaxRate(-1);
     ASSERT_TRUE(ApplyEdit(State, 1, Model));
@@ -124,8 +124,8 @@ TEST_F(ApplyEditTest, ConfirmedEditCopiesEveryField) {
 
 TEST_F(ApplyEditTest, UnknownStatusWordKeepsTheStatusOnly) {
     State.Pets[1].Status = psDead;
-    Model.SetText(F::StatusEdit, "dead");
-    Model.SetText(F::PriceEdit, "$9.99"); // typed price text is never read
+    Model.SetText(F::Status, "dead");
+    Model.SetText(F::Price, "$9.99"); // typed price text is never read
     ASSERT_TRUE(ApplyEdit(State, 1, Model));
     EXPECT_EQ(State.Pets[1].Status, psDead);
     EXPECT_EQ(State.Pets[1].Price, 150);
@@ -133,8 +133,8 @@ TEST_F(ApplyEditTest, UnknownStatusWordKeepsTheStatusOnly) {
 }
 
 TEST_F(ApplyEditTest, InvalidDateChangesNothing) {
-    Model.SetText(F::NameEdit, "Rex II");
-    Model.SetText(F::DateEdit, "13/ 1/1995");
+    Model.SetText(F::Name, "Rex II");
+    Model.SetText(F::BirthDate, "13/ 1/1995");
     try {
         ApplyEdit(State, 1, Model);
         FAIL() << "no failure";
@@ -174,8 +174,8 @@ TEST(EntryEdit, AForeignEntryShowsTheBoundsAndFailsTheCheckUntilADateIsTyped) {
     TEditModel model;
     FillEditModel(model, state.Pets[1], "Alive");
     model.Activate();
-    EXPECT_EQ(model.Text(F::DateEdit), " 0/ 0/   0");
-    EXPECT_EQ(model.Value(F::NumberEdit), 1);
+    EXPECT_EQ(model.Text(F::BirthDate), " 0/ 0/   0");
+    EXPECT_EQ(model.Value(F::Actual), 1);
 
     std::vector<std::string> messages;
     const auto show = [&](const std::string& text) {
@@ -184,7 +184,7 @@ TEST(EntryEdit, AForeignEntryShowsTheBoundsAndFailsTheCheckUntilADateIsTyped) {
     EXPECT_FALSE(model.Validate(show));
     EXPECT_EQ(messages, std::vector<std::string>{"You entered an invalid date or time."});
 
-    model.SetText(F::DateEdit, "7/4/1995");
+    model.SetText(F::BirthDate, "7/4/1995");
     model.PickStatus("Dead");
     EXPECT_TRUE(model.Validate(show));
     ASSERT_TRUE(ApplyEdit(state, 1, model));

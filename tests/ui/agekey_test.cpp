@@ -8,6 +8,7 @@
 #include "ui/boxes.h"
 #include "ui/mainwindow.h"
 #include "ui/petlistpage.h"
+#include "ui/qtboxes.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -8,9 +8,9 @@
 #include "support/find.h"
 #include "support/modal.h"
 #include "support/testsupport.h"
-#include "ui/boxes.h"
 #include "ui/mainwindow.h"
 #include "ui/peteditdialog.h"
+#include "ui/qtboxes.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -148,6 +148,7 @@ private slots:
         QCOMPARE(font.pixelSize(), 12);
         QVERIFY2(font.family() == "Arial" || font.family() == "Liberation Sans",
                  qPrintable(font.family()));
+        QCOMPARE(header->font(), grid->font()); // the header band is in the grid's face too
     }
 
     void statusLineUnderTheGrid() {
@@ -341,6 +342,9 @@ private slots:
                  QModelIndexList{grid->model()->index(12, 3)});
         QCOMPARE(grid->verticalScrollBar()->value(), top);
         QCOMPARE(grid->horizontalScrollBar()->value(), 2);
+        QLabel* count = Find<QLabel>(w.Window, "PetCountLabel");
+        QCOMPARE(count->text(), QStringLiteral("Pets: %1  A/D/G: %1/0/0").arg(entries));
+        QCOMPARE(count->width(), count->sizeHint().width()); // sized to each refill's text
     }
 
     void aRowRemovedByAShrinkForgetsItsStatus() {

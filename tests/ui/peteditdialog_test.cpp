@@ -9,6 +9,7 @@
 #include "ui/focusgroupbox.h"
 #include "ui/maskedit.h"
 #include "ui/peteditdialog.h"
+#include "ui/qtboxes.h"
 #include "ui/quantityedit.h"
 #include "ui/spinbutton.h"
 
@@ -92,7 +93,7 @@ QString NameOf(QWidget* widget) {
 
 } // namespace
 
-class TestPetEdit : public QObject {
+class TestPetEditDialog : public QObject {
     Q_OBJECT
 
 private slots:
@@ -247,6 +248,9 @@ private slots:
                                     << "5.5%";
         QTest::newRow("rate Up") << "TaxRateEdit" << int(Qt::Key_Up) << none << "$1.50"
                                  << "5.6%";
+        QTest::newRow("price Alt+Up")
+            << "PriceEdit" << int(Qt::Key_Up) << int(Qt::AltModifier) << "$2.50"
+            << "5.5%";
         QTest::newRow("rate Ctrl+Down")
             << "TaxRateEdit" << int(Qt::Key_Down) << int(Qt::ControlModifier) << "$1.50"
             << "5.4%";
@@ -361,6 +365,9 @@ private slots:
         QTest::newRow("Cancel button") << "button" << false;
         QTest::newRow("Esc") << "Esc" << false;
         QTest::newRow("close command") << "close" << true;
+        QTest::newRow("Enter on the focused Cancel button") << "cancelEnter" << false;
+        QTest::newRow("Esc on the focused OK button") << "okEsc" << false;
+        QTest::newRow("Enter in a field is OK") << "Enter" << true;
     }
 
     void cancelClearsTheFlagAndCloseKeepsIt() {
@@ -373,8 +380,16 @@ private slots:
             QTest::mouseClick(Find<QPushButton>(d.Form, "CancelButton"), Qt::LeftButton);
         else if (how == "Esc")
             QTest::keyClick(Find<QLineEdit>(d.Form, "NameEdit"), Qt::Key_Escape);
-        else
+        else if (how == "Enter")
+            QTest::keyClick(Find<QLineEdit>(d.Form, "NameEdit"), Qt::Key_Return);
+        else if (how == "close")
             QVERIFY(d.Form.close());
+        else {
+            QPushButton* button =
+                Find<QPushButton>(d.Form, how == "okEsc" ? "OkButton" : "CancelButton");
+            button->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(button, how == "okEsc" ? Qt::Key_Escape : Qt::Key_Return);
+        }
         QVERIFY(!d.Form.isVisible());
         QCOMPARE(d.Form.Model().Changed(), changed);
         QCOMPARE(Find<QLineEdit>(d.Form, "NameEdit")->text(), QStringLiteral("Rexy"));
@@ -435,7 +450,7 @@ private slots:
         const QRect dead = view->visualRect(view->model()->index(1, 0));
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, dead.center());
         QCOMPARE(status->currentText(), QStringLiteral("Dead"));
-        QCOMPARE(d.Form.Model().Text(F::StatusEdit), std::string("Dead"));
+        QCOMPARE(d.Form.Model().Text(F::Status), std::string("Dead"));
         QVERIFY(d.Form.Model().Changed());
 
         d.Form.Model().ClearChanged();
@@ -456,5 +471,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPetEdit)
-#include "petedit_test.moc"
+QTEST_MAIN(TestPetEditDialog)
+#include "peteditdialog_test.moc"

@@ -9,7 +9,9 @@
 #include "support/testsupport.h"
 #include "ui/boxes.h"
 #include "ui/mainwindow.h"
+#include "ui/peteditdialog.h"
 #include "ui/petlistpage.h"
+#include "ui/qtboxes.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -23,6 +25,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <sys/stat.h>
@@ -57,7 +60,7 @@ struct TWindow {
 
 } // namespace
 
-class TestPetdb : public QObject {
+class TestMainWindow : public QObject {
     Q_OBJECT
 
 private slots:
@@ -208,6 +211,58 @@ private slots:
         QCOMPARE(w.Window.Document().State().PetCount, 2);
     }
 
+    void startUpRunsItsStepsInOrder_data() {
+        QTest::addColumn<bool>("testOnLoad");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("tests");
+        QTest::newRow("test on loading") << true << "" << 1;
+        QTest::newRow("the word test") << false << "test" << 1;
+        QTest::newRow("the word test after a test on loading") << true << "test" << 1;
+        QTest::newRow("neither") << false << "" << 0;
+    }
+
+    void startUpRunsItsStepsInOrder() {
+        QFETCH(bool, testOnLoad);
+        QFETCH(QString, command);
+        QFETCH(int, tests);
+        TTempDir dir;
+        TSettings settings = FirstRunSettings();
+        settings.FileName = dir.File("list.pet");
+        settings.TestOnLoad = testOnLoad ? 1 : 0;
+        settings.SameDayReminders = 1;
+        WriteAll(dir.File("pet.dat"), SettingsFileBytes(settings));
+        WriteAll(dir.File("list.pet"), ListFileBytes({Pet("Rex", 728728.5)})); // 10 March 1996
+        TFakeBoxes boxes;
+        TFixedClock clock(March10At14);
+        TMainWindow window(boxes, clock, TDateTimeForm{}, dir.File("pet.dat"));
+        QStringList seen;
+        boxes.OnMessage = [&](const QString&) {
+            // The clock already ticks, the grid shows the list and the editor is not made yet.
+            const QWidgetList windows = QApplication::topLevelWidgets();
+            const bool editor = std::any_of(windows.begin(), windows.end(), [](QWidget* w) {
+                return w->objectName() == QLatin1String("PetEditDialog");
+            });
+            seen << QStringLiteral("timer %1 grid %2 editor %3")
+                        .arg(Find<QTimer>(window, "ClockTimer")->isActive())
+                        .arg(CellText(window, 1, 0))
+                        .arg(editor);
+        };
+        window.Start(command.toStdString());
+        QCOMPARE(boxes.Messages, QStringList(tests, QStringLiteral("Today is Rex's birthday!")));
+        QCOMPARE(seen, QStringList(tests, QStringLiteral("timer 1 grid Rex editor 0")));
+        QCOMPARE(window.EditDialog().objectName(), QStringLiteral("PetEditDialog"));
+        QVERIFY(!window.EditDialog().parent()); // owned by the window, not a Qt child of it
+
+        // The word test queues the end: the next event loop ends at its first turn.
+        if (command == "test") {
+            QTimer stuck;
+            stuck.setSingleShot(true);
+            connect(&stuck, &QTimer::timeout, [] { QCoreApplication::exit(7); });
+            stuck.start(3000);
+            QCOMPARE(QCoreApplication::exec(), 0);
+        }
+    }
+
     void testButtonRunsTheReminderTest() {
         TTempDir dir;
         TWindow w(dir, 730189.0); // the new entry is born now: same day, if asked
@@ -233,7 +288,7 @@ private slots:
             QTest::keyClick(box, Qt::Key_Return);
         });
         boxes.ShowMessage(QStringLiteral("<b>Rex</b>"));
-        QCOMPARE(caption, QStringLiteral("ui_petdb_test"));
+        QCOMPARE(caption, QStringLiteral("ui_mainwindow_test"));
         QCOMPARE(shown, QStringLiteral("<b>Rex</b>"));
         QVERIFY(bold);
         QCOMPARE(buttons, 1);
@@ -330,5 +385,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPetdb)
-#include "petdb_test.moc"
+QTEST_MAIN(TestMainWindow)
+#include "mainwindow_test.moc"

@@ -1,0 +1,115 @@
+#include "ui/qtboxes.h"
+
+#include "ui/centre.h"
+#include "ui/fonts.h"
+#include "ui/qtext.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace furwatch {
+
+namespace {
+
+QScreen* TargetScreen() {
+    QWidget* active = QApplication::activeWindow();
+    QScreen* screen = active ? active->screen() : nullptr;
+    return screen ? screen : QGuiApplication::primaryScreen();
+}
+
+// A box without an owner is placed by the window manager as the whole program's, which may
+// put it behind the always-on-top edit dialog that asked for it; the window active when it
+// opens owns it. Qt keeps an owner's font and palette out of its boxes.
+QWidget* BoxOwner() {
+    return QApplication::activeWindow();
+}
+
+// A message box is only as wide as its text, which for a short message leaves too little
+// title bar to read the caption; widen it to hold the caption and the window's buttons.
+void KeepCaptionReadable(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    const int width = box.fontMetrics().horizontalAdvance(box.windowTitle()) + 160;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+} // namespace
+
+void TQtBoxes::ShowMessage(const QString& text) {
+    QDialog box(BoxOwner());
+    box.setWindowTitle(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    box.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                       Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    box.setModal(true);
+
+    auto* label = new QLabel(&box);
+    label->setObjectName(QStringLiteral("MessageText"));
+    const QFont bold = SansFont(11, true);
+    label->setFont(bold);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setText(text);
+    // QMessageBox caps its width well below this; the text wraps at half the screen's
+    // whole width, panels included.
+    const QScreen* screen = TargetScreen();
+    const int wrapWidth = screen ? screen->geometry().width() / 2 : 400;
+    const QRect needed =
+        QFontMetrics(bold).boundingRect(QRect(0, 0, wrapWidth, 100000), Qt::TextWordWrap, text);
+    label->setFixedSize(needed.width() + 2, needed.height() + 2);
+
+    auto* ok = new QPushButton(QStringLiteral("&OK"), &box);
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, &box, &QDialog::accept);
+
+    auto* layout = new QVBoxLayout(&box);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(label);
+    layout->addWidget(ok, 0, Qt::AlignHCenter);
+    box.adjustSize();
+    CentreOnScreen(box, TargetScreen());
+    box.exec(); // Esc rejects, Enter presses OK: both only close the box
+}
+
+void TQtBoxes::ShowError(const QString& message) {
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Furwatch"), message + u'.',
+                    QMessageBox::Ok, BoxOwner());
+    box.setTextFormat(Qt::PlainText);
+    KeepCaptionReadable(box);
+    box.exec();
+}
+
+TAnswer TQtBoxes::AskWarning(const QString& text) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"), text, QMessageBox::NoButton,
+                    BoxOwner());
+    box.setTextFormat(Qt::PlainText);
+    // One role for all three keeps them in this order whatever the style's button layout.
+    QStyle* style = box.style();
+    QPushButton* yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::ActionRole);
+    yes->setIcon(style->standardIcon(QStyle::SP_DialogYesButton));
+    QPushButton* no = box.addButton(QStringLiteral("&No"), QMessageBox::ActionRole);
+    no->setIcon(style->standardIcon(QStyle::SP_DialogNoButton));
+    QPushButton* cancel = box.addButton(QStringLiteral("&Cancel"), QMessageBox::ActionRole);
+    cancel->setIcon(style->standardIcon(QStyle::SP_DialogCancelButton));
+    box.setDefaultButton(yes);
+    box.setEscapeButton(cancel);
+    KeepCaptionReadable(box);
+    box.exec();
+    if (box.clickedButton() == yes)
+        return TAnswer::Yes;
+    if (box.clickedButton() == no)
+        return TAnswer::No;
+    return TAnswer::Cancel;
+}
+
+} // namespace furwatch
