@@ -104,33 +104,34 @@ void TMainWindow::ConnectCommands() {
 }
 
 void TMainWindow::AddShortcuts() {
+    const QKeySequence newKeys(Qt::CTRL | Qt::Key_N), openKeys(Qt::CTRL | Qt::Key_O),
+        saveKeys(Qt::CTRL | Qt::Key_S), saveAsKeys(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
+    const auto text = [](const QKeySequence& keys) {
+        return keys.toString(QKeySequence::NativeText);
+    };
+    TListDocument& document = *Document_;
     const struct {
         QKeySequence Keys;
-        void (TListDocument::*Command)();
+        std::function<void()> Command;
         const char* Button; ///< the button the keys stand for, whose tooltip names them
-        const char* Tip;
+        QString Tip;
     } shortcuts[] = {
-        {QKeySequence(Qt::CTRL | Qt::Key_N), &TListDocument::New, "NewButton", "New list"},
-        {QKeySequence(Qt::CTRL | Qt::Key_O), &TListDocument::OpenFile, "OpenButton",
-         "Open a list file"},
-        {QKeySequence(Qt::CTRL | Qt::Key_S), &TListDocument::Save, "SaveButton", "Save the list"},
-        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &TListDocument::SaveAs, nullptr, nullptr},
+        {newKeys, [&document] { document.New(); }, "NewButton",
+         QStringLiteral("New list (%1)").arg(text(newKeys))},
+        {openKeys, [&document] { document.OpenFile(); }, "OpenButton",
+         QStringLiteral("Open a list file (%1)").arg(text(openKeys))},
+        {saveKeys, [&document] { document.Save(); }, "SaveButton",
+         QStringLiteral("Save the list (%1); Save As: %2").arg(text(saveKeys), text(saveAsKeys))},
+        {saveAsKeys, [&document] { document.SaveAs(); }, nullptr, {}},
     };
-    const QString saveAsKeys = shortcuts[3].Keys.toString(QKeySequence::NativeText);
     for (const auto& s : shortcuts) {
         auto* shortcut = new QShortcut(s.Keys, this);
         // A modal box or the edit dialog is another window, so the keys stay with it.
         shortcut->setContext(Qt::WindowShortcut);
-        connect(shortcut, &QShortcut::activated, this, [this, command = s.Command] {
-            Guarded([this, command] { (Document_->*command)(); });
-        });
-        if (!s.Button)
-            continue;
-        QString tip = QStringLiteral("%1 (%2)").arg(QString::fromLatin1(s.Tip),
-                                                    s.Keys.toString(QKeySequence::NativeText));
-        if (s.Command == &TListDocument::Save)
-            tip += QStringLiteral("; Save As: %1").arg(saveAsKeys);
-        PetListPage_->findChild<QPushButton*>(QLatin1String(s.Button))->setToolTip(tip);
+        connect(shortcut, &QShortcut::activated, this,
+                [this, command = s.Command] { Guarded(command); });
+        if (s.Button)
+            PetListPage_->findChild<QPushButton*>(QLatin1String(s.Button))->setToolTip(s.Tip);
     }
 }
 
