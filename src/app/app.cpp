@@ -2,8 +2,10 @@
 
 #include "core/cmdline.h"
 #include "core/datetime.h"
+#include "core/error.h"
 #include "core/fileio.h"
 #include "core/settings.h"
+#include "core/settingsplace.h"
 #include "locale/hostdatetimeform.h"
 #include "ui/boxes.h"
 #include "ui/centre.h"
@@ -16,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -50,6 +53,20 @@ int main(int argc, char* argv[]) {
     // A file-size limit must make a write fail (Qt's own warnings on stderr included), not
     // end the program.
     IgnoreFileSizeSignal();
+    // The program's own options go before the first argument is read, as Qt's do.
+    const bool version = TakeOption(argc, argv, "--version");
+    const bool userSettings = TakeOption(argc, argv, "--user-settings");
+    if (version) {
+        std::fputs("furwatch " FURWATCH_VERSION "\n", stdout);
+        return 0;
+    }
+    std::optional<TSettingsPlace> settings;
+    try {
+        settings = userSettings ? TSettingsPlace::ForUser() : StartFolderSettingsPath();
+    } catch (const Exception& e) {
+        std::fprintf(stderr, "furwatch: %s\n", e.what());
+        return 1;
+    }
     if (!HasDisplay(argc, argv)) {
         std::fputs("furwatch: no display: set DISPLAY or WAYLAND_DISPLAY, "
                    "or QT_QPA_PLATFORM=offscreen\n",
@@ -57,15 +74,17 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     QApplication app(argc, argv); // takes Qt's own options out of argv
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.furwatch.Furwatch"));
     // Controls measure themselves in the application font before they take their own; the
     // main window's font as the default spares loading one more at start-up.
     QApplication::setFont(SansFont(13));
 
-    const std::string command = FirstArgument(std::vector<std::string>(argv + 1, argv + argc));
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const std::string command = FirstArgument(arguments);
     TQtBoxes boxes;
     TSystemClock clock;
-    TMainWindow window(boxes, clock, HostDateTimeForm(), StartFolderSettingsPath());
-    window.Start(command);
+    TMainWindow window(boxes, clock, HostDateTimeForm(), std::move(*settings));
+    window.Start(command, ListFileArgument(arguments).value_or(std::string()));
 
     CentreOnScreen(window);
     if (command == "hide")

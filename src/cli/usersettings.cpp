@@ -1,24 +1,23 @@
 #include "cli/usersettings.h"
 
 #include "cli/options.h"
-
-#include <cstdlib>
+#include "core/error.h"
+#include "core/settingsplace.h"
 
 namespace furwatch::cli {
 
 std::string ConfigHome() {
-    // The base directory specification ignores a relative XDG_CONFIG_HOME.
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    if (config && *config == '/')
-        return config;
-    const char* home = std::getenv("HOME");
-    if (home && *home == '/')
-        return std::string(home) + "/.config";
-    throw TUsageError("neither XDG_CONFIG_HOME nor HOME names the user's folders");
+    if (const std::optional<std::string> config = furwatch::ConfigHome())
+        return *config;
+    throw TUsageError(NoConfigHomeMessage);
 }
 
 std::string UserSettingsPath() {
-    return ConfigHome() + "/furwatch/pet.dat";
+    try {
+        return TSettingsPlace::ForUser().Path();
+    } catch (const Exception& e) {
+        throw TUsageError(e.Message());
+    }
 }
 
 } // namespace furwatch::cli

@@ -1,6 +1,42 @@
 #include "core/cmdline.h"
 
+#include <algorithm>
+#include <unistd.h>
+
 namespace furwatch {
+
+namespace {
+
+std::string CurrentFolder() {
+    std::string buffer(4096, '\0');
+    if (!getcwd(buffer.data(), buffer.size()))
+        return {};
+    buffer.resize(buffer.find('\0'));
+    return buffer;
+}
+
+// "." steps and doubled slashes go; ".." stays, since a link before it decides where it
+// leads.
+std::string Absolute(const std::string& name) {
+    std::string path = name.starts_with('/') ? std::string() : CurrentFolder();
+    if (path.empty() && !name.starts_with('/'))
+        return name; // no current folder: the name as given fails to load on its own
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t end = name.find('/', start);
+        if (end == std::string::npos)
+            end = name.size();
+        const std::string_view step = std::string_view(name).substr(start, end - start);
+        if (!step.empty() && step != ".")
+            path.append("/").append(step);
+        start = end + 1;
+    }
+    if (name.ends_with('/'))
+        path += '/';
+    return path.empty() ? "/" : path;
+}
+
+} // namespace
 
 std::string FirstArgument(const std::vector<std::string>& arguments) {
     for (const std::string& argument : arguments) {
@@ -15,6 +51,27 @@ std::string FirstArgument(const std::vector<std::string>& arguments) {
             return word;
     }
     return {};
+}
+
+bool TakeOption(int& argc, char** argv, std::string_view option) {
+    char** const end = argv + argc;
+    char** const kept =
+        std::remove_if(argv + 1, end, [option](const char* arg) { return arg == option; });
+    argc = static_cast<int>(kept - argv);
+    argv[argc] = nullptr;
+    return kept != end;
+}
+
+std::optional<std::string> ListFileArgument(const std::vector<std::string>& arguments) {
+    if (arguments.empty())
+        return std::nullopt;
+    const std::string command = FirstArgument(arguments);
+    if (command == "test" || command == "hide")
+        return std::nullopt;
+    const std::string& name = arguments.front();
+    if (name.find('/') == std::string::npos && !name.ends_with(".pet"))
+        return std::nullopt;
+    return Absolute(name);
 }
 
 } // namespace furwatch

@@ -1,7 +1,10 @@
 #include "core/startup.h"
 
+#include "core/cp1252.h"
 #include "core/fileio.h"
 #include "core/settings.h"
+
+#include <cerrno>
 
 namespace furwatch {
 
@@ -22,13 +25,9 @@ void ReadSettings(TState& state, const TStartupRequest& request, const TStartupF
     }
 }
 
-// The list to load, with the outcome should it not be loaded.
-TListOutcome ChooseList(const TState& state, const TStartupRequest& request,
-                        TSettingsOutcome settings, std::string& path, TFileSystem& fs) {
-    if (request.ListPath) {
-        path = *request.ListPath;
-        return TListOutcome::Loaded;
-    }
+// The list the settings record, with the outcome should it not be loaded.
+TListOutcome ChooseRecordedList(const TState& state, const TStartupRequest& request,
+                                TSettingsOutcome settings, std::string& path, TFileSystem& fs) {
     const std::string& recorded = state.Settings.FileName;
     if (settings != TSettingsOutcome::Read || recorded.empty() || recorded == UntitledName)
         return TListOutcome::Untitled;
@@ -37,23 +36,8 @@ TListOutcome ChooseList(const TState& state, const TStartupRequest& request,
                                                            : TListOutcome::Missing;
 }
 
-} // namespace
-
-void StartUp(TState& state, const TStartupRequest& request, TClock& clock,
-             const TStartupFailure& failed, TStartupResult& result, TFileSystem& fs) {
-    result = TStartupResult{};
-    ReadSettings(state, request, failed, result.Settings, fs);
-    result.List = ChooseList(state, request, result.Settings, result.ListPath, fs);
-    if (result.List == TListOutcome::Loaded) {
-        try {
-            LoadPets(state, result.ListPath, fs);
-            state.Settings.FileName = result.ListPath;
-            return;
-        } catch (const Exception& failure) {
-            result.List = TListOutcome::Unreadable;
-            failed(failure);
-        }
-    }
+// "Untitled" with one new entry.
+void NewList(TState& state, TClock& clock, const TStartupFailure& failed) {
     state.Settings.FileName = UntitledName;
     try {
         NewPet(state, 1, clock);
@@ -61,6 +45,43 @@ void StartUp(TState& state, const TStartupRequest& request, TClock& clock,
     } catch (const Exception& failure) {
         failed(failure);
     }
+}
+
+} // namespace
+
+void StartUp(TState& state, const TStartupRequest& request, TClock& clock,
+             const TStartupFailure& failed, TStartupResult& result, TFileSystem& fs) {
+    result = TStartupResult{};
+    ReadSettings(state, request, failed, result.Settings, fs);
+    const auto load = [&] {
+        try {
+            // FileName is a short text: a longer path could not be recorded.
+            if (request.NamedListFallsBack && result.ListPath.size() > MaxShortText)
+                ThrowFileError(ENAMETOOLONG, result.ListPath);
+            LoadPets(state, result.ListPath, fs);
+            state.Settings.FileName = result.ListPath;
+            return true;
+        } catch (const Exception& failure) {
+            result.List = TListOutcome::Unreadable;
+            failed(failure);
+            return false;
+        }
+    };
+    if (request.ListPath) {
+        result.ListPath = *request.ListPath;
+        result.List = TListOutcome::Loaded;
+        if (load())
+            return;
+        if (!request.NamedListFallsBack) {
+            NewList(state, clock, failed);
+            return;
+        }
+        result.ListPath.clear();
+    }
+    result.List = ChooseRecordedList(state, request, result.Settings, result.ListPath, fs);
+    if (result.List == TListOutcome::Loaded && load())
+        return;
+    NewList(state, clock, failed);
 }
 
 TStartupResult StartUp(TState& state, const TStartupRequest& request, TClock& clock,

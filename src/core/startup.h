@@ -25,6 +25,11 @@ struct TStartupRequest {
     /// A list the user named, in place of the one the settings record; it is loaded whatever
     /// it is, so that a missing one fails with its own message.
     std::optional<std::string> ListPath{};
+    /// The window's file argument: the named list becomes FileName, so a name longer than a
+    /// short text fails "Invalid filename"; when it fails to load (a missing one included),
+    /// the failure goes to `failed` and start-up goes on as if none had been named, so the
+    /// recorded list stays.
+    bool NamedListFallsBack = false;
     /// True where the recorded list must be there: it is loaded even when it is no regular
     /// file, so that a missing one fails with its own message instead of counting as Missing.
     bool ListRequired = false;
@@ -64,9 +69,10 @@ using TStartupFailure = std::function<void(const Exception&)>;
 ///    Otherwise LoadSettings; a failure goes to `failed` and leaves the first-run settings.
 /// 2. List: the named list, else the recorded FileName when the settings were read and it is
 ///    neither empty nor "Untitled" and names a regular file (unless `ListRequired`). LoadPets it;
-///    on success FileName is that path. Otherwise, or when the load fails (passed to `failed`),
-///    FileName is "Untitled" and slot 1 gets a new entry (NewPet), PetCount 1; a failure of NewPet
-///    goes to `failed` and leaves the list empty.
+///    on success FileName is that path. A named list that fails with `NamedListFallsBack`
+///    goes to `failed`, then the recorded list is chosen as above. Otherwise, or when the load
+///    fails (passed to `failed`), FileName is "Untitled" and slot 1 gets a new entry (NewPet),
+///    PetCount 1; a failure of NewPet goes to `failed` and leaves the list empty.
 /// Modified stays false. Nothing is shown and nothing written here; files are read through
 /// `fs`.
 TStartupResult StartUp(TState& state, const TStartupRequest& request, TClock& clock,

@@ -25,21 +25,25 @@ const char* const OpenPrompt = "You have not saved changes to your current file.
 const char* const ClosePrompt = "Save your changes before leaving?";
 
 // FileName is a short text; a path that does not fit would name another file.
-std::string FileNameBytes(const QString& path) {
-    std::string bytes = ToFileNameBytes(path);
+const std::string& CheckedFileName(const std::string& bytes) {
     if (bytes.size() > MaxShortText)
         throw EInOutError("Invalid filename", ENAMETOOLONG);
     return bytes;
 }
 
+std::string FileNameBytes(const QString& path) {
+    return CheckedFileName(ToFileNameBytes(path));
+}
+
 } // namespace
 
-TListDocument::TListDocument(TBoxes& boxes, TClock& clock, std::string settingsPath,
-                             QWidget* window)
-    : QObject(window), Boxes_(boxes), Clock_(clock), SettingsPath_(std::move(settingsPath)),
+TListDocument::TListDocument(TBoxes& boxes, TClock& clock, TSettingsPlace settings, QWidget* window)
+    : QObject(window), Boxes_(boxes), Clock_(clock), SettingsPlace_(std::move(settings)),
       Window_(window) {
     setObjectName(QStringLiteral("ListDocument"));
-    DialogFolder_ = QFileInfo(FromFileNameBytes(SettingsPath_)).absolutePath();
+    DialogFolder_ = SettingsPlace_.DialogFolder().empty()
+                        ? QFileInfo(FromFileNameBytes(SettingsPlace_.Path())).absolutePath()
+                        : FromFileNameBytes(SettingsPlace_.DialogFolder());
 #ifndef QT_NO_SESSIONMANAGER
     connect(
         qApp, &QGuiApplication::commitDataRequest, this,
@@ -67,17 +71,25 @@ QString TListDocument::Title() const {
     return title;
 }
 
-void TListDocument::LoadAtStart() {
+void TListDocument::LoadAtStart(const std::string& listFile) {
     // Each failure is shown and start-up goes on, so the window always opens whole; a missing
-    // recorded list starts "Untitled" without a word.
-    Guarded([this] {
-        StartUp(State_, {.SettingsPath = SettingsPath_}, Clock_,
-                [this](const Exception&) { Guarded([] { throw; }); });
+    // recorded list starts "Untitled" without a word. A list named on the command line that
+    // fails (missing included: the user asked for it) is shown, and the recorded list stays.
+    TStartupRequest request{.SettingsPath = SettingsPlace_.Path()};
+    if (!listFile.empty()) {
+        request.ListPath = listFile;
+        request.NamedListFallsBack = true;
+    }
+    Guarded([&] {
+        StartUp(State_, request, Clock_, [this](const Exception&) { Guarded([] { throw; }); });
     });
 }
 
 void TListDocument::WriteSettings() {
-    Guarded([this] { SaveSettings(State_.Settings, SettingsPath_); });
+    Guarded([this] {
+        SettingsPlace_.PrepareWrite();
+        SaveSettings(State_.Settings, SettingsPlace_.Path());
+    });
 }
 
 void TListDocument::SetOptions(const TSettings& options) {
@@ -127,6 +139,23 @@ bool TListDocument::SaveCommand() {
 
 void TListDocument::Save() {
     SaveCommand();
+}
+
+void TListDocument::SaveAs() {
+    const std::optional<QString> chosen = SaveDialog_.Execute(Window_, DialogFolder_);
+    if (!chosen)
+        return;
+    std::string fileName = FileNameBytes(*chosen);
+    // SavePets writes to FileName and leaves Modified alone when it fails; the old name
+    // comes back then.
+    fileName.swap(State_.Settings.FileName);
+    try {
+        SavePets(State_);
+    } catch (...) {
+        State_.Settings.FileName.swap(fileName);
+        throw;
+    }
+    emit titleChanged();
 }
 
 void TListDocument::New() {

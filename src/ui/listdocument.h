@@ -4,6 +4,7 @@
 #include "core/datetime.h"
 #include "core/pettable.h"
 #include "core/settings.h"
+#include "core/settingsplace.h"
 #include "ui/listfiledialog.h"
 
 #include <QObject>
@@ -27,9 +28,10 @@ class TListDocument final : public QObject {
     Q_OBJECT
 
 public:
-    /// `settingsPath` is "pet.dat" of the start folder; `window` shows the file dialogs and
-    /// is the document's parent.
-    TListDocument(TBoxes& boxes, TClock& clock, std::string settingsPath, QWidget* window);
+    /// `settings` names "pet.dat" (that of the start folder unless the user's own) and where
+    /// the file dialogs first open; `window` shows the file dialogs and is the document's
+    /// parent.
+    TListDocument(TBoxes& boxes, TClock& clock, TSettingsPlace settings, QWidget* window);
     ~TListDocument() override;
 
     const TState& State() const { return State_; }
@@ -41,9 +43,10 @@ public:
     /// "Furwatch - " and the list file's name, with "[*]" kept as written.
     QString Title() const;
 
-    /// Start-up: the settings file, then the list it names or one new entry. Each step's
-    /// failure is shown and start-up goes on. Announces nothing.
-    void LoadAtStart();
+    /// Start-up: the settings file, then `listFile` when one is given (an absolute name),
+    /// else or when it fails to load the list the settings name or one new entry. Each
+    /// step's failure is shown and start-up goes on. Announces nothing.
+    void LoadAtStart(const std::string& listFile = {});
     /// Close: writes the settings file; a failure is shown.
     void WriteSettings();
     /// Copies the eight option fields of `options` (never FileName).
@@ -53,6 +56,9 @@ public:
     void New();
     void OpenFile();
     void Save();
+    /// The save dialog, then the list saved under the chosen name, which becomes FileName.
+    /// Cancelled or failed, FileName, the title and Modified stay as they were.
+    void SaveAs();
     /// The close query: false keeps the window open.
     bool QueryClose();
     /// The session's end: asks the close query where the session lets the program ask;
@@ -82,7 +88,7 @@ private:
 
     TBoxes& Boxes_;
     TClock& Clock_;
-    std::string SettingsPath_;
+    TSettingsPlace SettingsPlace_;
     QWidget* Window_;
     TState State_;
     TListFileDialog OpenDialog_{TListFileDialog::Open};

@@ -10,6 +10,7 @@
 #include "ui/listdocument.h"
 #include "ui/peteditdialog.h"
 #include "ui/petlistpage.h"
+#include "ui/programicon.h"
 #include "ui/qtext.h"
 #include "ui/reminderoptionspage.h"
 #include "ui/windowplaces.h"
@@ -18,6 +19,8 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
+#include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -31,17 +34,18 @@ constexpr int OptionsPageIndex = 1;
 } // namespace
 
 TMainWindow::TMainWindow(TBoxes& boxes, TClock& clock, const TDateTimeForm& form,
-                         std::string settingsPath, QWidget* parent)
+                         TSettingsPlace settings, QWidget* parent)
     : QWidget(parent), Boxes_(boxes), ClockSource_(clock) {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Furwatch"));
+    setWindowIcon(ProgramIcon());
     setFont(SansFont(13));
     UseLightPalette(*this);
     setFixedSize(PlaceOf("MainWindow", MainWindowPlaces()).size());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
-    Document_ = new TListDocument(boxes, clock, std::move(settingsPath), this);
+    Document_ = new TListDocument(boxes, clock, std::move(settings), this);
 
     Notebook_ = new QTabWidget(this);
     Place(*Notebook_, "Notebook", MainWindowPlaces());
@@ -83,6 +87,7 @@ void TMainWindow::ConnectCommands() {
             guarded([this] { Document_->Save(); }));
     connect(PetListPage_, &TPetListPage::AgeReportRequested, this,
             guarded([this] { ReportAge(); }));
+    AddShortcuts();
     connect(Document_, &TListDocument::changed, this, guarded([this] { RefreshGrid(); }));
     connect(Document_, &TListDocument::titleChanged, this,
             [this] { setWindowTitle(Document_->Title()); });
@@ -99,14 +104,46 @@ void TMainWindow::ConnectCommands() {
     });
 }
 
+void TMainWindow::AddShortcuts() {
+    const QKeySequence newKeys(Qt::CTRL | Qt::Key_N), openKeys(Qt::CTRL | Qt::Key_O),
+        saveKeys(Qt::CTRL | Qt::Key_S), saveAsKeys(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
+    const auto text = [](const QKeySequence& keys) {
+        return keys.toString(QKeySequence::NativeText);
+    };
+    TListDocument& document = *Document_;
+    const struct {
+        QKeySequence Keys;
+        std::function<void()> Command;
+        const char* Button; ///< the button the keys stand for, whose tooltip names them
+        QString Tip;
+    } shortcuts[] = {
+        {newKeys, [&document] { document.New(); }, "NewButton",
+         QStringLiteral("New list (%1)").arg(text(newKeys))},
+        {openKeys, [&document] { document.OpenFile(); }, "OpenButton",
+         QStringLiteral("Open a list file (%1)").arg(text(openKeys))},
+        {saveKeys, [&document] { document.Save(); }, "SaveButton",
+         QStringLiteral("Save the list (%1); Save As: %2").arg(text(saveKeys), text(saveAsKeys))},
+        {saveAsKeys, [&document] { document.SaveAs(); }, nullptr, {}},
+    };
+    for (const auto& s : shortcuts) {
+        auto* shortcut = new QShortcut(s.Keys, this);
+        // A modal box or the edit dialog is another window, so the keys stay with it.
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this,
+                [this, command = s.Command] { Guarded(command); });
+        if (s.Button)
+            PetListPage_->findChild<QPushButton*>(QLatin1String(s.Button))->setToolTip(s.Tip);
+    }
+}
+
 void TMainWindow::Guarded(const std::function<void()>& handler) {
     RunGuarded(Boxes_, handler);
 }
 
-void TMainWindow::Start(std::string_view command) {
+void TMainWindow::Start(std::string_view command, const std::string& listFile) {
     // The clock ticks from here on, also inside the boxes of start-up.
     Clock_->Start();
-    Document_->LoadAtStart();
+    Document_->LoadAtStart(listFile);
     OptionsPage_->SetOptions(Document_->Settings());
     Guarded([this] { RefreshGrid(); });
     if (Document_->Settings().TestOnLoad != 0)
@@ -119,6 +156,7 @@ void TMainWindow::Start(std::string_view command) {
         QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
     }
     EditDialog_ = std::make_unique<TPetEditDialog>(Boxes_);
+    EditDialog_->setWindowIcon(windowIcon());
 }
 
 void TMainWindow::RefreshGrid() {

@@ -3,6 +3,7 @@
 
 #include "core/datetime.h"
 #include "core/datetimeform.h"
+#include "core/settingsplace.h"
 
 #include <QWidget>
 
@@ -29,8 +30,8 @@ class TMainWindow final : public QWidget {
     Q_OBJECT
 
 public:
-    /// `settingsPath` is "pet.dat" of the start folder.
-    TMainWindow(TBoxes& boxes, TClock& clock, const TDateTimeForm& form, std::string settingsPath,
+    /// `settings` names "pet.dat": that of the start folder, or the user's own.
+    TMainWindow(TBoxes& boxes, TClock& clock, const TDateTimeForm& form, TSettingsPlace settings,
                 QWidget* parent = nullptr);
     ~TMainWindow() override;
 
@@ -38,8 +39,9 @@ public:
     /// list are read, the options shown, the grid filled and the test on loading run; with
     /// the word "test" the reminder test runs unless it ran and the program's end is
     /// queued; then the edit dialog is made. Every step's failure is shown and start-up
-    /// goes on.
-    void Start(std::string_view command);
+    /// goes on. A `listFile` (an absolute name from the command line) is loaded in place of
+    /// the recorded list.
+    void Start(std::string_view command, const std::string& listFile = {});
 
     const TListDocument& Document() const { return *Document_; }
     TListDocument& Document() { return *Document_; }
@@ -68,6 +70,9 @@ protected:
 
 private:
     void ConnectCommands();
+    /// Ctrl+N, Ctrl+O, Ctrl+S and Ctrl+Shift+S, for this window only: never while a box or
+    /// the edit dialog is open.
+    void AddShortcuts();
     /// Leaving the options page copies its controls into the settings.
     void PageChanged(int index);
     void StoreOptions();

@@ -18,30 +18,7 @@
 namespace furwatch::cli {
 namespace {
 
-// Sets an environment variable for the life of the object.
-class TEnvVar {
-public:
-    TEnvVar(const char* name, const char* value) : Name(name) {
-        if (const char* old = std::getenv(name))
-            Old = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~TEnvVar() {
-        if (Old)
-            setenv(Name, Old->c_str(), 1);
-        else
-            unsetenv(Name);
-    }
-    TEnvVar(const TEnvVar&) = delete;
-    TEnvVar& operator=(const TEnvVar&) = delete;
-
-private:
-    const char* Name;
-    std::optional<std::string> Old;
-};
+using furwatch::test::TEnvVar;
 
 // desktop-file-validate's verdict: its exit status and what it printed.
 std::pair<int, std::string> Validate(const std::string& path) {

@@ -169,6 +169,41 @@ TEST_F(StartUpTest, ANamedListWinsOverTheRecordedOne) {
     ExpectFirstRunList();
 }
 
+TEST_F(StartUpTest, ANamedListThatFallsBackFailsAloudAndKeepsTheRecordedOne) {
+    const std::string tooLong = Dir.File(std::string(256 - Dir.File("").size() - 4, 'n') + ".pet");
+    ASSERT_EQ(tooLong.size(), 256u);
+    test::WriteAll(tooLong, test::ListFileBytes({Pet("Far")}));
+    struct TCase {
+        std::string Named;
+        std::string Failure;
+    };
+    for (const TCase& c : std::vector<TCase>{
+             {Dir.File("gone.pet"), "File not found"},
+             {Dir.File("cut.pet"), "Read beyond end of file"},
+             {tooLong, "Invalid filename"},
+         }) {
+        SCOPED_TRACE(c.Named);
+        State = TState{};
+        Failures.clear();
+        Record(Dir.File("two.pet"));
+        const TStartupResult result = Run({.ListPath = c.Named, .NamedListFallsBack = true});
+        EXPECT_EQ(Failures, std::vector<std::string>{c.Failure + " (0 entries, " +
+                                                     Dir.File("two.pet") + ")"});
+        EXPECT_EQ(result.List, TListOutcome::Loaded);
+        EXPECT_EQ(result.ListPath, Dir.File("two.pet"));
+        EXPECT_EQ(State.Settings.FileName, Dir.File("two.pet"));
+        EXPECT_EQ(State.PetCount, 2);
+    }
+    // With nothing recorded, the first-run list.
+    State = TState{};
+    Failures.clear();
+    Run({.SettingsPath = Dir.File("none.dat"),
+         .ListPath = Dir.File("gone.pet"),
+         .NamedListFallsBack = true});
+    EXPECT_EQ(Failures, std::vector<std::string>{"File not found (0 entries, Untitled)"});
+    ExpectFirstRunList();
+}
+
 TEST_F(StartUpTest, ReadsThroughTheFileSystemItIsGiven) {
     Record(Dir.File("two.pet"));
     test::TFailingFileSystem failing;

@@ -27,6 +27,22 @@ TTempDir::~TTempDir() {
     std::filesystem::remove_all(Dir, ignored);
 }
 
+TEnvVar::TEnvVar(const char* name, const char* value) : Name(name) {
+    if (const char* old = std::getenv(name))
+        Old = old;
+    if (value)
+        setenv(name, value, 1);
+    else
+        unsetenv(name);
+}
+
+TEnvVar::~TEnvVar() {
+    if (Old)
+        setenv(Name, Old->c_str(), 1);
+    else
+        unsetenv(Name);
+}
+
 TDateTime TScriptedClock::Now() {
     ++Readings;
     if (!Script.empty()) {

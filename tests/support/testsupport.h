@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,5 +53,18 @@ void WriteAll(const std::string& path, const std::vector<std::uint8_t>& bytes);
 /// The bytes of a list file holding `pets`, and of a settings file holding `settings`.
 std::vector<std::uint8_t> ListFileBytes(const std::vector<TPet>& pets);
 std::vector<std::uint8_t> SettingsFileBytes(const TSettings& settings);
+
+/// Sets (or with nullptr removes) an environment variable for the life of the object.
+class TEnvVar {
+public:
+    TEnvVar(const char* name, const char* value);
+    ~TEnvVar();
+    TEnvVar(const TEnvVar&) = delete;
+    TEnvVar& operator=(const TEnvVar&) = delete;
+
+private:
+    const char* Name;
+    std::optional<std::string> Old;
+};
 
 } // namespace furwatch::test

@@ -3,6 +3,7 @@
 #include "core/pet.h"
 #include "core/settings.h"
 #include "support/fakeboxes.h"
+#include "support/filesizelimit.h"
 #include "support/find.h"
 #include "support/testsupport.h"
 #include "ui/boxes.h"
@@ -198,22 +199,6 @@ void RunScripted(TModalScript& script, int expected, const std::function<void()>
     QTRY_COMPARE(script.Answered, expected);
     QTest::qWait(30); // a box that should not have opened would show up by now
 }
-
-/// A limit on the size of files this process writes: a disk that is full after `bytes`.
-/// The program itself keeps SIGXFSZ from ending it.
-class TFileSizeLimit {
-public:
-    explicit TFileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &Saved);
-        rlimit limit = Saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~TFileSizeLimit() { setrlimit(RLIMIT_FSIZE, &Saved); }
-
-private:
-    rlimit Saved{};
-};
 
 /// A path of exactly `length` bytes inside the folder, its folders made.
 std::string PathOfLength(const TTempDir& dir, std::size_t length) {

@@ -1,0 +1,306 @@
+// The main window as a desktop program: its icon, the keys of the list file commands with
+// Save As, and the file dialogs' folder with the user's own settings.
+
+#include "core/fileio.h"
+#include "core/pet.h"
+#include "core/settings.h"
+#include "support/fakeboxes.h"
+#include "support/filesizelimit.h"
+#include "support/find.h"
+#include "support/modal.h"
+#include "support/testsupport.h"
+#include "ui/mainwindow.h"
+#include "ui/peteditdialog.h"
+#include "ui/qtboxes.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <cerrno>
+#include <filesystem>
+#include <optional>
+
+using namespace furwatch;
+using namespace furwatch::test;
+
+namespace {
+
+const TDateTime March10At14 = 730189.0 + 14.0 / 24; // 10 March 2000, 14:00
+
+TPet Pet(const std::string& name) {
+    TPet pet;
+    pet.Name = name;
+    pet.Source = "Shop";
+    pet.BirthDate = 728728.5;
+    pet.Actual = pet.Calc = 1;
+    return pet;
+}
+
+std::vector<std::uint8_t> TableBytes(const TState& state) {
+    std::vector<TPet> pets;
+    for (int i = 1; i <= state.PetCount; ++i)
+        pets.push_back(state.Pets[i]);
+    return ListFileBytes(pets);
+}
+
+QString Title(const std::string& fileName) {
+    return QStringLiteral("Furwatch - ") + QString::fromStdString(fileName);
+}
+
+/// A shown, active main window on the list "list.pet" of the folder, holding two entries.
+struct TWindow {
+    TWindow(const TTempDir& dir, TSettingsPlace settings)
+        : Clock(March10At14), Window(Boxes, Clock, TDateTimeForm{}, std::move(settings)) {
+        TSettings recorded = FirstRunSettings();
+        recorded.FileName = List = dir.File("list.pet");
+        WriteAll(dir.File("pet.dat"), SettingsFileBytes(recorded));
+        WriteAll(List, ListFileBytes({Pet("Rex"), Pet("Tom")}));
+        Window.Start({});
+        Window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&Window));
+    }
+    explicit TWindow(const TTempDir& dir) : TWindow(dir, dir.File("pet.dat")) {}
+    void Change() {
+        Window.Document().TableForTests().Pets[1].Name = "Changed";
+        Window.Document().TableForTests().Modified = true;
+    }
+    const TState& State() const { return Window.Document().State(); }
+    TFakeBoxes Boxes;
+    TFixedClock Clock;
+    TMainWindow Window;
+    std::string List;
+};
+
+enum TKeys { CtrlN, CtrlO, CtrlS, CtrlShiftS };
+
+void Press(QWidget* target, TKeys keys) {
+    switch (keys) {
+    case CtrlN:
+        QTest::keyClick(target, Qt::Key_N, Qt::ControlModifier);
+        break;
+    case CtrlO:
+        QTest::keyClick(target, Qt::Key_O, Qt::ControlModifier);
+        break;
+    case CtrlS:
+        QTest::keyClick(target, Qt::Key_S, Qt::ControlModifier);
+        break;
+    case CtrlShiftS:
+        QTest::keyClick(target, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        break;
+    }
+}
+
+/// What the next file dialog showed, after it was answered with `name` (empty: cancelled).
+struct TDialogAnswer {
+    explicit TDialogAnswer(const QString& name) {
+        OnNextModal([this, name](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (!dialog) {
+                modal->close();
+                return;
+            }
+            Title = dialog->windowTitle();
+            Folder = dialog->directory().absolutePath();
+            auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (name.isEmpty()) {
+                QTest::keyClick(dialog, Qt::Key_Escape);
+                return;
+            }
+            edit->selectAll();
+            QTest::keyClicks(edit, name);
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+    }
+    QString Title, Folder;
+};
+
+/// Closes, and counts, every modal window that opens while it lives, `allowed` excepted.
+class TStrayModals {
+public:
+    explicit TStrayModals(QWidget* allowed) : Allowed(allowed) {
+        QObject::connect(&Poll, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal && modal != Allowed && modal->isVisible()) {
+                ++Count;
+                modal->close();
+            }
+        });
+        Poll.start(5);
+    }
+    int Count = 0;
+
+private:
+    QPointer<QWidget> Allowed;
+    QTimer Poll;
+};
+
+} // namespace
+
+class TestDesktop : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { QCOMPARE(QApplication::activeModalWidget(), nullptr); }
+
+    void bothWindowsCarryTheProgramsIcon() {
+        TTempDir dir;
+        TWindow w(dir);
+        const QIcon icon = w.Window.windowIcon();
+        QVERIFY(!icon.isNull());
+        // No theme here has it: the built-in copy.
+        QVERIFY(icon.availableSizes().contains(QSize(256, 256)));
+        QCOMPARE(w.Window.EditDialog().windowIcon().cacheKey(), icon.cacheKey());
+    }
+
+    void tooltipsNameTheKeys() {
+        TTempDir dir;
+        TWindow w(dir);
+        QVERIFY(Find<QPushButton>(w.Window, "NewButton")->toolTip().contains("Ctrl+N"));
+        QVERIFY(Find<QPushButton>(w.Window, "OpenButton")->toolTip().contains("Ctrl+O"));
+        const QString save = Find<QPushButton>(w.Window, "SaveButton")->toolTip();
+        QVERIFY(save.contains("Ctrl+S"));
+        QVERIFY(save.contains("Ctrl+Shift+S"));
+    }
+
+    void ctrlNewAndOpenRunTheCommands() {
+        TTempDir dir;
+        TWindow w(dir);
+        Press(&w.Window, CtrlN);
+        QCOMPARE(w.State().Settings.FileName, std::string(UntitledName));
+        QCOMPARE(int(w.State().PetCount), 1);
+        QCOMPARE(w.Window.windowTitle(), QStringLiteral("Furwatch - Untitled"));
+
+        TDialogAnswer answer(QStringLiteral("list.pet"));
+        Press(&w.Window, CtrlO);
+        QCOMPARE(answer.Title, QStringLiteral("Open Pet List"));
+        QCOMPARE(w.State().Settings.FileName, w.List);
+        QCOMPARE(int(w.State().PetCount), 2);
+        QCOMPARE(w.Window.windowTitle(), Title(w.List));
+    }
+
+    void ctrlSaveWritesAChangedList() {
+        TTempDir dir;
+        TWindow w(dir);
+        w.Change();
+        Press(&w.Window, CtrlS);
+        QCOMPARE(ReadAll(w.List), TableBytes(w.State()));
+        QVERIFY(!w.State().Modified);
+        // Ctrl+N asks first, as the button does; Yes runs the Save command.
+        w.Change();
+        w.Boxes.Answers = {TAnswer::Yes};
+        const std::vector<std::uint8_t> changed = TableBytes(w.State());
+        Press(&w.Window, CtrlN);
+        QCOMPARE(w.Boxes.Warnings,
+                 QStringList{QStringLiteral("Your changes will be lost.  Save file now?")});
+        QCOMPARE(ReadAll(w.List), changed);
+    }
+
+    void ctrlShiftSavesUnderAnotherName_data() {
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("changed") << true;
+        QTest::newRow("unchanged") << false;
+    }
+
+    void ctrlShiftSavesUnderAnotherName() {
+        QFETCH(bool, changed);
+        TTempDir dir;
+        TWindow w(dir);
+        if (changed)
+            w.Change();
+        const std::vector<std::uint8_t> before = ReadAll(w.List);
+        TDialogAnswer answer(QStringLiteral("copy"));
+        Press(&w.Window, CtrlShiftS);
+        QCOMPARE(answer.Title, QStringLiteral("Save Pet List As"));
+        const std::string copy = dir.File("copy.pet");
+        QCOMPARE(ReadAll(copy), TableBytes(w.State()));
+        QCOMPARE(ReadAll(w.List), before);
+        QCOMPARE(w.State().Settings.FileName, copy);
+        QVERIFY(!w.State().Modified);
+        QCOMPARE(w.Window.windowTitle(), Title(copy));
+        QVERIFY(w.Boxes.Errors.isEmpty());
+    }
+
+    void saveAsCancelledOrFailedChangesNothing_data() {
+        QTest::addColumn<bool>("fails");
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("cancelled, changed") << false << true;
+        QTest::newRow("cancelled, unchanged") << false << false;
+        QTest::newRow("failed, changed") << true << true;
+        QTest::newRow("failed, unchanged") << true << false;
+    }
+
+    void saveAsCancelledOrFailedChangesNothing() {
+        QFETCH(bool, fails);
+        QFETCH(bool, changed);
+        TTempDir dir;
+        TWindow w(dir);
+        if (changed)
+            w.Change();
+        TDialogAnswer answer(fails ? QStringLiteral("copy") : QString());
+        {
+            std::optional<TFileSizeLimit> full;
+            if (fails)
+                full.emplace(100);
+            Press(&w.Window, CtrlShiftS);
+        }
+        QCOMPARE(answer.Title, QStringLiteral("Save Pet List As"));
+        QCOMPARE(w.State().Settings.FileName, w.List);
+        QCOMPARE(w.State().Modified, changed);
+        QCOMPARE(w.Window.windowTitle(), Title(w.List));
+        QCOMPARE(w.Boxes.Errors, fails ? QStringList{QStringLiteral("Disk full")} : QStringList{});
+    }
+
+    void keysDoNotFireWhileABoxOrTheEditDialogIsOpen_data() {
+        QTest::addColumn<bool>("editDialog");
+        QTest::newRow("message box") << false;
+        QTest::newRow("edit dialog") << true;
+    }
+
+    void keysDoNotFireWhileABoxOrTheEditDialogIsOpen() {
+        QFETCH(bool, editDialog);
+        TTempDir dir;
+        TWindow w(dir);
+        w.Change(); // New and Open would ask, Save would write
+        const std::vector<std::uint8_t> before = ReadAll(w.List);
+        int strays = -1;
+        OnNextModal([&](QWidget* modal) {
+            TStrayModals stray(modal);
+            for (const TKeys keys : {CtrlN, CtrlO, CtrlS, CtrlShiftS}) {
+                Press(&w.Window, keys);
+                Press(modal->focusWidget() ? modal->focusWidget() : modal, keys);
+            }
+            QTest::qWait(30);
+            strays = stray.Count;
+            modal->close();
+        });
+        TQtBoxes real;
+        if (editDialog)
+            w.Window.EditEntry(1);
+        else
+            real.ShowMessage(QStringLiteral("Open"));
+        QCOMPARE(strays, 0);
+        QVERIFY(w.Boxes.Warnings.isEmpty());
+        QCOMPARE(ReadAll(w.List), before);
+        QCOMPARE(w.State().Settings.FileName, w.List);
+        QVERIFY(w.State().Modified);
+    }
+
+    void withTheUsersSettingsTheDialogsOpenInTheHomeFolder() {
+        TTempDir dir;
+        std::filesystem::create_directory(dir.File("home"));
+        const TEnvVar xdg("XDG_CONFIG_HOME", dir.File("config").c_str());
+        const TEnvVar home("HOME", dir.File("home").c_str());
+        TWindow w(dir, TSettingsPlace::ForUser());
+        TDialogAnswer answer{QString()};
+        Press(&w.Window, CtrlShiftS);
+        QCOMPARE(answer.Folder, QString::fromStdString(dir.File("home")));
+    }
+};
+
+QTEST_MAIN(TestDesktop)
+#include "desktop_test.moc"
