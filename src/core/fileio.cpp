@@ -252,6 +252,10 @@ void WriteFileSafely(const std::string& path, std::span<const std::uint8_t> byte
     if (target.Exists) {
         if (!S_ISREG(target.Status.st_mode))
             ThrowFileError(NotRegularFileError, path);
+        // No write bit for anyone marks a file read-only for every user: root, whom the
+        // system lets write it all the same, must not replace it either.
+        if ((target.Status.st_mode & 0222) == 0)
+            ThrowFileError(EACCES, path);
         // Replacing the file would bypass its read-only mode; ask the system first.
         TFile probe(fs, target.Path, O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
         CheckRegular(probe);

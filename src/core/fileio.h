@@ -40,8 +40,9 @@ std::vector<std::uint8_t> ReadFileBytes(const std::string& path, std::size_t lim
 /// file: writes a temporary file beside the target, syncs it and renames it over the target.
 /// A link is followed and the file it names replaced; permission bits (and owner where
 /// allowed) are kept; a new file gets 0666 less the umask, as the kernel applies it; a
-/// read-only target fails with "File access denied". Where only the folder is read-only, the
-/// target is written in place. Throws EInOutError.
+/// read-only target (one without any write bit, also for root) fails with "File access
+/// denied". Where only the folder is read-only, the target is written in place. Throws
+/// EInOutError.
 void WriteFileSafely(const std::string& path, std::span<const std::uint8_t> bytes,
                      TFileSystem& fs = HostFileSystem());
 

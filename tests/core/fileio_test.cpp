@@ -424,6 +424,28 @@ TEST_P(ReadOnlyFolderTest, WritesAWritableTargetInPlace) {
 
 INSTANTIATE_TEST_SUITE_P(Refusals, ReadOnlyFolderTest, ::testing::Values(EACCES, EPERM, EROFS));
 
+// Root passes every permission check, so the mode itself must say no; as anyone else the
+// system already does.
+TEST(ReadOnlyTarget, NoWriteBitRefusesEveryUserAlsoInPlace) {
+    for (const unsigned mode : {0444u, 0400u, 0555u, 0000u}) {
+        for (const bool inPlace : {false, true}) {
+            TTempDir dir;
+            const std::string target = dir.File("pet.dat");
+            test::WriteAll(target, Bytes("earlier content"));
+            ASSERT_EQ(::chmod(target.c_str(), mode), 0);
+            TFailingFileSystem fs;
+            if (inPlace)
+                fs.CreateError = EACCES;
+            EXPECT_EQ(Outcome([&] { WriteFileSafely(target, Pattern(264), fs); }),
+                      "File access denied")
+                << std::oct << mode << (inPlace ? " in place" : "");
+            EXPECT_EQ(test::ReadAll(target), Bytes("earlier content"));
+            EXPECT_EQ(ModeOf(target), mode);
+            EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"pet.dat"});
+        }
+    }
+}
+
 TEST(SafeSaveOnAFullDisk, FailsWithDiskFullAndKeepsTheEarlierContent) {
     TTempDir dir;
     const std::string target = dir.File("list.pet");
