@@ -23,6 +23,8 @@ const char* const NewPrompt = "Your changes will be lost.  Save file now?";
 const char* const OpenPrompt = "You have not saved changes to your current file.  Would you "
                                "like to do so before opening another file?";
 const char* const ClosePrompt = "Save your changes before leaving?";
+const char* const OverwritePrompt =
+    "The list file has been changed by another program. Overwrite it?";
 
 // FileName is a short text; a path that does not fit would name another file.
 std::string FileNameBytes(const QString& path) {
@@ -106,12 +108,23 @@ bool TListDocument::AskToSave(const char* prompt) {
     return false;
 }
 
+bool TListDocument::MayOverwriteListFile() {
+    return !ListFileChanged(State_) ||
+           Boxes_.AskWarningYesNo(QString::fromLatin1(OverwritePrompt)) == TAnswer::Yes;
+}
+
 bool TListDocument::SaveCommand() {
     const bool untitled = State_.Settings.FileName == UntitledName;
     if (State_.Modified || untitled) {
         if (!untitled) {
+            if (!MayOverwriteListFile()) {
+                emit titleChanged();
+                return false;
+            }
             SavePets(State_);
         } else {
+            // A name from the dialog has no earlier state here: the dialog asked about
+            // overwriting it.
             const std::optional<QString> chosen = SaveDialog_.Execute(Window_, DialogFolder_);
             if (!chosen) {
                 emit titleChanged();
@@ -135,6 +148,7 @@ void TListDocument::New() {
     NewPet(State_, 1, Clock_);
     State_.PetCount = 1;
     State_.Settings.FileName = UntitledName;
+    State_.ListFile.reset(); // the new list has no file
     emit titleChanged();
     emit changed();
 }
