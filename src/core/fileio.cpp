@@ -171,8 +171,9 @@ bool CannotName(int error) {
 // emptied first: the new length is reserved without changing the size (a full disk fails
 // there, before any byte changes; a file system that cannot reserve goes on without it), the
 // old bytes are written over, synced, and only then is the file cut to the new length. A
-// kill or a failure in the middle can still leave old and new records mixed (never zeros, a
-// cut-off list or a wrong length); the temporary file is the normal way.
+// kill or a failure in the middle can still leave old and new records mixed (never zeros,
+// and never shorter than the old file before every new byte is in); the temporary file is
+// the normal way.
 TFileStamp WriteInPlace(TFileSystem& fs, const TTarget& target, std::span<const std::uint8_t> bytes,
                         const std::string& path) {
     TFile file(fs, target.Path, O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
