@@ -363,7 +363,7 @@ TFileStamp WriteFileSafely(const std::string& path, std::span<const std::uint8_t
     // on the way leaves nothing behind but in the moment between naming and renaming.
     if (const int unnamed = CreateUnnamed(fs, folder); unnamed >= 0) {
         TFile file(fs, unnamed, target.Path);
-        const TFileStamp stamp = FillReplacement(fs, file, target, bytes, path);
+        TFileStamp stamp = FillReplacement(fs, file, target, bytes, path);
         std::string temporary;
         if (NameUnnamed(fs, unnamed, folder, temporary) == 0) {
             TRemoveOnFailure removal(fs, temporary);
@@ -383,7 +383,7 @@ TFileStamp WriteFileSafely(const std::string& path, std::span<const std::uint8_t
         return refused(errno);
     TRemoveOnFailure removal(fs, temporary);
     TFile file(fs, fd, target.Path);
-    const TFileStamp stamp = FillReplacement(fs, file, target, bytes, path);
+    TFileStamp stamp = FillReplacement(fs, file, target, bytes, path);
     Replace(fs, file, temporary, removal, target);
     return stamp;
 }
