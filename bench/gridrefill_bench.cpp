@@ -24,6 +24,7 @@ public:
     void ShowMessage(const QString&) override {}
     void ShowError(const QString&) override {}
     TAnswer AskWarning(const QString&) override { return TAnswer::Cancel; }
+    TAnswer AskWarningYesNo(const QString&) override { return TAnswer::No; }
 };
 
 void FillTable(TState& state, int variant) {

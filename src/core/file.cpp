@@ -6,6 +6,9 @@
 #include <cerrno>
 #include <utility>
 
+#include <fcntl.h>
+#include <linux/falloc.h>
+
 namespace furwatch {
 
 TFile::TFile(TFileSystem& fs, const std::string& path, int flags, unsigned mode)
@@ -45,6 +48,23 @@ void TFile::WriteAll(std::span<const std::uint8_t> bytes) {
 
 void TFile::Sync() {
     if (RetryInterrupted([&] { return Fs.Fsync(Fd_); }) != 0)
+        ThrowFileError(errno, Path_);
+}
+
+bool TFile::Reserve(std::size_t length) {
+    if (length == 0)
+        return true;
+    if (RetryInterrupted([&] {
+            return Fs.Fallocate(Fd_, FALLOC_FL_KEEP_SIZE, 0, static_cast<long long>(length));
+        }) == 0)
+        return true;
+    if (errno == EOPNOTSUPP || errno == ENOSYS)
+        return false;
+    ThrowFileError(errno, Path_);
+}
+
+void TFile::Truncate(std::size_t length) {
+    if (RetryInterrupted([&] { return Fs.Ftruncate(Fd_, static_cast<long long>(length)); }) != 0)
         ThrowFileError(errno, Path_);
 }
 

@@ -35,6 +35,12 @@ public:
     void WriteAll(std::span<const std::uint8_t> bytes);
     /// Makes the content durable (fsync).
     void Sync();
+    /// Reserves room for `length` bytes from the start without changing the file's size
+    /// (fallocate, FALLOC_FL_KEEP_SIZE), so that writing them cannot run out of space; false
+    /// where the file system cannot reserve. A full disk throws "Disk full".
+    bool Reserve(std::size_t length);
+    /// Cuts or extends the file to `length` bytes (ftruncate).
+    void Truncate(std::size_t length);
     /// The file's status (fstat).
     struct stat Status();
     /// Closes now and reports a failure; the object then owns nothing.

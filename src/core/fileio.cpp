@@ -104,22 +104,26 @@ TTarget ResolveTarget(const std::string& path, TFileSystem& fs) {
     }
 }
 
-// Like mkstemp, but through the file system given and with the mode of a new file (0666 less
-// the umask, applied by the kernel); returns -1 with errno set on failure.
-int CreateTemporary(TFileSystem& fs, const std::string& folder, std::string& name) {
+// A fresh name for a temporary file in `folder`.
+std::string TemporaryName(const std::string& folder) {
     static std::mt19937_64 random(
         std::random_device{}() ^
         static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
         static_cast<std::uint64_t>(::getpid()));
     static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string suffix(8, 'x');
-        for (char& c : suffix)
-            c = Letters[random() % (sizeof Letters - 1)];
-        name = folder;
-        name += "/.furwatch-";
-        name += suffix;
-        name += ".tmp";
+    std::string suffix(8, 'x');
+    for (char& c : suffix)
+        c = Letters[random() % (sizeof Letters - 1)];
+    return folder + "/.furwatch-" + suffix + ".tmp";
+}
+
+constexpr int NameAttempts = 100;
+
+// Like mkstemp, but through the file system given and with the mode of a new file (0666 less
+// the umask, applied by the kernel); returns -1 with errno set on failure.
+int CreateTemporary(TFileSystem& fs, const std::string& folder, std::string& name) {
+    for (int attempt = 0; attempt < NameAttempts; ++attempt) {
+        name = TemporaryName(folder);
         const int fd = RetryInterrupted([&] {
             return fs.Open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
         });
@@ -130,12 +134,71 @@ int CreateTemporary(TFileSystem& fs, const std::string& folder, std::string& nam
     return -1;
 }
 
-void WriteInPlace(TFileSystem& fs, const TTarget& target, std::span<const std::uint8_t> bytes) {
-    TFile file(fs, target.Path, O_WRONLY | O_TRUNC | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+// An unnamed file in `folder` with the mode of a new file, or -1 with errno set.
+int CreateUnnamed(TFileSystem& fs, const std::string& folder) {
+    return RetryInterrupted(
+        [&] { return fs.Open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666); });
+}
+
+// The file system, or a kernel before 3.11, has no unnamed files.
+bool NoUnnamedFiles(int error) {
+    return error == EOPNOTSUPP || error == EISDIR;
+}
+
+// Gives the unnamed file `fd` a temporary name in `folder`. linkat through /proc needs no
+// privilege (unlike AT_EMPTY_PATH); it never replaces a name, so a taken one is tried again.
+// Returns -1 with errno set on failure.
+int NameUnnamed(TFileSystem& fs, int fd, const std::string& folder, std::string& name) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    for (int attempt = 0; attempt < NameAttempts; ++attempt) {
+        name = TemporaryName(folder);
+        const int result = RetryInterrupted([&] {
+            return fs.Linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
+        });
+        if (result == 0 || errno != EEXIST)
+            return result;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// No /proc to link through, or a file system without links.
+bool CannotName(int error) {
+    return error == ENOENT || error == EPERM || error == EOPNOTSUPP;
+}
+
+// Where the folder takes no temporary file, the file itself is written over. It is never
+// emptied first: the new length is reserved without changing the size (a full disk fails
+// there, before any byte changes; a file system that cannot reserve goes on without it), the
+// old bytes are written over, synced, and only then is the file cut to the new length. A
+// kill or a failure in the middle can still leave old and new records mixed (never zeros,
+// and never shorter than the old file before every new byte is in); the temporary file is
+// the normal way.
+TFileStamp WriteInPlace(TFileSystem& fs, const TTarget& target, std::span<const std::uint8_t> bytes,
+                        const std::string& path) {
+    TFile file(fs, target.Path, O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     CheckRegular(file);
+    file.Reserve(bytes.size());
     file.WriteAll(bytes);
     file.Sync();
+    file.Truncate(bytes.size());
+    file.Sync(); // the cut too
+    TFileStamp stamp(path, file.Status());
     file.Close();
+    return stamp;
+}
+
+// Gives a replacement the owner and mode of the file it replaces.
+void KeepOwnerAndMode(TFileSystem& fs, int fd, const TTarget& target) {
+    if (!target.Exists)
+        return;
+    // Only a privileged process may give the file away; others keep their own.
+    if ((target.Status.st_uid != ::geteuid() || target.Status.st_gid != ::getegid()) &&
+        fs.Fchown(fd, target.Status.st_uid, target.Status.st_gid) != 0 && errno != EPERM &&
+        errno != EINVAL)
+        ThrowFileError(errno, target.Path);
+    if (fs.Fchmod(fd, target.Status.st_mode & 07777) != 0 && errno != EPERM)
+        ThrowFileError(errno, target.Path);
 }
 
 // Makes the rename itself durable; a folder that cannot be synced costs nothing but that.
@@ -146,6 +209,26 @@ void SyncFolder(TFileSystem& fs, const std::string& folder) {
         RetryInterrupted([&] { return fs.Fsync(fd); });
         fs.Close(fd);
     }
+}
+
+// Writes the replacement whole, with the owner and mode of the file it replaces, and syncs
+// it; returns its stamp under `path`.
+TFileStamp FillReplacement(TFileSystem& fs, TFile& file, const TTarget& target,
+                           std::span<const std::uint8_t> bytes, const std::string& path) {
+    KeepOwnerAndMode(fs, file.Fd(), target);
+    file.WriteAll(bytes);
+    file.Sync();
+    return TFileStamp(path, file.Status());
+}
+
+// Closes the replacement, whole under the name `temporary`, and renames it over the target.
+void Replace(TFileSystem& fs, TFile& file, const std::string& temporary, TRemoveOnFailure& removal,
+             const TTarget& target) {
+    file.Close();
+    if (fs.Rename(temporary.c_str(), target.Path.c_str()) != 0)
+        ThrowFileError(errno, target.Path);
+    removal.Keep();
+    SyncFolder(fs, DirName(target.Path));
 }
 
 } // namespace
@@ -209,7 +292,7 @@ bool IsRegularFile(const std::string& path, TFileSystem& fs) {
 }
 
 std::vector<std::uint8_t> ReadFileBytes(const std::string& path, std::size_t limit,
-                                        TFileSystem& fs) {
+                                        std::optional<TFileStamp>& stamp, TFileSystem& fs) {
     CheckName(path);
     const int fd = RetryInterrupted(
         [&] { return fs.Open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0); });
@@ -238,12 +321,19 @@ std::vector<std::uint8_t> ReadFileBytes(const std::string& path, std::size_t lim
     } catch (const std::bad_alloc&) {
         ThrowFileError(ENOMEM, path);
     }
+    stamp.emplace(path, file.Status());
     file.Close();
     return bytes;
 }
 
-void WriteFileSafely(const std::string& path, std::span<const std::uint8_t> bytes,
-                     TFileSystem& fs) {
+std::vector<std::uint8_t> ReadFileBytes(const std::string& path, std::size_t limit,
+                                        TFileSystem& fs) {
+    std::optional<TFileStamp> ignored;
+    return ReadFileBytes(path, limit, ignored, fs);
+}
+
+TFileStamp WriteFileSafely(const std::string& path, std::span<const std::uint8_t> bytes,
+                           TFileSystem& fs) {
     CheckName(path);
     IgnoreFileSizeSignal();
     if (path.back() == '/')
@@ -252,41 +342,50 @@ void WriteFileSafely(const std::string& path, std::span<const std::uint8_t> byte
     if (target.Exists) {
         if (!S_ISREG(target.Status.st_mode))
             ThrowFileError(NotRegularFileError, path);
+        // No write bit for anyone marks a file read-only for every user: root, whom the
+        // system lets write it all the same, must not replace it either.
+        if ((target.Status.st_mode & 0222) == 0)
+            ThrowFileError(EACCES, path);
         // Replacing the file would bypass its read-only mode; ask the system first.
         TFile probe(fs, target.Path, O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
         CheckRegular(probe);
     }
 
     const std::string folder = DirName(target.Path);
-    std::string temporary;
-    const int fd = CreateTemporary(fs, folder, temporary);
-    if (fd < 0) {
-        const int error = errno;
+    const auto refused = [&](int error) {
         // A folder we may not write can still hold a file we may: save it the plain way.
         if (target.Exists && (error == EACCES || error == EPERM || error == EROFS))
-            return WriteInPlace(fs, target, bytes);
+            return WriteInPlace(fs, target, bytes, path);
         ThrowFileError(error, target.Path);
+    };
+
+    // The file is written unnamed and named only when it is whole, so that a save killed
+    // on the way leaves nothing behind but in the moment between naming and renaming.
+    if (const int unnamed = CreateUnnamed(fs, folder); unnamed >= 0) {
+        TFile file(fs, unnamed, target.Path);
+        TFileStamp stamp = FillReplacement(fs, file, target, bytes, path);
+        std::string temporary;
+        if (NameUnnamed(fs, unnamed, folder, temporary) == 0) {
+            TRemoveOnFailure removal(fs, temporary);
+            Replace(fs, file, temporary, removal, target);
+            return stamp;
+        }
+        if (!CannotName(errno))
+            ThrowFileError(errno, target.Path);
+        // Written for nothing: the named temporary file below does it all again.
+    } else if (!NoUnnamedFiles(errno)) {
+        return refused(errno);
     }
+
+    std::string temporary;
+    const int fd = CreateTemporary(fs, folder, temporary);
+    if (fd < 0)
+        return refused(errno);
     TRemoveOnFailure removal(fs, temporary);
     TFile file(fs, fd, target.Path);
-
-    if (target.Exists) {
-        // Only a privileged process may give the file away; others keep their own.
-        if ((target.Status.st_uid != ::geteuid() || target.Status.st_gid != ::getegid()) &&
-            fs.Fchown(fd, target.Status.st_uid, target.Status.st_gid) != 0 && errno != EPERM &&
-            errno != EINVAL)
-            ThrowFileError(errno, target.Path);
-        if (fs.Fchmod(fd, target.Status.st_mode & 07777) != 0 && errno != EPERM)
-            ThrowFileError(errno, target.Path);
-    }
-
-    file.WriteAll(bytes);
-    file.Sync();
-    file.Close();
-    if (fs.Rename(temporary.c_str(), target.Path.c_str()) != 0)
-        ThrowFileError(errno, target.Path);
-    removal.Keep();
-    SyncFolder(fs, folder);
+    TFileStamp stamp = FillReplacement(fs, file, target, bytes, path);
+    Replace(fs, file, temporary, removal, target);
+    return stamp;
 }
 
 } // namespace furwatch

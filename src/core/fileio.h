@@ -2,10 +2,12 @@
 // Reading and saving whole files. Errors map to the user's messages in one place, and every
 // system call goes through the TFileSystem given, so that tests can make any of them fail.
 
+#include "core/filestamp.h"
 #include "core/filesystem.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -35,15 +37,24 @@ bool IsRegularFile(const std::string& path, TFileSystem& fs = HostFileSystem());
 /// reads. Throws EInOutError.
 std::vector<std::uint8_t> ReadFileBytes(const std::string& path, std::size_t limit,
                                         TFileSystem& fs = HostFileSystem());
+/// ReadFileBytes that also gives the stamp of the file it read; `stamp` changes only when
+/// the read succeeds.
+std::vector<std::uint8_t> ReadFileBytes(const std::string& path, std::size_t limit,
+                                        std::optional<TFileStamp>& stamp,
+                                        TFileSystem& fs = HostFileSystem());
 
 /// Replaces the content of `path` with `bytes` so that a failure never leaves a half-written
 /// file: writes a temporary file beside the target, syncs it and renames it over the target.
-/// A link is followed and the file it names replaced; permission bits (and owner where
-/// allowed) are kept; a new file gets 0666 less the umask, as the kernel applies it; a
-/// read-only target fails with "File access denied". Where only the folder is read-only, the
-/// target is written in place. Throws EInOutError.
-void WriteFileSafely(const std::string& path, std::span<const std::uint8_t> bytes,
-                     TFileSystem& fs = HostFileSystem());
+/// The temporary file is written unnamed (O_TMPFILE) and named just before the rename where
+/// the file system allows, so that a killed save leaves no stray file; elsewhere it is named
+/// from the start. A link is followed and the file it names replaced; permission bits (and
+/// owner where allowed) are kept; a new file gets 0666 less the umask, as the kernel applies
+/// it; a read-only target (one without any write bit, also for root) fails with "File access
+/// denied". Where only the folder is read-only, the target is written over in place without
+/// emptying it first: a failure or kill there can mix old and new records. Returns the stamp of the
+/// file written, under `path`. Throws EInOutError.
+TFileStamp WriteFileSafely(const std::string& path, std::span<const std::uint8_t> bytes,
+                           TFileSystem& fs = HostFileSystem());
 
 /// Makes a file-size limit an error (EFBIG, "Disk full") instead of the end of the process:
 /// ignores SIGXFSZ unless the host installed a handler of its own. Saving does it anyway;

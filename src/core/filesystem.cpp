@@ -60,6 +60,18 @@ int TFileSystem::Unlink(const char* path) {
     return ::unlink(path);
 }
 
+int TFileSystem::Fallocate(int fd, int mode, long long offset, long long length) {
+    return ::fallocate(fd, mode, static_cast<off_t>(offset), static_cast<off_t>(length));
+}
+
+int TFileSystem::Ftruncate(int fd, long long length) {
+    return ::ftruncate(fd, static_cast<off_t>(length));
+}
+
+int TFileSystem::Linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags) {
+    return ::linkat(fromFolder, from, toFolder, to, flags);
+}
+
 TFileSystem& HostFileSystem() {
     // Stateless: every member is the system call itself.
     static TFileSystem host;

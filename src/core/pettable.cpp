@@ -72,7 +72,8 @@ void NewPet(TState& state, int i, TClock& clock) {
 
 void LoadPets(TState& state, const std::string& path, TFileSystem& fs) {
     constexpr std::size_t Limit = static_cast<std::size_t>(MaxPets) * PetRecordSize;
-    const std::vector<std::uint8_t> bytes = ReadFileBytes(path, Limit, fs);
+    std::optional<TFileStamp> stamp;
+    const std::vector<std::uint8_t> bytes = ReadFileBytes(path, Limit, stamp, fs);
     // A file cut short inside the first 200 records; anything past them is never read.
     if (bytes.size() % PetRecordSize != 0)
         ThrowFileError(ReadBeyondEndError, path);
@@ -94,6 +95,7 @@ void LoadPets(TState& state, const std::string& path, TFileSystem& fs) {
     for (int k = 1; k <= count; ++k)
         state.Pets[k] = std::move(loaded[static_cast<std::size_t>(k - 1)]);
     state.PetCount = static_cast<std::int16_t>(count);
+    state.ListFile = std::move(stamp);
 }
 
 void SavePets(TState& state, TFileSystem& fs) {
@@ -108,8 +110,13 @@ void SavePets(TState& state, TFileSystem& fs) {
         EncodePet(state.Pets[k], std::span<std::uint8_t, PetRecordSize>(
                                      bytes.data() + static_cast<std::size_t>(k - 1) * PetRecordSize,
                                      PetRecordSize));
-    WriteFileSafely(state.Settings.FileName, bytes, fs);
+    state.ListFile = WriteFileSafely(state.Settings.FileName, bytes, fs);
     state.Modified = false;
+}
+
+bool ListFileChanged(const TState& state, TFileSystem& fs) {
+    return state.ListFile && state.ListFile->Path() == state.Settings.FileName &&
+           state.ListFile->ChangedOnDisk(fs);
 }
 
 } // namespace furwatch

@@ -2,6 +2,7 @@
 // The pet table: 200 slots numbered 1 to 200, of which 1..PetCount form the list.
 
 #include "datetime.h"
+#include "filestamp.h"
 #include "filesystem.h"
 #include "pet.h"
 #include "settings.h"
@@ -9,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace furwatch {
@@ -38,6 +40,9 @@ struct TState {
     std::int16_t PetCount = 0;
     bool Modified = false;
     TSettings Settings{};
+    /// The list file as this program last read or wrote it (LoadPets, SavePets), under the
+    /// name it had then; none before the first.
+    std::optional<TFileStamp> ListFile{};
 };
 
 /// Gives slot i (1 <= i <= MaxPets; slot i-1 owns an entry when i > 1) the values of a new
@@ -45,12 +50,19 @@ struct TState {
 void NewPet(TState& state, int i, TClock& clock);
 
 /// Reads the list file at `path` (at most 200 records, never more of the file) and only then
-/// replaces entries 1..n and PetCount. Throws EInOutError and changes nothing on failure.
-/// Changes neither FileName nor Modified.
+/// replaces entries 1..n and PetCount, and ListFile with the stamp of the file read. Throws
+/// EInOutError and changes nothing on failure. Changes neither FileName nor Modified.
 void LoadPets(TState& state, const std::string& path, TFileSystem& fs = HostFileSystem());
 
-/// Writes entries 1..PetCount to Settings.FileName safely and clears Modified.
-/// Throws EInOutError and keeps Modified on failure.
+/// Writes entries 1..PetCount to Settings.FileName safely, stamps ListFile with the file
+/// written and clears Modified. Throws EInOutError and keeps Modified (and ListFile) on
+/// failure.
 void SavePets(TState& state, TFileSystem& fs = HostFileSystem());
+
+/// True when saving would overwrite a list file that another program has changed since this
+/// one last read or wrote it: ListFile has the name in Settings.FileName, and that name now
+/// leads to another file, or to one of another size or modification time. False for a name
+/// with no earlier state here (one just chosen, or "Untitled") and for a file that is gone.
+bool ListFileChanged(const TState& state, TFileSystem& fs = HostFileSystem());
 
 } // namespace furwatch

@@ -19,6 +19,8 @@ public:
     virtual void ShowError(const QString& message) = 0;
     /// The warning prompt: caption "Warning", Yes (default), No, Cancel (Esc, close).
     virtual TAnswer AskWarning(const QString& text) = 0;
+    /// The warning prompt with Yes (default) and No only; Esc and closing it answer No.
+    virtual TAnswer AskWarningYesNo(const QString& text) = 0;
 };
 
 /// Runs an event handler; a failure it throws ends it and is shown in the error box, so no

@@ -23,6 +23,8 @@ const char* const NewPrompt = "Your changes will be lost.  Save file now?";
 const char* const OpenPrompt = "You have not saved changes to your current file.  Would you "
                                "like to do so before opening another file?";
 const char* const ClosePrompt = "Save your changes before leaving?";
+const char* const OverwritePrompt =
+    "The list file has been changed by another program. Overwrite it?";
 
 // FileName is a short text; a path that does not fit would name another file.
 const std::string& CheckedFileName(const std::string& bytes) {
@@ -118,12 +120,23 @@ bool TListDocument::AskToSave(const char* prompt) {
     return false;
 }
 
+bool TListDocument::MayOverwriteListFile() {
+    return !ListFileChanged(State_) ||
+           Boxes_.AskWarningYesNo(QString::fromLatin1(OverwritePrompt)) == TAnswer::Yes;
+}
+
 bool TListDocument::SaveCommand() {
     const bool untitled = State_.Settings.FileName == UntitledName;
     if (State_.Modified || untitled) {
         if (!untitled) {
+            if (!MayOverwriteListFile()) {
+                emit titleChanged();
+                return false;
+            }
             SavePets(State_);
         } else {
+            // A name from the dialog has no earlier state here: the dialog asked about
+            // overwriting it.
             const std::optional<QString> chosen = SaveDialog_.Execute(Window_, DialogFolder_);
             if (!chosen) {
                 emit titleChanged();
@@ -150,6 +163,11 @@ void TListDocument::SaveAs() {
     // comes back then.
     fileName.swap(State_.Settings.FileName);
     try {
+        // Only the list's own file has a state to compare; its No is a cancelled dialog.
+        if (!MayOverwriteListFile()) {
+            State_.Settings.FileName.swap(fileName);
+            return;
+        }
         SavePets(State_);
     } catch (...) {
         State_.Settings.FileName.swap(fileName);
@@ -164,6 +182,7 @@ void TListDocument::New() {
     NewPet(State_, 1, Clock_);
     State_.PetCount = 1;
     State_.Settings.FileName = UntitledName;
+    State_.ListFile.reset(); // the new list has no file
     emit titleChanged();
     emit changed();
 }

@@ -80,8 +80,14 @@ signals:
     void titleChanged();
 
 private:
-    /// False when the save dialog was cancelled.
+    /// False when the save dialog was cancelled, or the overwrite of a file changed on disk
+    /// refused.
     bool SaveCommand();
+    /// Asked before the list is written over the file it was loaded from or last saved to
+    /// (Save, a prompt's Yes, Save As onto that same name): when another program has changed
+    /// that file since, the warning prompt asks whether to overwrite it. False when the user
+    /// answers No; the command then ends as a cancelled save dialog ends it.
+    bool MayOverwriteListFile();
     /// False when the command that asked ends here.
     bool AskToSave(const char* prompt);
     void Guarded(const std::function<void()>& step);

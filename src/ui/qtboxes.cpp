@@ -93,28 +93,44 @@ void TQtBoxes::ShowError(const QString& message) {
     box.exec();
 }
 
-TAnswer TQtBoxes::AskWarning(const QString& text) {
+namespace {
+
+// The warning prompt; without Cancel, No takes its place for Esc and closing.
+TAnswer AskWarningBox(const QString& text, bool withCancel) {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"), text, QMessageBox::NoButton,
                     BoxOwner());
     UseLightPalette(box);
     box.setTextFormat(Qt::PlainText);
-    // One role for all three keeps them in this order whatever the style's button layout.
+    // One role for all buttons keeps them in this order whatever the style's button layout.
     QStyle* style = box.style();
     QPushButton* yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::ActionRole);
     yes->setIcon(style->standardIcon(QStyle::SP_DialogYesButton));
     QPushButton* no = box.addButton(QStringLiteral("&No"), QMessageBox::ActionRole);
     no->setIcon(style->standardIcon(QStyle::SP_DialogNoButton));
-    QPushButton* cancel = box.addButton(QStringLiteral("&Cancel"), QMessageBox::ActionRole);
-    cancel->setIcon(style->standardIcon(QStyle::SP_DialogCancelButton));
+    QPushButton* cancel = nullptr;
+    if (withCancel) {
+        cancel = box.addButton(QStringLiteral("&Cancel"), QMessageBox::ActionRole);
+        cancel->setIcon(style->standardIcon(QStyle::SP_DialogCancelButton));
+    }
     box.setDefaultButton(yes);
-    box.setEscapeButton(cancel);
+    box.setEscapeButton(withCancel ? cancel : no);
     KeepCaptionReadable(box);
     box.exec();
     if (box.clickedButton() == yes)
         return TAnswer::Yes;
-    if (box.clickedButton() == no)
+    if (box.clickedButton() == no || !withCancel)
         return TAnswer::No;
     return TAnswer::Cancel;
+}
+
+} // namespace
+
+TAnswer TQtBoxes::AskWarning(const QString& text) {
+    return AskWarningBox(text, true);
+}
+
+TAnswer TQtBoxes::AskWarningYesNo(const QString& text) {
+    return AskWarningBox(text, false);
 }
 
 } // namespace furwatch

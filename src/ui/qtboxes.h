@@ -11,6 +11,7 @@ public:
     void ShowMessage(const QString& text) override;
     void ShowError(const QString& message) override;
     TAnswer AskWarning(const QString& text) override;
+    TAnswer AskWarningYesNo(const QString& text) override;
 };
 
 } // namespace furwatch

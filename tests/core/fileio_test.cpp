@@ -401,7 +401,9 @@ INSTANTIATE_TEST_SUITE_P(
                      "Too many open files"},
         TFailureCase{"CreateDiskFull", [](auto& fs) { fs.CreateError = ENOSPC; }, "Disk full"},
         TFailureCase{"TargetReadOnly", [](auto& fs) { fs.ReadOnlyTarget = true; },
-                     "File access denied"}),
+                     "File access denied"},
+        TFailureCase{"NamingIoError", [](auto& fs) { fs.LinkErrors = {EIO}; }, "I/O error 5"},
+        TFailureCase{"NamingDiskFull", [](auto& fs) { fs.LinkErrors = {ENOSPC}; }, "Disk full"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 class ReadOnlyFolderTest : public ::testing::TestWithParam<int> {};
@@ -423,6 +425,150 @@ TEST_P(ReadOnlyFolderTest, WritesAWritableTargetInPlace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Refusals, ReadOnlyFolderTest, ::testing::Values(EACCES, EPERM, EROFS));
+
+// Root passes every permission check, so the mode itself must say no; as anyone else the
+// system already does.
+TEST(ReadOnlyTarget, NoWriteBitRefusesEveryUserAlsoInPlace) {
+    for (const unsigned mode : {0444u, 0400u, 0555u, 0000u}) {
+        for (const bool inPlace : {false, true}) {
+            TTempDir dir;
+            const std::string target = dir.File("pet.dat");
+            test::WriteAll(target, Bytes("earlier content"));
+            ASSERT_EQ(::chmod(target.c_str(), mode), 0);
+            TFailingFileSystem fs;
+            if (inPlace)
+                fs.CreateError = EACCES;
+            EXPECT_EQ(Outcome([&] { WriteFileSafely(target, Pattern(264), fs); }),
+                      "File access denied")
+                << std::oct << mode << (inPlace ? " in place" : "");
+            EXPECT_EQ(test::ReadAll(target), Bytes("earlier content"));
+            EXPECT_EQ(ModeOf(target), mode);
+            EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"pet.dat"});
+        }
+    }
+}
+
+// Bytes that differ from Pattern's at every offset.
+std::vector<std::uint8_t> OtherPattern(std::size_t size) {
+    std::vector<std::uint8_t> bytes = Pattern(size);
+    for (std::uint8_t& byte : bytes)
+        byte = static_cast<std::uint8_t>(~byte);
+    return bytes;
+}
+
+struct TInPlaceCase {
+    const char* Name;
+    void (*Install)(TFailingFileSystem&);
+    std::size_t NewSize;
+    const char* Message;
+    /// What the file holds after: -1 the new content, otherwise the old content with this
+    /// many new bytes at its start.
+    long NewBytes;
+};
+
+void PrintTo(const TInPlaceCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+class InPlaceSaveTest : public ::testing::TestWithParam<TInPlaceCase> {};
+
+// The old file is 3000 bytes; it is never emptied or cut before the new bytes are in.
+TEST_P(InPlaceSaveTest, NeverTruncatesBeforeTheNewBytesAreWritten) {
+    TTempDir dir;
+    const std::string target = dir.File("list.pet");
+    const std::vector<std::uint8_t> old = Pattern(3000);
+    const std::vector<std::uint8_t> fresh = OtherPattern(GetParam().NewSize);
+    test::WriteAll(target, old);
+    ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+    TFailingFileSystem readOnlyFolder;
+    readOnlyFolder.CreateError = EACCES;
+    GetParam().Install(readOnlyFolder);
+
+    EXPECT_EQ(Outcome([&] { WriteFileSafely(target, fresh, readOnlyFolder); }), GetParam().Message);
+    std::vector<std::uint8_t> expected = fresh;
+    if (GetParam().NewBytes >= 0) {
+        expected = old;
+        std::copy_n(fresh.begin(), GetParam().NewBytes, expected.begin());
+    }
+    EXPECT_EQ(test::ReadAll(target), expected);
+    EXPECT_EQ(ModeOf(target), 0640u);
+    EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"list.pet"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InPlaceSaveTest,
+    ::testing::Values(
+        TInPlaceCase{"Grows", [](auto&) {}, 5000, "ok", -1},
+        TInPlaceCase{"Shrinks", [](auto&) {}, 1000, "ok", -1},
+        TInPlaceCase{"Empties", [](auto&) {}, 0, "ok", -1},
+        TInPlaceCase{"CannotReserve", [](auto& fs) { fs.FallocateError = EOPNOTSUPP; }, 5000, "ok",
+                     -1},
+        TInPlaceCase{"FullDiskBeforeAnyByte", [](auto& fs) { fs.FallocateError = ENOSPC; }, 5000,
+                     "Disk full", 0},
+        TInPlaceCase{"OverQuotaBeforeAnyByte", [](auto& fs) { fs.FallocateError = EDQUOT; }, 5000,
+                     "Disk full", 0},
+        TInPlaceCase{"ReserveIoError", [](auto& fs) { fs.FallocateError = EIO; }, 1000,
+                     "I/O error 5", 0},
+        TInPlaceCase{"WriteFailsHalfWay",
+                     [](auto& fs) {
+                         fs.WriteBudget = 500;
+                         fs.WriteError = EIO;
+                     },
+                     1000, "I/O error 5", 500},
+        TInPlaceCase{"CutFails", [](auto& fs) { fs.FtruncateError = EIO; }, 1000, "I/O error 5",
+                     1000}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+bool HasUnnamedFiles(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
+struct TUnnamedCase {
+    const char* Name;
+    void (*Install)(TFailingFileSystem&);
+    int NamedCreates; ///< 0 when the file is named only once it is whole
+};
+
+void PrintTo(const TUnnamedCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+class UnnamedTemporaryFileTest : public ::testing::TestWithParam<TUnnamedCase> {};
+
+TEST_P(UnnamedTemporaryFileTest, SavesWithOrWithoutIt) {
+    TTempDir dir;
+    if (!HasUnnamedFiles(dir.Path()))
+        GTEST_SKIP() << "this file system has no unnamed files";
+    const std::string target = dir.File("list.pet");
+    test::WriteAll(target, Bytes("earlier content"));
+    ASSERT_EQ(::chmod(target.c_str(), 0604), 0);
+    TFailingFileSystem fs;
+    GetParam().Install(fs);
+    WriteFileSafely(target, Pattern(1587), fs);
+    EXPECT_EQ(fs.NamedCreates, GetParam().NamedCreates);
+    EXPECT_EQ(test::ReadAll(target), Pattern(1587));
+    EXPECT_EQ(ModeOf(target), 0604u);
+    EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"list.pet"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnnamedTemporaryFileTest,
+    ::testing::Values(
+        TUnnamedCase{"Supported", [](auto&) {}, 0},
+        TUnnamedCase{"FileSystemHasNone", [](auto& fs) { fs.TmpfileError = EOPNOTSUPP; }, 1},
+        TUnnamedCase{"KernelHasNone", [](auto& fs) { fs.TmpfileError = EISDIR; }, 1},
+        TUnnamedCase{"NoProcToLinkThrough", [](auto& fs) { fs.LinkErrors = {ENOENT}; }, 1},
+        TUnnamedCase{"NoLinksOnTheFileSystem", [](auto& fs) { fs.LinkErrors = {EPERM}; }, 1},
+        TUnnamedCase{"TemporaryNameTaken",
+                     [](auto& fs) {
+                         fs.LinkErrors = {EEXIST, EEXIST};
+                     },
+                     0}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(SafeSaveOnAFullDisk, FailsWithDiskFullAndKeepsTheEarlierContent) {
     TTempDir dir;

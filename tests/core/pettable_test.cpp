@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <limits>
 #include <new>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -74,11 +75,12 @@ struct TSnapshot {
     std::string FileName;
     std::vector<TPetRecord> Entries;
     std::vector<const TPet*> Storage;
+    std::optional<TFileStamp> ListFile;
     friend bool operator==(const TSnapshot&, const TSnapshot&) = default;
 };
 
 TSnapshot Snapshot(const TState& state) {
-    TSnapshot shot{state.PetCount, state.Modified, state.Settings.FileName, {}, {}};
+    TSnapshot shot{state.PetCount, state.Modified, state.Settings.FileName, {}, {}, state.ListFile};
     for (int k = 1; k <= state.PetCount; ++k)
         shot.Entries.push_back(EncodePet(state.Pets[k]));
     for (int k = 1; k <= MaxPets; ++k)
@@ -297,8 +299,10 @@ TEST(LoadPets, AFailureChangesNothing) {
         {dir.File("partial.pet"), "Read beyond end of file"},
         {"", "Invalid filename"},
     };
+    test::WriteAll(dir.File("earlier.pet"), ListFile(2));
     for (const auto& c : cases) {
         TState state;
+        LoadPets(state, dir.File("earlier.pet"));
         FillTwo(state);
         const TSnapshot before = Snapshot(state);
         EXPECT_EQ(LoadOutcome(state, c.Path), c.Message) << c.Path;
@@ -445,6 +449,50 @@ TEST(SavePets, AFailedSaveKeepsModifiedAndTheEarlierFile) {
     EXPECT_EQ(SaveOutcome(state, full), "Disk full");
     EXPECT_TRUE(state.Modified);
     EXPECT_EQ(test::ReadAll(dir.File("list.pet")), ListFile(3));
+}
+
+// ---------------------------------------------------------------------------------------------
+// A list file changed by another program
+
+TEST(ListFileChanged, OnlyForTheFileLastLoadedOrSavedWhenAnotherProgramChangedIt) {
+    TTempDir dir;
+    const std::string list = dir.File("list.pet");
+    test::WriteAll(list, ListFile(2));
+    TState state;
+    EXPECT_FALSE(ListFileChanged(state)); // nothing read or written yet
+    LoadPets(state, list);
+    state.Settings.FileName = list;
+    EXPECT_FALSE(ListFileChanged(state));
+
+    test::WriteAll(list, ListFile(3)); // another program
+    EXPECT_TRUE(ListFileChanged(state));
+    state.Settings.FileName = dir.File("other.pet"); // a name with no earlier state
+    test::WriteAll(state.Settings.FileName, ListFile(1));
+    EXPECT_FALSE(ListFileChanged(state));
+    state.Settings.FileName = UntitledName;
+    EXPECT_FALSE(ListFileChanged(state));
+
+    state.Settings.FileName = list;
+    SavePets(state); // the file this program wrote is the one it knows now
+    EXPECT_FALSE(ListFileChanged(state));
+    std::filesystem::remove(list); // a file that is gone is simply written
+    EXPECT_FALSE(ListFileChanged(state));
+}
+
+TEST(ListFileChanged, AFailedSaveKeepsTheStampItHad) {
+    TTempDir dir;
+    const std::string list = dir.File("list.pet");
+    test::WriteAll(list, ListFile(2));
+    TState state;
+    LoadPets(state, list);
+    state.Settings.FileName = list;
+    const std::optional<TFileStamp> before = state.ListFile;
+    test::TFailingFileSystem full;
+    full.WriteBudget = 0;
+    full.WriteError = ENOSPC;
+    EXPECT_EQ(SaveOutcome(state, full), "Disk full");
+    EXPECT_EQ(state.ListFile, before);
+    EXPECT_FALSE(ListFileChanged(state));
 }
 
 } // namespace

@@ -3,8 +3,14 @@
 // what the target holds after each kill. A kill must leave exactly the old content or
 // exactly the new one (no old file: nothing or the new one). In a folder the user cannot
 // write the file is written in place, where the weaker rule holds: its length is the old or
-// the new length, and each byte is the old or the new byte at that offset.
-// Usage: killmatrix SAVER list|settings replace|fresh|symlink|inplace root|user
+// the new length, and each byte is the old or the new byte at that offset. Nothing else may
+// be left in the folder, except the temporary name of a kill between the naming of the
+// unnamed file (linkat) and its rename; where the file system has no unnamed files the
+// temporary file has a name all along and may stay.
+// Scenarios: replace, fresh (no old file), symlink (the target is a link), inplace (a
+// folder the user cannot write; as root the saver's file system refuses new files), shrink
+// (in place with a shorter new list), named (the file system has no unnamed files).
+// Usage: killmatrix SAVER list|settings replace|fresh|symlink|inplace|shrink|named root|user
 // Exits 0 when every kill passes, 1 on a failure, 77 when it cannot run here (skipped).
 
 #include "core/pet.h"
@@ -147,8 +153,9 @@ public:
     TMatrix(std::string saver, std::string kind, std::string scenario, bool unprivileged)
         : Saver(std::move(saver)), Kind(std::move(kind)), Scenario(std::move(scenario)),
           Unprivileged(unprivileged) {
-        Old = Kind == "list" ? ListBytes('a', 2) : SettingsBytes('a');
-        New = Kind == "list" ? ListBytes('n', 3) : SettingsBytes('n');
+        const bool shrink = Scenario == "shrink";
+        Old = Kind == "list" ? ListBytes('a', shrink ? 3 : 2) : SettingsBytes('a');
+        New = Kind == "list" ? ListBytes('n', shrink ? 2 : 3) : SettingsBytes('n');
     }
 
     ~TMatrix() {
@@ -164,14 +171,17 @@ public:
         MakeWorkspace();
         const auto calls = TraceSave();
         int killed = 0;
+        int leftNamed = 0;
         std::vector<std::string> failures;
+        bool named = false; // the unnamed file has its temporary name, not yet renamed
+        bool unnamed = false;
         for (const auto& [name, nth] : calls) {
             Prepare();
             std::vector<std::string> argv = Prefix;
             argv.insert(argv.end(),
                         {Strace, "-qq", "-o", "/dev/null",
-                         "--inject=" + name + ":signal=KILL:when=" + std::to_string(nth), "--",
-                         Saver, Kind, Target(), NewFile()});
+                         "--inject=" + name + ":signal=KILL:when=" + std::to_string(nth), "--"});
+            argv.insert(argv.end(), SaverArgs().begin(), SaverArgs().end());
             const int status = ::Run(argv);
             if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
                 ++killed;
@@ -180,10 +190,29 @@ public:
                                    std::to_string(status) + ")");
             if (const std::string wrong = Check(); !wrong.empty())
                 failures.push_back(Point(name, nth) + ": " + wrong);
+            if (const std::string stray = Stray(); !stray.empty()) {
+                if (named || Scenario == "named")
+                    ++leftNamed;
+                else
+                    failures.push_back(Point(name, nth) + ": left " + stray + " behind");
+            }
+            // A kill stops the call before it runs: from the call after linkat up to the
+            // rename itself the name is there.
+            if (name == "linkat")
+                named = unnamed = true;
+            if (name == "rename")
+                named = false;
         }
+        if (Scenario == "named" && unnamed)
+            Broken("the saver's file system did not refuse unnamed files");
         std::printf("%s %s as %s: %zu system calls in the save, %d kills\n", Kind.c_str(),
                     Scenario.c_str(), Unprivileged ? "an unprivileged user" : "root", calls.size(),
                     killed);
+        std::printf("  written %s; %d kills left a temporary name%s\n",
+                    InPlace() ? "in place"
+                    : unnamed ? "unnamed, then named and renamed"
+                              : "under a temporary name, then renamed",
+                    leftNamed, unnamed ? " (between linkat and rename)" : "");
         std::string points;
         for (const auto& [name, nth] : calls)
             points += " " + name + "#" + std::to_string(nth);
@@ -207,6 +236,21 @@ public:
 private:
     static std::string Point(const std::string& name, int nth) {
         return "killed at " + name + " #" + std::to_string(nth);
+    }
+
+    bool InPlace() const { return Scenario == "inplace" || Scenario == "shrink"; }
+
+    // The saver and its arguments; the modes make its file system refuse what root's never
+    // would, or what this host's has.
+    const std::vector<std::string>& SaverArgs() const {
+        if (Args.empty()) {
+            Args = {Saver, Kind, Target(), NewFile()};
+            if (Scenario == "named")
+                Args.push_back("no-unnamed");
+            else if (InPlace() && !Unprivileged)
+                Args.push_back("no-create");
+        }
+        return Args;
     }
 
     std::string Folder() const { return Work + "/dir"; }
@@ -276,7 +320,7 @@ private:
             fs::create_symlink(FileName(), Target());
             Give(Target());
         }
-        if (Scenario == "inplace") {
+        if (InPlace()) {
             // The user owns the file but not the folder: no temporary file can be made there.
             if (::geteuid() != 0)
                 ::chmod(Folder().c_str(), 0555);
@@ -290,7 +334,8 @@ private:
         Prepare();
         const std::string trace = Work + "/trace";
         std::vector<std::string> argv = Prefix;
-        argv.insert(argv.end(), {Strace, "-qq", "--", Saver, Kind, Target(), NewFile()});
+        argv.insert(argv.end(), {Strace, "-qq", "--"});
+        argv.insert(argv.end(), SaverArgs().begin(), SaverArgs().end());
         const int status = ::Run(argv, trace);
         const auto text = Content(trace);
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !text)
@@ -336,7 +381,7 @@ private:
             return "";
         if (*found == New)
             return "";
-        if (Scenario == "inplace") {
+        if (InPlace()) {
             if (found->size() != Old.size() && found->size() != New.size())
                 return "holds " + std::to_string(found->size()) + " bytes, neither the old " +
                        std::to_string(Old.size()) + " nor the new " + std::to_string(New.size());
@@ -350,7 +395,19 @@ private:
                (Scenario == "fresh" ? "" : "the old nor ") + "the new content";
     }
 
+    // Names in the folder besides the file and the link, or nothing.
+    std::string Stray() const {
+        std::string names;
+        for (const auto& entry : fs::directory_iterator(Folder())) {
+            const std::string name = entry.path().filename().string();
+            if (name != FileName() && !(Scenario == "symlink" && name == "link"))
+                names += (names.empty() ? "" : ", ") + name;
+        }
+        return names;
+    }
+
     std::string Saver, Kind, Scenario;
+    mutable std::vector<std::string> Args;
     bool Unprivileged;
     TBytes Old, New;
     std::string Strace;
@@ -367,10 +424,10 @@ int main(int argc, char* argv[]) {
         return std::any_of(words.begin(), words.end(), [&](const char* w) { return word == w; });
     };
     if (args.size() != 4 || !oneOf(args[1], {"list", "settings"}) ||
-        !oneOf(args[2], {"replace", "fresh", "symlink", "inplace"}) ||
+        !oneOf(args[2], {"replace", "fresh", "symlink", "inplace", "shrink", "named"}) ||
         !oneOf(args[3], {"root", "user"})) {
         std::fprintf(stderr, "usage: killmatrix SAVER list|settings "
-                             "replace|fresh|symlink|inplace root|user\n");
+                             "replace|fresh|symlink|inplace|shrink|named root|user\n");
         return 2;
     }
     // LeakSanitizer refuses to run under a tracer; a sanitizer build of the saver goes on.

@@ -24,8 +24,13 @@ bool TFailingFileSystem::Interrupt() {
 }
 
 int TFailingFileSystem::Open(const char* path, int flags, unsigned mode) {
-    if (CreateError != 0 && (flags & O_CREAT) != 0)
+    const bool unnamed = (flags & O_TMPFILE) == O_TMPFILE;
+    if (CreateError != 0 && ((flags & O_CREAT) != 0 || unnamed))
         return Fail(CreateError);
+    if (TmpfileError != 0 && unnamed)
+        return Fail(TmpfileError);
+    if ((flags & O_CREAT) != 0)
+        ++NamedCreates;
     if (ReadOnlyTarget && (flags & O_ACCMODE) == O_WRONLY && (flags & O_CREAT) == 0)
         return Fail(EACCES);
     return TFileSystem::Open(path, flags, mode);
@@ -75,6 +80,25 @@ int TFailingFileSystem::Rename(const char* from, const char* to) {
 
 int TFailingFileSystem::Fchmod(int fd, unsigned mode) {
     return FchmodError != 0 ? Fail(FchmodError) : TFileSystem::Fchmod(fd, mode);
+}
+
+int TFailingFileSystem::Fallocate(int fd, int mode, long long offset, long long length) {
+    return FallocateError != 0 ? Fail(FallocateError)
+                               : TFileSystem::Fallocate(fd, mode, offset, length);
+}
+
+int TFailingFileSystem::Ftruncate(int fd, long long length) {
+    return FtruncateError != 0 ? Fail(FtruncateError) : TFileSystem::Ftruncate(fd, length);
+}
+
+int TFailingFileSystem::Linkat(int fromFolder, const char* from, int toFolder, const char* to,
+                               int flags) {
+    if (!LinkErrors.empty()) {
+        const int error = LinkErrors.front();
+        LinkErrors.pop_front();
+        return Fail(error);
+    }
+    return TFileSystem::Linkat(fromFolder, from, toFolder, to, flags);
 }
 
 } // namespace furwatch::test

@@ -3,6 +3,7 @@
 
 #include "core/filesystem.h"
 
+#include <deque>
 #include <optional>
 
 namespace furwatch::test {
@@ -20,8 +21,16 @@ public:
     int CloseError = 0; ///< the descriptor is closed all the same, as Linux does
     int RenameError = 0;
     int FchmodError = 0;
-    /// Opening with O_CREAT fails, as in a folder that may not be written.
+    /// Opening with O_CREAT or O_TMPFILE fails, as in a folder that may not be written.
     int CreateError = 0;
+    /// Opening with O_TMPFILE fails, as on a file system without unnamed files (EOPNOTSUPP).
+    int TmpfileError = 0;
+    /// Each link fails with the next of these errors while any are left.
+    std::deque<int> LinkErrors;
+    int FallocateError = 0;
+    int FtruncateError = 0;
+    /// The files made with a name (O_CREAT) so far.
+    int NamedCreates = 0;
     /// Opening an existing file for writing fails with EACCES, as a read-only file does.
     bool ReadOnlyTarget = false;
     /// At most 7 bytes a read or write, and every other call interrupted: callers must loop.
@@ -36,6 +45,9 @@ public:
     int Close(int fd) override;
     int Rename(const char* from, const char* to) override;
     int Fchmod(int fd, unsigned mode) override;
+    int Fallocate(int fd, int mode, long long offset, long long length) override;
+    int Ftruncate(int fd, long long length) override;
+    int Linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags) override;
 
 private:
     bool Interrupt();

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -139,6 +140,22 @@ private:
     QTimer Poll;
 };
 
+/// Presses Yes in the next message box that opens over another modal window (the file
+/// dialog's question before it names an existing file).
+void AnswerReplaceBox(int tries = 500) {
+    OnNextModal([tries](QWidget* modal) {
+        if (!qobject_cast<QMessageBox*>(modal)) {
+            if (tries > 0)
+                AnswerReplaceBox(tries - 1);
+            return;
+        }
+        for (auto* button : modal->findChildren<QAbstractButton*>()) {
+            if (button->text().remove(u'&') == QStringLiteral("Yes"))
+                button->click();
+        }
+    });
+}
+
 } // namespace
 
 class TestDesktop : public QObject {
@@ -222,6 +239,33 @@ private slots:
         QCOMPARE(w.State().Settings.FileName, copy);
         QVERIFY(!w.State().Modified);
         QCOMPARE(w.Window.windowTitle(), Title(copy));
+        QVERIFY(w.Boxes.Errors.isEmpty());
+    }
+
+    void saveAsOntoItsOwnChangedFileAsksFirst_data() {
+        QTest::addColumn<TAnswer>("answer");
+        QTest::newRow("yes") << TAnswer::Yes;
+        QTest::newRow("no") << TAnswer::No;
+    }
+
+    void saveAsOntoItsOwnChangedFileAsksFirst() {
+        QFETCH(TAnswer, answer);
+        TTempDir dir;
+        TWindow w(dir);
+        w.Change();
+        const std::vector<std::uint8_t> theirs = ListFileBytes({Pet("Theirs")});
+        WriteAll(w.List, theirs);
+        w.Boxes.Answers = {answer};
+        TDialogAnswer dialog(QStringLiteral("list"));
+        // The dialog itself asks before it names an existing file: Yes there.
+        AnswerReplaceBox();
+        Press(&w.Window, CtrlShiftS);
+        QCOMPARE(w.Boxes.Warnings,
+                 QStringList{QStringLiteral(
+                     "The list file has been changed by another program. Overwrite it?")});
+        QCOMPARE(w.State().Settings.FileName, w.List);
+        QCOMPARE(w.State().Modified, answer == TAnswer::No);
+        QCOMPARE(ReadAll(w.List), answer == TAnswer::Yes ? TableBytes(w.State()) : theirs);
         QVERIFY(w.Boxes.Errors.isEmpty());
     }
 

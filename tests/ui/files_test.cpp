@@ -24,6 +24,7 @@
 
 #include <filesystem>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace furwatch;
 using namespace furwatch::test;
@@ -31,6 +32,9 @@ using namespace furwatch::test;
 namespace {
 
 const TDateTime March10At14 = 730189.0 + 14.0 / 24; // 10 March 2000, 14:00
+
+const QString OverwriteText =
+    QStringLiteral("The list file has been changed by another program. Overwrite it?");
 
 enum TCommand { New, Open, Close, Save };
 
@@ -193,6 +197,48 @@ TAction Key(Qt::Key key) {
     };
 }
 
+/// What a warning prompt showed.
+struct TPromptSeen {
+    QString Caption, Text, DefaultText, EscapeText;
+    QMessageBox::Icon Icon = QMessageBox::NoIcon;
+    Qt::TextFormat Format = Qt::AutoText;
+    QStringList Buttons; ///< from left to right
+    bool Pictures = true;
+};
+
+/// Records the prompt, then answers it `how`: "enter", "esc", "close", "no" (the second
+/// button) or "n" (its letter).
+TAction InspectPrompt(TPromptSeen& seen, const QString& how) {
+    return [&seen, how](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QVERIFY(box);
+        seen.Caption = box->windowTitle();
+        seen.Text = box->text();
+        seen.Icon = box->icon();
+        seen.Format = box->textFormat();
+        seen.DefaultText = box->defaultButton() ? box->defaultButton()->text() : QString();
+        seen.EscapeText = box->escapeButton() ? box->escapeButton()->text() : QString();
+        QList<QPushButton*> list = box->findChildren<QPushButton*>();
+        std::sort(list.begin(), list.end(), [box](QPushButton* a, QPushButton* b) {
+            return a->mapTo(box, QPoint()).x() < b->mapTo(box, QPoint()).x();
+        });
+        for (QPushButton* button : list) {
+            seen.Buttons << button->text();
+            seen.Pictures = seen.Pictures && !button->icon().isNull();
+        }
+        if (how == "enter")
+            QTest::keyClick(box, Qt::Key_Return);
+        else if (how == "esc")
+            QTest::keyClick(box, Qt::Key_Escape);
+        else if (how == "close")
+            box->close();
+        else if (how == "no")
+            list.at(1)->click();
+        else
+            QTest::keyClick(box, Qt::Key_N);
+    };
+}
+
 /// Runs `body` and waits until the script has answered `expected` boxes.
 void RunScripted(TModalScript& script, int expected, const std::function<void()>& body) {
     body();
@@ -306,6 +352,105 @@ private slots:
             QCOMPARE(w.Window.windowTitle(),
                      goesOn ? Title(expectedName) : QStringLiteral("before"));
         }
+    }
+
+    void listFileChangedOnDiskAsksBeforeOverwriting_data() {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<int>("answer");
+        for (const auto& [name, answer] :
+             {std::pair{"yes", TAnswer::Yes}, std::pair{"no", TAnswer::No}}) {
+            QTest::addRow("save, %s", name) << int(Save) << int(answer);
+            QTest::addRow("new, yes, %s", name) << int(New) << int(answer);
+            QTest::addRow("open, yes, %s", name) << int(Open) << int(answer);
+            QTest::addRow("close, yes, %s", name) << int(Close) << int(answer);
+        }
+    }
+
+    void listFileChangedOnDiskAsksBeforeOverwriting() {
+        QFETCH(int, command);
+        QFETCH(int, answer);
+        TTempDir dir;
+        const std::string list = StartOnList(dir, "list.pet", {Pet("Rex"), Pet("Tom")});
+        WriteAll(dir.File("other.pet"), ListFileBytes({Pet("Kit")}));
+        TWindow w(dir);
+        std::filesystem::remove(dir.File("pet.dat"));
+        w.Change();
+        const std::vector<std::uint8_t> changed = TableBytes(w.Window.Document().State());
+        const std::vector<std::uint8_t> theirs = ListFileBytes({Pet("Theirs")});
+        WriteAll(list, theirs); // another program, after the list was loaded
+        if (command != Save)
+            w.Fake.Answers.push_back(TAnswer::Yes); // save the changes first
+        w.Fake.Answers.push_back(TAnswer(answer));
+
+        const bool overwrite = TAnswer(answer) == TAnswer::Yes;
+        TModalScript script({Choose(QStringLiteral("other.pet"))});
+        RunScripted(script, command == Open && overwrite ? 1 : 0,
+                    [&] { w.Run(TCommand(command)); });
+        QCOMPARE(script.Unexpected, 0);
+        QCOMPARE(w.Fake.Warnings.size(), command == Save ? 1 : 2);
+        QCOMPARE(w.Fake.Warnings.last(), OverwriteText);
+        QVERIFY(w.Fake.Errors.isEmpty());
+        QCOMPARE(ReadAll(list), overwrite ? changed : theirs);
+        QCOMPARE(w.Window.Document().State().Modified, !overwrite);
+        if (!overwrite) { // the command ends as a cancelled save dialog ends it
+            QCOMPARE(w.Window.Document().State().Settings.FileName, list);
+            QCOMPARE(int(w.Window.Document().State().PetCount), 2);
+            QCOMPARE(w.Window.Document().State().Pets[1].Name, std::string("Changed"));
+        }
+        if (command == Close) {
+            QCOMPARE(w.Closed, overwrite);
+            QCOMPARE(std::filesystem::exists(dir.File("pet.dat")), overwrite);
+        }
+        if (command == Save)
+            QCOMPARE(w.Window.windowTitle(), Title(list));
+    }
+
+    void listFileAsThisProgramLeftItAsksNothing_data() {
+        QTest::addColumn<QString>("meanwhile"); // what happens to the file before the save
+        QTest::newRow("saved by this program") << "saved";
+        QTest::newRow("mode changed") << "chmod";
+        QTest::newRow("gone") << "removed";
+    }
+
+    void listFileAsThisProgramLeftItAsksNothing() {
+        QFETCH(QString, meanwhile);
+        TTempDir dir;
+        const std::string list = StartOnList(dir, "list.pet", {Pet("Rex"), Pet("Tom")});
+        TWindow w(dir);
+        w.Change();
+        if (meanwhile == "saved") {
+            w.Run(Save);
+            w.Change();
+        } else if (meanwhile == "chmod") {
+            QVERIFY(chmod(list.c_str(), 0600) == 0);
+        } else {
+            std::filesystem::remove(list); // a file that disappeared is simply written
+        }
+        w.Run(Save);
+        QVERIFY(w.Fake.Warnings.isEmpty());
+        QVERIFY(w.Fake.Errors.isEmpty());
+        QCOMPARE(ReadAll(list), TableBytes(w.Window.Document().State()));
+        QVERIFY(!w.Window.Document().State().Modified);
+    }
+
+    void aNameFromTheSaveDialogHasNoEarlierState() {
+        TTempDir dir;
+        const std::string list = StartOnList(dir, "list.pet", {Pet("Rex")});
+        TWindow w(dir);
+        w.Run(New);
+        WriteAll(list, ListFileBytes({Pet("Theirs"), Pet("Kit")})); // another program
+        w.Change();
+        TAction replace = [](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            QVERIFY(box);
+            box->button(QMessageBox::Yes)->click();
+        };
+        TModalScript script({Choose(QStringLiteral("list.pet")), replace});
+        RunScripted(script, 2, [&] { w.Run(Save); });
+        QCOMPARE(script.Unexpected, 0);
+        QVERIFY(w.Fake.Warnings.isEmpty()); // the dialog asked about overwriting
+        QCOMPARE(ReadAll(list), TableBytes(w.Window.Document().State()));
+        QCOMPARE(w.Window.Document().State().Settings.FileName, list);
     }
 
     void noLeavesTheFlagSoTheNextCommandAsksAgain() {
@@ -708,63 +853,43 @@ private slots:
     }
 
     void realWarningPrompt_data() {
+        QTest::addColumn<bool>("withCancel"); // the Yes/No form answers No in its place
         QTest::addColumn<QString>("how");
         QTest::addColumn<int>("answer");
-        QTest::newRow("enter") << "enter" << int(TAnswer::Yes);
-        QTest::newRow("esc") << "esc" << int(TAnswer::Cancel);
-        QTest::newRow("closed") << "close" << int(TAnswer::Cancel);
-        QTest::newRow("no button") << "no" << int(TAnswer::No);
-        QTest::newRow("letter n") << "n" << int(TAnswer::No);
+        QTest::newRow("enter") << true << "enter" << int(TAnswer::Yes);
+        QTest::newRow("esc") << true << "esc" << int(TAnswer::Cancel);
+        QTest::newRow("closed") << true << "close" << int(TAnswer::Cancel);
+        QTest::newRow("no button") << true << "no" << int(TAnswer::No);
+        QTest::newRow("letter n") << true << "n" << int(TAnswer::No);
+        QTest::newRow("yes/no, enter") << false << "enter" << int(TAnswer::Yes);
+        QTest::newRow("yes/no, esc") << false << "esc" << int(TAnswer::No);
+        QTest::newRow("yes/no, closed") << false << "close" << int(TAnswer::No);
+        QTest::newRow("yes/no, no button") << false << "no" << int(TAnswer::No);
+        QTest::newRow("yes/no, letter n") << false << "n" << int(TAnswer::No);
     }
 
     void realWarningPrompt() {
+        QFETCH(bool, withCancel);
         QFETCH(QString, how);
         QFETCH(int, answer);
-        const QString text = QStringLiteral("Your changes will be lost.  Save file now?");
-        QString caption, shown, defaultText, escapeText;
-        QMessageBox::Icon icon = QMessageBox::NoIcon;
-        Qt::TextFormat format = Qt::AutoText;
-        QStringList buttons;
-        bool pictures = true;
-        TModalScript script({[&](QWidget* modal) {
-            auto* box = qobject_cast<QMessageBox*>(modal);
-            QVERIFY(box);
-            caption = box->windowTitle();
-            shown = box->text();
-            icon = box->icon();
-            format = box->textFormat();
-            defaultText = box->defaultButton() ? box->defaultButton()->text() : QString();
-            escapeText = box->escapeButton() ? box->escapeButton()->text() : QString();
-            QList<QPushButton*> list = box->findChildren<QPushButton*>();
-            std::sort(list.begin(), list.end(), [box](QPushButton* a, QPushButton* b) {
-                return a->mapTo(box, QPoint()).x() < b->mapTo(box, QPoint()).x();
-            });
-            for (QPushButton* button : list) {
-                buttons << button->text();
-                pictures = pictures && !button->icon().isNull();
-            }
-            if (how == "enter")
-                QTest::keyClick(box, Qt::Key_Return);
-            else if (how == "esc")
-                QTest::keyClick(box, Qt::Key_Escape);
-            else if (how == "close")
-                box->close();
-            else if (how == "no")
-                list.at(1)->click();
-            else
-                QTest::keyClick(box, Qt::Key_N);
-        }});
+        const QString text = withCancel
+                                 ? QStringLiteral("Your changes will be lost.  Save file now?")
+                                 : OverwriteText;
+        TPromptSeen seen;
+        TModalScript script({InspectPrompt(seen, how)});
         TQtBoxes boxes;
-        QCOMPARE(int(boxes.AskWarning(text)), answer);
-        QCOMPARE(caption, QStringLiteral("Warning"));
-        QCOMPARE(shown, text);
-        QCOMPARE(icon, QMessageBox::Warning);
-        QCOMPARE(format, Qt::PlainText);
-        QCOMPARE(buttons, (QStringList{QStringLiteral("&Yes"), QStringLiteral("&No"),
-                                       QStringLiteral("&Cancel")}));
-        QVERIFY(pictures);
-        QCOMPARE(defaultText, QStringLiteral("&Yes"));
-        QCOMPARE(escapeText, QStringLiteral("&Cancel"));
+        QCOMPARE(int(withCancel ? boxes.AskWarning(text) : boxes.AskWarningYesNo(text)), answer);
+        QCOMPARE(seen.Caption, QStringLiteral("Warning"));
+        QCOMPARE(seen.Text, text);
+        QCOMPARE(seen.Icon, QMessageBox::Warning);
+        QCOMPARE(seen.Format, Qt::PlainText);
+        QStringList buttons{QStringLiteral("&Yes"), QStringLiteral("&No")};
+        if (withCancel)
+            buttons << QStringLiteral("&Cancel");
+        QCOMPARE(seen.Buttons, buttons);
+        QVERIFY(seen.Pictures);
+        QCOMPARE(seen.DefaultText, QStringLiteral("&Yes"));
+        QCOMPARE(seen.EscapeText, withCancel ? QStringLiteral("&Cancel") : QStringLiteral("&No"));
     }
 
     void closeWithTheRealPromptAndSaveDialog() {

@@ -235,6 +235,19 @@ private slots:
         QCOMPARE(ReadAll(dir.File("pet.dat")), SettingsFileBytes(settings));
     }
 
+    void aSettingsFileWithoutWriteBitsIsKeptAtClose() {
+        TTempDir dir;
+        const std::vector<std::uint8_t> before = SettingsFileBytes(FirstRunSettings());
+        WriteAll(dir.File("pet.dat"), before);
+        QVERIFY(chmod(dir.File("pet.dat").c_str(), 0444) == 0);
+        TWindow w(dir);
+        w.Window.Document().TableForTests().Settings.TimeAlarm = 1;
+        w.Window.show();
+        QVERIFY(w.Window.close()); // the program still ends
+        QCOMPARE(w.Boxes.Errors, QStringList{QStringLiteral("File access denied")});
+        QCOMPARE(ReadAll(dir.File("pet.dat")), before);
+    }
+
     void testOnLoadShowsTheRemindersDuringStartUp() {
         TTempDir dir;
         TSettings settings = FirstRunSettings();

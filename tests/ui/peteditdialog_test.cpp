@@ -74,6 +74,7 @@ public:
         TQtBoxes().ShowError(message);
     }
     TAnswer AskWarning(const QString&) override { return TAnswer::Cancel; }
+    TAnswer AskWarningYesNo(const QString&) override { return TAnswer::No; }
     QStringList Messages;
     QStringList Errors;
 };

@@ -28,6 +28,12 @@ public:
         return answer;
     }
 
+    /// Answered from the same queue; Cancel there, or none left, is No (Esc).
+    TAnswer AskWarningYesNo(const QString& text) override {
+        const TAnswer answer = AskWarning(text);
+        return answer == TAnswer::Cancel ? TAnswer::No : answer;
+    }
+
     QStringList Messages;
     QStringList Errors; ///< without the full stop the real box adds
     QStringList Warnings;

@@ -1,0 +1,38 @@
+#pragma once
+// What a file was when the program last read or wrote it, to tell whether another program
+// has changed it since.
+
+#include "core/filesystem.h"
+
+#include <cstdint>
+#include <string>
+
+struct stat;
+
+namespace furwatch {
+
+/// A file name with the identity of the file it named at one moment: device, inode, size
+/// and modification time, taken from fstat of the descriptor that read or wrote it.
+class TFileStamp {
+public:
+    TFileStamp(std::string path, const struct stat& status);
+
+    const std::string& Path() const { return Path_; }
+
+    /// True when the name now leads to another file, or to one whose size or modification
+    /// time differ. A name that leads nowhere (the file is gone) or cannot be looked at is no
+    /// change: writing it loses nothing, and the write reports what is wrong.
+    bool ChangedOnDisk(TFileSystem& fs = HostFileSystem()) const;
+
+    bool operator==(const TFileStamp&) const = default;
+
+private:
+    std::string Path_;
+    std::uint64_t Device;
+    std::uint64_t Inode;
+    std::int64_t Size;
+    std::int64_t ModifiedSeconds;
+    std::int64_t ModifiedNanoseconds;
+};
+
+} // namespace furwatch
