@@ -17,7 +17,7 @@ case "$mode" in test | check)
     # The checks of the installed tree.
     packages="$packages desktop-file-utils appstream shared-mime-info groff-base man-db"
     # Window placement under a real X server and window manager.
-    packages="$packages xvfb openbox"
+    packages="$packages xvfb openbox x11-utils"
     ;;
 esac
 if [ "$mode" = check ]; then
