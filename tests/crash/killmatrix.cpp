@@ -175,17 +175,27 @@ public:
         std::vector<std::string> failures;
         bool named = false; // the unnamed file has its temporary name, not yet renamed
         bool unnamed = false;
+        std::vector<std::string> unreached;
         for (const auto& [name, nth] : calls) {
-            Prepare();
             std::vector<std::string> argv = Prefix;
             argv.insert(argv.end(),
                         {Strace, "-qq", "-o", "/dev/null",
                          "--inject=" + name + ":signal=KILL:when=" + std::to_string(nth), "--"});
             argv.insert(argv.end(), SaverArgs().begin(), SaverArgs().end());
-            const int status = ::Run(argv);
+            // A sanitizer's runtime makes memory calls of its own that vary from run to run,
+            // so a point may now and then come later than traced; it gets a few more tries.
+            int status = 0;
+            for (int attempt = 0; attempt < 5; ++attempt) {
+                Prepare();
+                status = ::Run(argv);
+                if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+                    break;
+            }
             if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
                 ++killed;
-            else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            else if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                unreached.push_back(Point(name, nth));
+            else
                 failures.push_back(Point(name, nth) + ": the save failed instead (status " +
                                    std::to_string(status) + ")");
             if (const std::string wrong = Check(); !wrong.empty())
@@ -222,9 +232,8 @@ public:
         if (killed == 0)
             Broken("no kill reached the save; the tracer did not inject");
         // A save whose calls differ from run to run would leave points untested.
-        if (static_cast<std::size_t>(killed) != calls.size())
-            failures.push_back(std::to_string(calls.size() - static_cast<std::size_t>(killed)) +
-                               " kill points were never reached");
+        for (const std::string& point : unreached)
+            failures.push_back(point + ": never reached");
         if (!failures.empty()) {
             std::printf("FAILED: %zu of %zu kill points\n", failures.size(), calls.size());
             return 1;

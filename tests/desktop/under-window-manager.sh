@@ -42,5 +42,10 @@ while :; do
 done
 DISPLAY=$display openbox >/dev/null 2>&1 &
 manager=$!
+# libxkbcommon-x11 hands strndup buffers that hold no NUL, which AddressSanitizer's strict
+# string checks take for an overflow; programs on the X server go without those checks only.
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+    export ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0"
+fi
 # The program waits for the window manager itself.
 DISPLAY=$display QT_QPA_PLATFORM=xcb "$@"
