@@ -23,11 +23,13 @@ std::string Text(const std::string& path) {
 
 class UnitsTest : public ::testing::Test {
 protected:
+    // Installed under another prefix than the configured one: the units follow the install.
     void SetUp() override {
         const auto configured =
             Shell("'" FURWATCH_CMAKE "' -Wno-dev -S '" FURWATCH_SOURCE_DIR "/data/systemd' -B '" +
-                  Dir.File("build") + "' -DCMAKE_INSTALL_PREFIX='" + Prefix +
-                  "' && '" FURWATCH_CMAKE "' --install '" + Dir.File("build") + "'");
+                  Dir.File("build") +
+                  "' -DCMAKE_INSTALL_PREFIX=/configured && '" FURWATCH_CMAKE "' --install '" +
+                  Dir.File("build") + "' --prefix '" + Prefix + "'");
         ASSERT_EQ(configured.first, 0) << configured.second;
         std::filesystem::create_directories(Prefix + "/bin");
         std::filesystem::copy_file(FURWATCH_CLI_PATH, Prefix + "/bin/furwatch-cli");

@@ -26,6 +26,14 @@ for f in share/applications/$id.desktop \
     share/doc/furwatch/README.md share/doc/furwatch/LICENSE; do
     [ -f "$usr/$f" ] || fail "$f is not installed"
 done
+# The user units, under the prefix given at install time and naming the program there.
+for unit in furwatch-reminders.service furwatch-reminders.timer furwatch-watch.service; do
+    [ -f "$usr/lib/systemd/user/$unit" ] || fail "lib/systemd/user/$unit is not installed"
+done
+for unit in furwatch-reminders.service furwatch-watch.service; do
+    grep -q '^ExecStart=/usr/bin/furwatch-cli ' "$usr/lib/systemd/user/$unit" ||
+        fail "$unit does not run /usr/bin/furwatch-cli"
+done
 outside=$(cd "$root" && find . -mindepth 1 -maxdepth 1 ! -name usr)
 [ -z "$outside" ] || fail "installed outside /usr: $outside"
 
