@@ -10,6 +10,7 @@
 #include "ui/boxes.h"
 #include "ui/centre.h"
 #include "ui/fonts.h"
+#include "ui/icontheme.h"
 #include "ui/mainwindow.h"
 #include "ui/qtboxes.h"
 
@@ -78,6 +79,7 @@ int main(int argc, char* argv[]) {
     // Controls measure themselves in the application font before they take their own; the
     // main window's font as the default spares loading one more at start-up.
     QApplication::setFont(SansFont(13));
+    SearchIconThemesOnlyWhereOwn();
 
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const std::string command = FirstArgument(arguments);

@@ -97,7 +97,8 @@ std::optional<QMargins> AskFrameExtents(QWidget& window) {
                    XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char*>(&message));
     xcb_flush(connection);
-    // The window manager answers by setting the property, at once as a rule; one that
+    // The window manager answers by setting the property, within a fraction of a millisecond
+    // as a rule, so it is read again soon (each read is a round trip of its own); one that
     // claims the request but never answers costs a short wait, not the centring.
     const QDeadlineTimer deadline(500);
     for (;;) {
@@ -105,7 +106,7 @@ std::optional<QMargins> AskFrameExtents(QWidget& window) {
             return margins;
         if (deadline.hasExpired())
             return std::nullopt;
-        QThread::msleep(2);
+        QThread::usleep(100);
     }
 #else
     Q_UNUSED(window);

@@ -5,8 +5,8 @@
 
 namespace furwatch {
 
-/// The icon theme's "org.furwatch.Furwatch", else the built-in copy (a run from the build
-/// folder, or a theme without it).
+/// The icon theme's "org.furwatch.Furwatch" where the user has an icon theme of their own,
+/// else the built-in copy (also where the theme lacks it, as in a run from the build folder).
 QIcon ProgramIcon();
 
 } // namespace furwatch

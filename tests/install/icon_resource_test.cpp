@@ -7,14 +7,19 @@ class TIconResourceTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void IsTheLargestRendering() {
-        const QImage icon(QStringLiteral(FURWATCH_ICON_RESOURCE));
-        QVERIFY2(!icon.isNull(), "the resource is missing or not a PNG");
-        QCOMPARE(icon.size(), QSize(256, 256));
-        QVERIFY(icon.hasAlphaChannel());
-        // Drawn, not blank: the corner is clear and the paw's pad is not.
-        QCOMPARE(qAlpha(icon.pixel(0, 0)), 0);
-        QCOMPARE(qAlpha(icon.pixel(64, 180)), 255);
+    void HoldsEachWindowSizeDrawn() {
+        for (const int size : {FURWATCH_WINDOW_ICON_SIZES}) {
+            const QString name =
+                QStringLiteral(FURWATCH_ICON_RESOURCE_FOLDER "/%1x%1/" FURWATCH_APP_ID ".png")
+                    .arg(size);
+            const QImage icon(name);
+            QVERIFY2(!icon.isNull(), qPrintable(name + QStringLiteral(" is missing or no PNG")));
+            QCOMPARE(icon.size(), QSize(size, size));
+            QVERIFY(icon.hasAlphaChannel());
+            // Drawn, not blank: the corner is clear and the paw's pad is not.
+            QCOMPARE(qAlpha(icon.pixel(0, 0)), 0);
+            QCOMPARE(qAlpha(icon.pixel(size / 4, size * 180 / 256)), 255);
+        }
     }
 };
 

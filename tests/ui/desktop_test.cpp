@@ -170,7 +170,7 @@ private slots:
         const QIcon icon = w.Window.windowIcon();
         QVERIFY(!icon.isNull());
         // No theme here has it: the built-in copy.
-        QVERIFY(icon.availableSizes().contains(QSize(256, 256)));
+        QVERIFY(icon.availableSizes().contains(QSize(64, 64)));
         QCOMPARE(w.Window.EditDialog().windowIcon().cacheKey(), icon.cacheKey());
     }
 
