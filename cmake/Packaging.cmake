@@ -18,9 +18,12 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Furwatch authors")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries come from dpkg-shlibdeps; the platform plugin and the fonts the windows ask
-# for are loaded at run time, so no linker sees them.
+# for are loaded at run time, so no linker sees them. The desktop and MIME databases are
+# rebuilt by those two packages' triggers when a package adds files to their folders; named
+# here, since nothing else brings in desktop-file-utils.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation, fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "qt6-qpa-plugins, fonts-liberation, fonts-dejavu-core, desktop-file-utils, shared-mime-info")
 include(CPack)
 
 if(FURWATCH_BUILD_TESTS)

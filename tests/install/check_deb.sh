@@ -31,8 +31,10 @@ field() {
 [ -n "$(field Section)" ] || fail "no Section"
 [ -n "$(field Description)" ] || fail "no Description"
 depends=$(field Depends)
-# From dpkg-shlibdeps: the C library and Qt's widgets; by hand: what is loaded at run time.
-for package in libc6 libqt6widgets6 qt6-qpa-plugins fonts-liberation fonts-dejavu-core; do
+# From dpkg-shlibdeps: the C library and Qt's widgets; by hand: what is loaded at run time,
+# and the packages whose triggers enter the menu entry and the file type in their databases.
+for package in libc6 libqt6widgets6 qt6-qpa-plugins fonts-liberation fonts-dejavu-core \
+    desktop-file-utils shared-mime-info; do
     printf '%s\n' "$depends" | tr ',' '\n' | grep -qE "^ *$package( |\$)" ||
         fail "Depends lacks $package: $depends"
 done
