@@ -61,8 +61,11 @@ std::optional<std::string> SessionBusAddress(const char* envAddress, const char*
         while (!rest.empty()) {
             const std::size_t end = rest.find(';');
             const std::string_view entry = rest.substr(0, end);
-            if (!entry.empty() && !entry.starts_with("autolaunch:"))
-                kept += (kept.empty() ? "" : ";") + std::string(entry);
+            if (!entry.empty() && !entry.starts_with("autolaunch:")) {
+                if (!kept.empty())
+                    kept += ';';
+                kept += entry;
+            }
             rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
         }
         if (kept.empty())

@@ -138,7 +138,12 @@ constexpr TCommandName Commands[] = {
 constexpr int MaxDays = 127;
 
 std::string Quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += '\'';
+    quoted += text;
+    quoted += '\'';
+    return quoted;
 }
 
 // Stores the value of one option; false when the value is malformed.
