@@ -4,7 +4,7 @@
 #include "core/csverror.h"
 #include "core/petcsvreader.h"
 #include "core/petcsvwriter.h"
-#include "fuzzfiles.h"
+#include "fuzzcheck.h"
 
 #include <string>
 #include <string_view>
