@@ -43,9 +43,11 @@ bool IsDirectory(const std::string& path) {
     return HostFileSystem().Stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-void CheckRegular(TFile& file) {
-    if (!S_ISREG(file.Status().st_mode))
+struct stat CheckRegular(TFile& file) {
+    const struct stat status = file.Status();
+    if (!S_ISREG(status.st_mode))
         ThrowFileError(NotRegularFileError, file.Path());
+    return status;
 }
 
 /// Removes a temporary file unless the save that made it went through.
@@ -306,13 +308,19 @@ std::vector<std::uint8_t> ReadFileBytes(const std::string& path, std::size_t lim
         ThrowFileError(error, path);
     }
     TFile file(fs, fd, path);
-    CheckRegular(file);
+    const struct stat status = CheckRegular(file);
+    // One buffer of the size the file has, and a byte more to see it end there: reading in
+    // chunks zeroes and copies far more than a list file holds. A file that grows meanwhile,
+    // or reports no size (as in /proc), is read on in chunks.
+    const std::size_t expected =
+        std::min(limit, static_cast<std::size_t>(std::max<off_t>(status.st_size, 0)) + 1);
     std::vector<std::uint8_t> bytes;
     try {
         constexpr std::size_t Chunk = 64 * 1024;
+        bytes.reserve(expected);
         while (bytes.size() < limit) {
             const std::size_t had = bytes.size();
-            bytes.resize(had + std::min(limit - had, Chunk));
+            bytes.resize(had + (had < expected ? expected - had : std::min(limit - had, Chunk)));
             const std::size_t n = file.Read(std::span(bytes).subspan(had));
             bytes.resize(had + n);
             if (n == 0)

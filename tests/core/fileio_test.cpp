@@ -166,6 +166,34 @@ TEST(ReadFileBytes, ReadsTheWholeFileOrNoMoreThanTheLimit) {
     EXPECT_LE(counting.AskedToRead, 100);
 }
 
+// Reports a size of its choosing for every open file, as a file that changes while it is read
+// (or one in /proc, which reports none) does.
+class TReportedSize final : public TFileSystem {
+public:
+    explicit TReportedSize(off_t size) : Size(size) {}
+    int Fstat(int fd, struct stat* status) override {
+        const int result = TFileSystem::Fstat(fd, status);
+        status->st_size = Size;
+        return result;
+    }
+
+private:
+    off_t Size;
+};
+
+TEST(ReadFileBytes, ReadsWhatIsThereWhateverSizeTheFileReports) {
+    TTempDir dir;
+    const auto content = Pattern(150000);
+    test::WriteAll(dir.File("f"), content);
+    const std::vector<std::uint8_t> first(content.begin(), content.begin() + 100000);
+    for (const off_t reported :
+         {off_t{0}, off_t{1}, off_t{70000}, off_t{149999}, off_t{150000}, off_t{1} << 40}) {
+        TReportedSize fs(reported);
+        EXPECT_EQ(ReadFileBytes(dir.File("f"), 200000, fs), content) << reported;
+        EXPECT_EQ(ReadFileBytes(dir.File("f"), 100000, fs), first) << reported;
+    }
+}
+
 TEST(ReadFileBytes, LoopsOverShortAndInterruptedReads) {
     TTempDir dir;
     const auto content = Pattern(600);

@@ -5,7 +5,7 @@
 #include "cli/cli.h"
 #include "cli/options.h"
 #include "core/pettable.h"
-#include "fuzzfiles.h"
+#include "fuzzcheck.h"
 
 #include <cstdio>
 #include <sstream>

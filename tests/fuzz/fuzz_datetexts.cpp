@@ -8,7 +8,7 @@
 #include "core/error.h"
 #include "core/reminders.h"
 #include "core/rowtexts.h"
-#include "fuzzfiles.h"
+#include "fuzzcheck.h"
 
 #include <cmath>
 #include <cstring>

@@ -5,7 +5,7 @@
 #include "core/cp1252.h"
 #include "core/error.h"
 #include "core/parsedatetime.h"
-#include "fuzzfiles.h"
+#include "fuzzcheck.h"
 
 #include <cstring>
 #include <optional>
