@@ -10,6 +10,7 @@
 #include "ui/boxes.h"
 #include "ui/centre.h"
 #include "ui/fonts.h"
+#include "ui/frameextents.h"
 #include "ui/icontheme.h"
 #include "ui/mainwindow.h"
 #include "ui/qtboxes.h"
@@ -86,6 +87,8 @@ int main(int argc, char* argv[]) {
     TQtBoxes boxes;
     TSystemClock clock;
     TMainWindow window(boxes, clock, HostDateTimeForm(), std::move(*settings));
+    // The window manager answers while start-up runs, so centring need not wait for it.
+    RequestFrameExtents(window);
     window.Start(command, ListFileArgument(arguments).value_or(std::string()));
 
     CentreOnScreen(window);

@@ -66,11 +66,17 @@ std::optional<QMargins> ReadExtents(xcb_connection_t* connection, xcb_window_t w
     return QMargins(int(value[0]), int(value[2]), int(value[1]), int(value[3]));
 }
 
-} // namespace
-#endif
+// What a request for one window needs; nothing where the platform or the window manager
+// cannot answer one.
+struct TRequest {
+    xcb_connection_t* Connection = nullptr;
+    xcb_window_t Window = 0;
+    xcb_window_t Root = 0;
+    xcb_atom_t Request = XCB_ATOM_NONE;
+    xcb_atom_t Extents = XCB_ATOM_NONE;
+};
 
-std::optional<QMargins> AskFrameExtents(QWidget& window) {
-#ifdef FURWATCH_ASKS_X11
+std::optional<TRequest> Prepare(QWidget& window) {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
     if (!connection)
@@ -81,28 +87,54 @@ std::optional<QMargins> AskFrameExtents(QWidget& window) {
         Own(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr));
     if (!geometry)
         return std::nullopt;
-    const xcb_window_t root = geometry->root;
-    const xcb_atom_t request = Atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
-    const xcb_atom_t extents = Atom(connection, "_NET_FRAME_EXTENTS");
-    if (request == XCB_ATOM_NONE || extents == XCB_ATOM_NONE ||
-        !Supports(connection, root, request))
+    TRequest request{connection, id, geometry->root, Atom(connection, "_NET_REQUEST_FRAME_EXTENTS"),
+                     Atom(connection, "_NET_FRAME_EXTENTS")};
+    if (request.Request == XCB_ATOM_NONE || request.Extents == XCB_ATOM_NONE ||
+        !Supports(connection, request.Root, request.Request))
         return std::nullopt;
+    return request;
+}
 
+void Send(const TRequest& request) {
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
-    message.window = id;
-    message.type = request;
-    xcb_send_event(connection, 0, root,
+    message.window = request.Window;
+    message.type = request.Request;
+    xcb_send_event(request.Connection, 0, request.Root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char*>(&message));
-    xcb_flush(connection);
+    xcb_flush(request.Connection);
+}
+
+} // namespace
+#endif
+
+void RequestFrameExtents(QWidget& window) {
+#ifdef FURWATCH_ASKS_X11
+    if (const std::optional<TRequest> request = Prepare(window))
+        Send(*request);
+#else
+    Q_UNUSED(window);
+#endif
+}
+
+std::optional<QMargins> AskFrameExtents(QWidget& window) {
+#ifdef FURWATCH_ASKS_X11
+    const std::optional<TRequest> request = Prepare(window);
+    if (!request)
+        return std::nullopt;
+    // Asked early, the answer is there already.
+    if (const auto margins = ReadExtents(request->Connection, request->Window, request->Extents))
+        return margins;
+    Send(*request);
     // The window manager answers by setting the property, within a fraction of a millisecond
     // as a rule, so it is read again soon (each read is a round trip of its own); one that
     // claims the request but never answers costs a short wait, not the centring.
     const QDeadlineTimer deadline(500);
     for (;;) {
-        if (const auto margins = ReadExtents(connection, id, extents))
+        if (const auto margins =
+                ReadExtents(request->Connection, request->Window, request->Extents))
             return margins;
         if (deadline.hasExpired())
             return std::nullopt;

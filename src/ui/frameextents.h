@@ -14,4 +14,8 @@ namespace furwatch {
 /// where the platform or the window manager cannot say. Makes the native window on X11.
 std::optional<QMargins> AskFrameExtents(QWidget& window);
 
+/// Asks the window manager for the frame of `window` now, without waiting for the answer, so
+/// that a later AskFrameExtents finds it there. Makes the native window on X11.
+void RequestFrameExtents(QWidget& window);
+
 } // namespace furwatch
