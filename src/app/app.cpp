@@ -16,6 +16,7 @@
 #include "ui/qtboxes.h"
 
 #include <QApplication>
+#include <QClipboard>
 
 #include <cstdio>
 #include <cstdlib>
@@ -97,5 +98,13 @@ int main(int argc, char* argv[]) {
     else
         window.show();
     app.exec();
+    // Everything the program writes is written and synced by now, and tearing down the
+    // windows and Qt costs milliseconds at every exit. Only a clipboard or selection still
+    // owned needs Qt's teardown, which hands it to the desktop's clipboard manager.
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard->ownsClipboard() && !clipboard->ownsSelection()) {
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }
     return 0;
 }
