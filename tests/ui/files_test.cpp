@@ -12,6 +12,7 @@
 #include "ui/qtboxes.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -131,19 +132,35 @@ private:
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal || !modal->isVisible() || modal == Last)
             return;
-        Last = modal;
         if (Answered < int(Actions.size())) {
+            Last = modal;
+            AnsweredBoxes.append(modal);
             // Not from this timer's own slot: a box the action opens must get polled too.
             QTimer::singleShot(0, modal,
                                [action = Actions[std::size_t(Answered)], modal] { action(modal); });
             ++Answered;
-        } else {
-            ++Unexpected;
-            modal->close();
+            return;
         }
+        // A box answered before is active again for a moment when a box it opened closes and
+        // it then closes itself; only one that stays is unexpected.
+        if (AnsweredBoxes.contains(modal)) {
+            if (Lingering != modal) {
+                Lingering = modal;
+                LingeringSince.start();
+                return;
+            }
+            if (LingeringSince.elapsed() < 300)
+                return;
+        }
+        Last = modal;
+        ++Unexpected;
+        modal->close();
     }
     std::vector<TAction> Actions;
     QPointer<QWidget> Last;
+    QList<QPointer<QWidget>> AnsweredBoxes;
+    QPointer<QWidget> Lingering;
+    QElapsedTimer LingeringSince;
     QTimer Poll;
 };
 
