@@ -60,6 +60,10 @@ int TFileSystem::Unlink(const char* path) {
     return ::unlink(path);
 }
 
+int TFileSystem::Mkdir(const char* path, unsigned mode) {
+    return ::mkdir(path, static_cast<mode_t>(mode));
+}
+
 int TFileSystem::Fallocate(int fd, int mode, long long offset, long long length) {
     return ::fallocate(fd, mode, static_cast<off_t>(offset), static_cast<off_t>(length));
 }

@@ -31,6 +31,7 @@ public:
     virtual int Fchmod(int fd, unsigned mode);
     virtual int Fchown(int fd, unsigned owner, unsigned group);
     virtual int Unlink(const char* path);
+    virtual int Mkdir(const char* path, unsigned mode);
     virtual int Fallocate(int fd, int mode, long long offset, long long length);
     virtual int Ftruncate(int fd, long long length);
     virtual int Linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags);

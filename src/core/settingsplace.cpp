@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <sys/stat.h>
 
 namespace furwatch {
 
@@ -20,7 +19,7 @@ const char* AbsoluteVariable(const char* name) {
 } // namespace
 
 std::optional<std::string> ConfigHome() {
-    // The base directory specification ignores a relative XDG_CONFIG_HOME.
+    // A relative XDG_CONFIG_HOME counts as unset, as the XDG rules for these folders say.
     if (const char* config = AbsoluteVariable("XDG_CONFIG_HOME"))
         return config;
     if (const char* home = AbsoluteVariable("HOME"))
@@ -41,15 +40,15 @@ TSettingsPlace TSettingsPlace::ForUser() {
     return place;
 }
 
-void TSettingsPlace::PrepareWrite() const {
+void TSettingsPlace::PrepareWrite(TFileSystem& fs) const {
     if (!MakesFolders_)
         return;
-    // Every missing folder above the file, outermost first, private to the user as the
-    // base directory specification asks.
+    // Every missing folder above the file, outermost first, private to the user as the XDG
+    // rules for these folders ask.
     for (std::size_t slash = Path_.find('/', 1); slash != std::string::npos;
          slash = Path_.find('/', slash + 1)) {
         const std::string folder = Path_.substr(0, slash);
-        if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        if (fs.Mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
             ThrowFileError(errno, folder);
     }
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Where "pet.dat" is kept: the start folder's, or the user's own configuration folder.
 
+#include "core/filesystem.h"
+
 #include <optional>
 #include <string>
 
@@ -28,7 +30,7 @@ public:
     const std::string& DialogFolder() const { return DialogFolder_; }
     /// Before "pet.dat" is written: makes the folders it needs, where this place makes them.
     /// Throws EInOutError.
-    void PrepareWrite() const;
+    void PrepareWrite(TFileSystem& fs = HostFileSystem()) const;
 
 private:
     std::string Path_;

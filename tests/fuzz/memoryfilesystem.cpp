@@ -309,6 +309,16 @@ int TMemoryFileSystem::Unlink(const char* path) {
     return 0;
 }
 
+int TMemoryFileSystem::Mkdir(const char* path, unsigned) {
+    const std::string name(FolderName(path));
+    if (Files.contains(name) || Folders.contains(name))
+        return Fail(EEXIST);
+    if (!HasParent(name))
+        return Fail(ENOENT);
+    Folders.try_emplace(name, NextInode++);
+    return 0;
+}
+
 int TMemoryFileSystem::Fallocate(int fd, int mode, long long offset, long long length) {
     TOpenFile* file = Find(fd);
     if (!file || !file->Writable || !file->Node)

@@ -52,6 +52,7 @@ public:
     int Fchmod(int fd, unsigned mode) override;
     int Fchown(int fd, unsigned owner, unsigned group) override;
     int Unlink(const char* path) override;
+    int Mkdir(const char* path, unsigned mode) override;
     int Fallocate(int fd, int mode, long long offset, long long length) override;
     int Ftruncate(int fd, long long length) override;
     int Linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags) override;
