@@ -3,6 +3,8 @@
 #include "core/cp1252.h"
 #include "core/fileio.h"
 
+#include <cerrno>
+
 namespace furwatch {
 
 namespace {
@@ -51,6 +53,12 @@ TSettings FirstRunSettings() {
     TSettings settings;
     settings.FileName = UntitledName;
     return settings;
+}
+
+const std::string& CheckedFileName(const std::string& path) {
+    if (path.size() > MaxShortText)
+        ThrowFileError(ENAMETOOLONG, path);
+    return path;
 }
 
 void LoadSettings(TSettings& settings, const std::string& path, TFileSystem& fs) {

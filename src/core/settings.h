@@ -39,6 +39,10 @@ TSettings DecodeSettings(std::span<const std::uint8_t, SettingsRecordSize> recor
 /// "Untitled", both day counts 0, every switch off.
 TSettings FirstRunSettings();
 
+/// `path` when FileName can hold it; a longer one throws EInOutError "Invalid filename", as
+/// a name cut to fit would name another file.
+const std::string& CheckedFileName(const std::string& path);
+
 /// Reads the first 264 bytes of the file into `settings`; on failure throws EInOutError
 /// ("Read beyond end of file" for a shorter file) and leaves `settings` unchanged.
 void LoadSettings(TSettings& settings, const std::string& path, TFileSystem& fs = HostFileSystem());

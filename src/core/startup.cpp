@@ -1,10 +1,7 @@
 #include "core/startup.h"
 
-#include "core/cp1252.h"
 #include "core/fileio.h"
 #include "core/settings.h"
-
-#include <cerrno>
 
 namespace furwatch {
 
@@ -55,9 +52,9 @@ void StartUp(TState& state, const TStartupRequest& request, TClock& clock,
     ReadSettings(state, request, failed, result.Settings, fs);
     const auto load = [&] {
         try {
-            // FileName is a short text: a longer path could not be recorded.
-            if (request.NamedListFallsBack && result.ListPath.size() > MaxShortText)
-                ThrowFileError(ENAMETOOLONG, result.ListPath);
+            // The window records the list it names in FileName.
+            if (request.NamedListFallsBack)
+                CheckedFileName(result.ListPath);
             LoadPets(state, result.ListPath, fs);
             state.Settings.FileName = result.ListPath;
             return true;

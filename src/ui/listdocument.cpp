@@ -13,8 +13,6 @@
 #include <QSessionManager>
 #include <QWidget>
 
-#include <cerrno>
-
 namespace furwatch {
 
 namespace {
@@ -26,15 +24,10 @@ const char* const ClosePrompt = "Save your changes before leaving?";
 const char* const OverwritePrompt =
     "The list file has been changed by another program. Overwrite it?";
 
-// FileName is a short text; a path that does not fit would name another file.
-const std::string& CheckedFileName(const std::string& bytes) {
-    if (bytes.size() > MaxShortText)
-        throw EInOutError("Invalid filename", ENAMETOOLONG);
-    return bytes;
-}
-
 std::string FileNameBytes(const QString& path) {
-    return CheckedFileName(ToFileNameBytes(path));
+    std::string bytes = ToFileNameBytes(path);
+    CheckedFileName(bytes);
+    return bytes;
 }
 
 } // namespace
