@@ -5,15 +5,11 @@
 
 namespace furwatch {
 
-bool HasOwnIconTheme() {
-    const QString theme = QIcon::themeName();
-    return !theme.isEmpty() && theme != QLatin1String("hicolor");
-}
-
 void SearchIconThemesOnlyWhereOwn() {
+    const QString theme = QIcon::themeName();
     // An empty list would mean the system's folders again: the program's resources, which hold
     // no theme, are all that is left to search.
-    if (!HasOwnIconTheme())
+    if (theme.isEmpty() || theme == QLatin1String("hicolor"))
         QIcon::setThemeSearchPaths({QStringLiteral(":/icons")});
 }
 

@@ -1,7 +1,5 @@
 #include "ui/programicon.h"
 
-#include "ui/icontheme.h"
-
 namespace furwatch {
 
 namespace {
@@ -21,9 +19,6 @@ QIcon BuiltInIcon() {
 } // namespace
 
 QIcon ProgramIcon() {
-    // hicolor holds exactly the installed copy of this drawing.
-    if (!HasOwnIconTheme())
-        return BuiltInIcon();
     return QIcon::fromTheme(QStringLiteral(FURWATCH_APP_ID), BuiltInIcon());
 }
 

@@ -5,8 +5,8 @@
 
 namespace furwatch {
 
-/// The icon theme's "org.furwatch.Furwatch" where the user has an icon theme of their own,
-/// else the built-in copy (also where the theme lacks it, as in a run from the build folder).
+/// The icon theme's "org.furwatch.Furwatch", else the built-in copy (a theme without it, a
+/// run from the build folder, or no theme searched at all: see SearchIconThemesOnlyWhereOwn).
 QIcon ProgramIcon();
 
 } // namespace furwatch
