@@ -13,8 +13,10 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #endif
 
@@ -29,28 +31,43 @@ template <class TReply> TReplyPtr<TReply> Own(TReply* reply) {
     return TReplyPtr<TReply>(reply, &std::free);
 }
 
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
-    const auto reply = Own(xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name),
-        nullptr));
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+struct TAtoms {
+    xcb_atom_t Supported = XCB_ATOM_NONE;
+    xcb_atom_t Request = XCB_ATOM_NONE;
+    xcb_atom_t Extents = XCB_ATOM_NONE;
+};
+
+// An atom lives as long as the server: the three are asked for once, in one round trip.
+const TAtoms& AtomsOf(xcb_connection_t* connection) {
+    static xcb_connection_t* asked = nullptr;
+    static TAtoms atoms;
+    if (asked == connection)
+        return atoms;
+    const auto intern = [connection](const char* name) {
+        return xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name);
+    };
+    const xcb_intern_atom_cookie_t cookies[] = {intern("_NET_SUPPORTED"),
+                                                intern("_NET_REQUEST_FRAME_EXTENTS"),
+                                                intern("_NET_FRAME_EXTENTS")};
+    xcb_atom_t* const fields[] = {&atoms.Supported, &atoms.Request, &atoms.Extents};
+    for (std::size_t i = 0; i < std::size(cookies); ++i) {
+        const auto reply = Own(xcb_intern_atom_reply(connection, cookies[i], nullptr));
+        *fields[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    }
+    asked = connection;
+    return atoms;
 }
 
-bool Supports(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t hint) {
+// Whether the window manager says it answers _NET_REQUEST_FRAME_EXTENTS.
+bool AnswersRequests(xcb_connection_t* connection, xcb_window_t root, const TAtoms& names) {
     const auto reply = Own(xcb_get_property_reply(
-        connection,
-        xcb_get_property(connection, 0, root, Atom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 0,
-                         4096),
+        connection, xcb_get_property(connection, 0, root, names.Supported, XCB_ATOM_ATOM, 0, 4096),
         nullptr));
     if (!reply || reply->type != XCB_ATOM_ATOM || reply->format != 32)
         return false;
     const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
     const int count = xcb_get_property_value_length(reply.get()) / int(sizeof(xcb_atom_t));
-    for (int i = 0; i < count; ++i) {
-        if (atoms[i] == hint)
-            return true;
-    }
-    return false;
+    return std::find(atoms, atoms + count, names.Request) != atoms + count;
 }
 
 std::optional<QMargins> ReadExtents(xcb_connection_t* connection, xcb_window_t window,
@@ -87,12 +104,11 @@ std::optional<TRequest> Prepare(QWidget& window) {
         Own(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr));
     if (!geometry)
         return std::nullopt;
-    TRequest request{connection, id, geometry->root, Atom(connection, "_NET_REQUEST_FRAME_EXTENTS"),
-                     Atom(connection, "_NET_FRAME_EXTENTS")};
-    if (request.Request == XCB_ATOM_NONE || request.Extents == XCB_ATOM_NONE ||
-        !Supports(connection, request.Root, request.Request))
+    const TAtoms& names = AtomsOf(connection);
+    if (names.Supported == XCB_ATOM_NONE || names.Request == XCB_ATOM_NONE ||
+        names.Extents == XCB_ATOM_NONE || !AnswersRequests(connection, geometry->root, names))
         return std::nullopt;
-    return request;
+    return TRequest{connection, id, geometry->root, names.Request, names.Extents};
 }
 
 void Send(const TRequest& request) {
