@@ -12,6 +12,8 @@ mode=${1:-run}
 packages="$packages libxcb1-dev"
 # The Debian package: dpkg-shlibdeps finds its library dependencies.
 case "$mode" in test | package | check) packages="$packages dpkg-dev file" ;; esac
+# The package's check against Debian's policy (scripts/package.sh, the install.deb test).
+case "$mode" in test | package | check) packages="$packages lintian" ;; esac
 case "$mode" in test | check)
     packages="$packages libgtest-dev libgmock-dev libbenchmark-dev strace dbus-daemon systemd"
     # The checks of the installed tree.
