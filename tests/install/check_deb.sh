@@ -48,7 +48,7 @@ for f in usr/bin/furwatch usr/bin/furwatch-cli \
     usr/share/icons/hicolor/256x256/apps/$id.png \
     usr/share/mime/packages/$id.xml \
     usr/share/metainfo/$id.metainfo.xml \
-    usr/share/man/man1/furwatch.1 usr/share/man/man1/furwatch-cli.1 \
+    usr/share/man/man1/furwatch.1.gz usr/share/man/man1/furwatch-cli.1.gz \
     usr/share/doc/furwatch/README.md usr/share/doc/furwatch/LICENSE; do
     grep -qxF "./$f" "$scratch/files" || fail "the package lacks /$f"
 done

@@ -9,7 +9,7 @@ version=$3
 id=org.furwatch.Furwatch
 
 . "$(dirname "$0")/common.sh"
-need_tools desktop-file-validate appstreamcli update-mime-database groff man
+need_tools desktop-file-validate appstreamcli update-mime-database groff man gzip
 root=$scratch/root
 DESTDIR=$root "$cmake" --install "$build" --prefix /usr >"$scratch/install.log"
 usr=$root/usr
@@ -22,7 +22,7 @@ for f in share/applications/$id.desktop \
     share/icons/hicolor/scalable/apps/$id.svg \
     share/mime/packages/$id.xml \
     share/metainfo/$id.metainfo.xml \
-    share/man/man1/furwatch.1 share/man/man1/furwatch-cli.1 \
+    share/man/man1/furwatch.1.gz share/man/man1/furwatch-cli.1.gz \
     share/doc/furwatch/README.md share/doc/furwatch/LICENSE; do
     [ -f "$usr/$f" ] || fail "$f is not installed"
 done
@@ -74,14 +74,29 @@ if [ -f "$usr/share/mime/packages/$id.xml" ]; then
         fail "the list type has a magic rule, but the format has no magic number"
 fi
 
+# Compressed as Debian wants man pages, and the same bytes from every build: at the highest
+# level, with neither the file's name nor a time in the header.
+for f in share/man/man1/furwatch.1.gz share/man/man1/furwatch-cli.1.gz; do
+    [ -f "$usr/$f" ] || continue
+    gzip -t "$usr/$f" 2>/dev/null || fail "$f is not a gzip file"
+    # The header's bytes 3 to 8: flags, time (4 bytes), extra flags (2 for the slowest level).
+    header=$(od -An -tu1 -j3 -N6 "$usr/$f" | tr -s ' ' | sed 's/^ //; s/ $//')
+    case $header in
+    "0 0 0 0 0 2") ;;
+    *) fail "$f was not made with gzip -9n (header bytes 3 to 8: $header)" ;;
+    esac
+done
+
 # The man pages: render without a warning, carry this version, and name every option and
 # command that the programs know.
 for page in furwatch furwatch-cli; do
-    file=$usr/share/man/man1/$page.1
-    [ -f "$file" ] || continue
+    installed=$usr/share/man/man1/$page.1.gz
+    [ -f "$installed" ] || continue
+    file=$scratch/$page.1
+    gzip -dc "$installed" >"$file" 2>/dev/null || continue
     warnings=$(groff -ww -z -man "$file" 2>&1) || fail "groff failed on $page.1"
     [ -z "$warnings" ] || fail "groff warns on $page.1: $warnings"
-    MANWIDTH=80 MANPAGER=cat man -l "$file" >"$scratch/$page.txt" 2>"$scratch/$page.err" ||
+    MANWIDTH=80 MANPAGER=cat man -l "$installed" >"$scratch/$page.txt" 2>"$scratch/$page.err" ||
         fail "man -l failed on $page.1"
     [ -s "$scratch/$page.err" ] && fail "man -l warns on $page.1: $(cat "$scratch/$page.err")"
     for section in NAME SYNOPSIS DESCRIPTION OPTIONS FILES "EXIT STATUS" EXAMPLES; do
