@@ -49,7 +49,8 @@ for f in usr/bin/furwatch usr/bin/furwatch-cli \
     usr/share/mime/packages/$id.xml \
     usr/share/metainfo/$id.metainfo.xml \
     usr/share/man/man1/furwatch.1.gz usr/share/man/man1/furwatch-cli.1.gz \
-    usr/share/doc/furwatch/README.md usr/share/doc/furwatch/LICENSE; do
+    usr/share/doc/furwatch/README.md usr/share/doc/furwatch/LICENSE \
+    usr/share/doc/furwatch/copyright; do
     grep -qxF "./$f" "$scratch/files" || fail "the package lacks /$f"
 done
 stray=$(grep -vE '^\./(usr/.*)?$' "$scratch/files" || true)

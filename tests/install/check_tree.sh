@@ -23,7 +23,8 @@ for f in share/applications/$id.desktop \
     share/mime/packages/$id.xml \
     share/metainfo/$id.metainfo.xml \
     share/man/man1/furwatch.1.gz share/man/man1/furwatch-cli.1.gz \
-    share/doc/furwatch/README.md share/doc/furwatch/LICENSE; do
+    share/doc/furwatch/README.md share/doc/furwatch/LICENSE \
+    share/doc/furwatch/copyright; do
     [ -f "$usr/$f" ] || fail "$f is not installed"
 done
 # The user units, under the prefix given at install time and naming the program there.
@@ -86,6 +87,27 @@ for f in share/man/man1/furwatch.1.gz share/man/man1/furwatch-cli.1.gz; do
     *) fail "$f was not made with gzip -9n (header bytes 3 to 8: $header)" ;;
     esac
 done
+
+# The copyright file, in Debian's machine-readable form: the licence of LICENSE, word for word.
+copyright=$usr/share/doc/furwatch/copyright
+license=$usr/share/doc/furwatch/LICENSE
+if [ -f "$copyright" ] && [ -f "$license" ]; then
+    head -n 1 "$copyright" |
+        grep -qxF 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+        fail "the copyright file does not name the machine-readable format in its first line"
+    holder=$(sed -n 's/^Copyright (c) //p' "$license")
+    for line in "Upstream-Name: Furwatch" "Files: *" "Copyright: $holder" "License: Expat"; do
+        grep -qxF "$line" "$copyright" || fail "the copyright file lacks the line '$line'"
+    done
+    # The licence text: the lines after "License: Expat", each indented by one blank, with
+    # "." for an empty line; in LICENSE, everything after the copyright line.
+    sed -n '/^License: Expat$/,/^$/p' "$copyright" | sed '1d; /^$/d; s/^ //; s/^\.$//' \
+        >"$scratch/copyright.text"
+    sed '1,/^Copyright (c) /d' "$license" | sed '1{/^$/d}' >"$scratch/license.text"
+    cmp -s "$scratch/copyright.text" "$scratch/license.text" ||
+        fail "the copyright file's licence text differs from LICENSE:
+$(diff "$scratch/license.text" "$scratch/copyright.text")"
+fi
 
 # The man pages: render without a warning, carry this version, and name every option and
 # command that the programs know.
