@@ -50,7 +50,7 @@ for f in usr/bin/furwatch usr/bin/furwatch-cli \
     usr/share/metainfo/$id.metainfo.xml \
     usr/share/man/man1/furwatch.1.gz usr/share/man/man1/furwatch-cli.1.gz \
     usr/share/doc/furwatch/README.md usr/share/doc/furwatch/LICENSE \
-    usr/share/doc/furwatch/copyright; do
+    usr/share/doc/furwatch/copyright usr/share/doc/furwatch/changelog.gz; do
     grep -qxF "./$f" "$scratch/files" || fail "the package lacks /$f"
 done
 stray=$(grep -vE '^\./(usr/.*)?$' "$scratch/files" || true)

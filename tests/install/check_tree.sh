@@ -9,7 +9,8 @@ version=$3
 id=org.furwatch.Furwatch
 
 . "$(dirname "$0")/common.sh"
-need_tools desktop-file-validate appstreamcli update-mime-database groff man gzip
+need_tools desktop-file-validate appstreamcli update-mime-database groff man gzip \
+    dpkg-parsechangelog
 root=$scratch/root
 DESTDIR=$root "$cmake" --install "$build" --prefix /usr >"$scratch/install.log"
 usr=$root/usr
@@ -24,7 +25,7 @@ for f in share/applications/$id.desktop \
     share/metainfo/$id.metainfo.xml \
     share/man/man1/furwatch.1.gz share/man/man1/furwatch-cli.1.gz \
     share/doc/furwatch/README.md share/doc/furwatch/LICENSE \
-    share/doc/furwatch/copyright; do
+    share/doc/furwatch/copyright share/doc/furwatch/changelog.gz; do
     [ -f "$usr/$f" ] || fail "$f is not installed"
 done
 # The user units, under the prefix given at install time and naming the program there.
@@ -75,9 +76,10 @@ if [ -f "$usr/share/mime/packages/$id.xml" ]; then
         fail "the list type has a magic rule, but the format has no magic number"
 fi
 
-# Compressed as Debian wants man pages, and the same bytes from every build: at the highest
-# level, with neither the file's name nor a time in the header.
-for f in share/man/man1/furwatch.1.gz share/man/man1/furwatch-cli.1.gz; do
+# Compressed as Debian wants it, and the same bytes from every build: at the highest level,
+# with neither the file's name nor a time in the header.
+for f in share/man/man1/furwatch.1.gz share/man/man1/furwatch-cli.1.gz \
+    share/doc/furwatch/changelog.gz; do
     [ -f "$usr/$f" ] || continue
     gzip -t "$usr/$f" 2>/dev/null || fail "$f is not a gzip file"
     # The header's bytes 3 to 8: flags, time (4 bytes), extra flags (2 for the slowest level).
@@ -107,6 +109,19 @@ if [ -f "$copyright" ] && [ -f "$license" ]; then
     cmp -s "$scratch/copyright.text" "$scratch/license.text" ||
         fail "the copyright file's licence text differs from LICENSE:
 $(diff "$scratch/license.text" "$scratch/copyright.text")"
+fi
+
+# The changelog: Debian's format, its newest entry of this version.
+changelog=$usr/share/doc/furwatch/changelog.gz
+if [ -f "$changelog" ] && gzip -dc "$changelog" >"$scratch/changelog" 2>/dev/null; then
+    if dpkg-parsechangelog -l "$scratch/changelog" >"$scratch/changelog.fields" 2>&1; then
+        source=$(sed -n 's/^Source: //p' "$scratch/changelog.fields")
+        newest=$(sed -n 's/^Version: //p' "$scratch/changelog.fields")
+        [ "$source" = furwatch ] || fail "the changelog is of '$source', not furwatch"
+        [ "$newest" = "$version" ] || fail "the changelog's newest version is '$newest', not $version"
+    else
+        fail "dpkg-parsechangelog cannot read the changelog: $(cat "$scratch/changelog.fields")"
+    fi
 fi
 
 # The man pages: render without a warning, carry this version, and name every option and
