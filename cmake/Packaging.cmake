@@ -14,7 +14,9 @@ set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Furwatch authors")
+# The name and address that the project's commits carry; the changelog is signed with it.
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER
+    "Seed c210d0be maintainers <maintainers@users.noreply.c-seed-c210d0be.example>")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries come from dpkg-shlibdeps; the platform plugin and the fonts the windows ask

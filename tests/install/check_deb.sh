@@ -9,7 +9,7 @@ version=$3
 id=org.furwatch.Furwatch
 
 . "$(dirname "$0")/common.sh"
-need_tools dpkg-deb dpkg-shlibdeps file
+need_tools dpkg-deb dpkg-shlibdeps dpkg-parsechangelog file gzip tar
 if ! "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$scratch" >"$scratch/cpack.log" 2>&1; then
     cat "$scratch/cpack.log"
     exit 1
@@ -27,7 +27,10 @@ field() {
 [ "$(field Package)" = furwatch ] || fail "Package is '$(field Package)'"
 [ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)'"
 [ "$(field Architecture)" = amd64 ] || fail "Architecture is '$(field Architecture)'"
-[ "$(field Maintainer)" = "Furwatch authors" ] || fail "Maintainer is '$(field Maintainer)'"
+# A name and an address, as Debian's policy asks; the one that signs the changelog.
+maintainer=$(field Maintainer)
+printf '%s\n' "$maintainer" | grep -qE '^[^<>]*[^<> ] <[^<>@ ]+@[^<>@ ]+\.[^<>@ ]+>$' ||
+    fail "Maintainer is '$maintainer', not a name and an address"
 [ -n "$(field Section)" ] || fail "no Section"
 [ -n "$(field Description)" ] || fail "no Description"
 depends=$(field Depends)
@@ -64,5 +67,14 @@ for member in "$scratch/control"/*; do
     *) fail "the package has the maintainer script ${member##*/}" ;;
     esac
 done
+
+# The changelog's newest entry is signed by the package's maintainer.
+dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/doc/furwatch/changelog.gz \
+    >"$scratch/changelog.gz" 2>/dev/null || true
+if gzip -dc "$scratch/changelog.gz" >"$scratch/changelog" 2>/dev/null; then
+    signer=$(dpkg-parsechangelog -l "$scratch/changelog" -S Maintainer 2>&1 || true)
+    [ "$signer" = "$maintainer" ] ||
+        fail "the changelog is signed by '$signer', the package's Maintainer is '$maintainer'"
+fi
 
 finish "$(basename "$deb") is complete"
