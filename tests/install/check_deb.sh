@@ -77,4 +77,17 @@ if gzip -dc "$scratch/changelog.gz" >"$scratch/changelog" 2>/dev/null; then
         fail "the changelog is signed by '$signer', the package's Maintainer is '$maintainer'"
 fi
 
+# Debian's policy checker, where it is installed: no error.
+if command -v lintian >/dev/null 2>&1; then
+    status=0
+    lintian --no-cfg "$deb" >"$scratch/lintian.log" 2>&1 || status=$?
+    errors=$(grep '^E: ' "$scratch/lintian.log" || true)
+    [ -z "$errors" ] || fail "lintian reports errors:
+$errors"
+    [ -n "$errors" ] || [ "$status" -eq 0 ] ||
+        fail "lintian failed (exit $status): $(cat "$scratch/lintian.log")"
+else
+    echo "NOTE: lintian is missing, the policy check is left out (scripts/deps.sh test installs it)"
+fi
+
 finish "$(basename "$deb") is complete"
