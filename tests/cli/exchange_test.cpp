@@ -46,6 +46,19 @@ int EventCount(const std::string& calendar) {
     return count;
 }
 
+// The UIDs of a calendar's events, in order.
+std::vector<std::string> Uids(const std::string& calendar) {
+    std::vector<std::string> uids;
+    icalcomponent* root = icalparser_parse_string(calendar.c_str());
+    for (icalcomponent* e = root ? icalcomponent_get_first_component(root, ICAL_VEVENT_COMPONENT)
+                                 : nullptr;
+         e; e = icalcomponent_get_next_component(root, ICAL_VEVENT_COMPONENT))
+        uids.emplace_back(icalcomponent_get_uid(e));
+    if (root)
+        icalcomponent_free(root);
+    return uids;
+}
+
 // Gives std::cin the bytes of `text` until the object goes.
 class TStandardInput {
 public:
@@ -299,6 +312,20 @@ TEST_F(ExchangeTest, CalendarChoosesTheListAsListDoes) {
         EXPECT_EQ(runs[k].Code, 0) << runs[k].Err;
         EXPECT_EQ(EventCount(runs[k].Out), k == 1 || k == 2 ? 2 : 1);
     }
+}
+
+TEST_F(ExchangeTest, CalendarUidsSurviveADeletionAndAReorder) {
+    const TPet rex = Pet("Rex", At(1990, 3, 10)), tom = Pet("Tom", At(1991, 4, 1));
+    const TPet copy = Pet("New", At(2026, 3, 10, 14));
+    const auto uids = [this](const std::vector<TPet>& pets) {
+        test::WritePets(File("pets.pet"), pets);
+        return Uids(RunLine({"calendar", File("pets.pet")}).Out);
+    };
+    const std::vector<std::string> before = uids({rex, copy, tom, copy});
+    ASSERT_EQ(before.size(), 4u);
+    EXPECT_NE(before[1], before[3]);
+    EXPECT_EQ(uids({copy, tom, copy}), (std::vector<std::string>{before[1], before[2], before[3]}));
+    EXPECT_EQ(uids({tom, copy, rex}), (std::vector<std::string>{before[2], before[1], before[0]}));
 }
 
 TEST_F(ExchangeTest, HelpDescribesTheExchangeCommands) {
