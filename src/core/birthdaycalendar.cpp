@@ -5,6 +5,7 @@
 
 #include <libical/ical.h>
 
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -42,14 +43,34 @@ std::string CalendarText(const std::string& cp1252) {
     return Cp1252ToUtf8(kept);
 }
 
-// FNV-1a: a stable hash of the name, the same on every host and in every run.
-std::uint64_t NameHash(const std::string& name) {
-    std::uint64_t hash = 0xCBF29CE484222325ULL;
-    for (const char c : name) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 0x100000001B3ULL;
+// FNV-1a: a stable hash, the same on every host and in every run.
+class TFnv1a {
+public:
+    void Add(unsigned char byte) {
+        Hash ^= byte;
+        Hash *= 0x100000001B3ULL;
     }
-    return hash;
+    // Least significant byte first, so that the hash does not depend on the host.
+    void Add(std::uint64_t value, int bytes) {
+        for (int k = 0; k < bytes; ++k, value >>= 8)
+            Add(static_cast<unsigned char>(value & 0xFF));
+    }
+    std::uint64_t Hash = 0xCBF29CE484222325ULL;
+};
+
+std::uint64_t SerialBits(TDateTime serial) {
+    return std::bit_cast<std::uint64_t>(serial);
+}
+
+// How many entries before entry i have its name and birth serial.
+int CopiesBefore(const TState& state, int i) {
+    const TPet& pet = state.Pets[i];
+    int copies = 0;
+    for (int j = 1; j < i; ++j)
+        if (state.Pets[j].Name == pet.Name &&
+            SerialBits(state.Pets[j].BirthDate) == SerialBits(pet.BirthDate))
+            ++copies;
+    return copies;
 }
 
 icaltimetype AllDay(const TDate& date) {
@@ -95,10 +116,17 @@ bool IsTested(const TPet& pet, const TSettings& settings) {
 
 } // namespace
 
-std::string BirthdayUid(int position, const std::string& name, const TDate& birth) {
+std::string BirthdayUid(TDateTime birth, const std::string& name, int copy) {
+    // The serial and the count have fixed widths, so no two entries give the same bytes.
+    TFnv1a hash;
+    hash.Add(SerialBits(birth), 8);
+    for (const char c : name)
+        hash.Add(static_cast<unsigned char>(c));
+    hash.Add(static_cast<std::uint64_t>(copy), 4);
+    const TDate date = DecodeDate(birth);
     char uid[64];
-    std::snprintf(uid, sizeof uid, "%d-%04d%02d%02d-%016llX@furwatch", position, birth.Year,
-                  birth.Month, birth.Day, static_cast<unsigned long long>(NameHash(name)));
+    std::snprintf(uid, sizeof uid, "%04d%02d%02d-%016llX@furwatch", date.Year, date.Month, date.Day,
+                  static_cast<unsigned long long>(hash.Hash));
     return uid;
 }
 
@@ -124,7 +152,8 @@ std::string BirthdayCalendar(const TState& state, std::time_t stamp, const TLeft
         const std::string name = CalendarText(pet.Name);
         icalcomponent* event = Made(icalcomponent_new_vevent());
         icalcomponent_add_component(calendar.get(), event);
-        Add(event, icalproperty_new_uid(BirthdayUid(i, pet.Name, birth).c_str()));
+        const std::string uid = BirthdayUid(pet.BirthDate, pet.Name, CopiesBefore(state, i));
+        Add(event, icalproperty_new_uid(uid.c_str()));
         Add(event, icalproperty_new_dtstamp(now));
         Add(event, icalproperty_new_dtstart(AllDay(birth)));
         Add(event, icalproperty_new_rrule(Yearly(birth)));

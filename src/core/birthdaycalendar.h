@@ -17,14 +17,16 @@ using TLeftOutSink = std::function<void(int position, const TPet& pet)>;
 /// reminder test tests under state.Settings (never a gone entry; a dead one unless the
 /// settings skip dead pets). DTSTART is the birth date, also when it lies in the future; a
 /// 29 February birthday recurs on February's last day. SUMMARY is "NAME's birthday",
-/// DESCRIPTION names the source; both leave control characters out. The UID follows from
-/// the position, the name and the birth date alone. With advance reminders on and
-/// DaysBefore >= 1, a display VALARM goes off DaysBefore days before. `stamp` (UTC) is the
-/// DTSTAMP of every event. Returns the UTF-8 text with CRLF line ends, made with libical.
-/// Throws EOutOfMemory when libical runs out of storage.
+/// DESCRIPTION names the source; both leave control characters out. The UID follows from the
+/// entry itself (BirthdayUid), not its place, so deleting or moving other entries keeps it.
+/// With advance reminders on and DaysBefore >= 1, a display VALARM goes off DaysBefore days
+/// before. `stamp` (UTC) is the DTSTAMP of every event. Returns the UTF-8 text with CRLF line ends,
+/// made with libical. Throws EOutOfMemory when libical runs out of storage.
 std::string BirthdayCalendar(const TState& state, std::time_t stamp, const TLeftOutSink& leftOut);
 
-/// The UID of the event of an entry at `position` with `name` (Windows-1252) born on `birth`.
-std::string BirthdayUid(int position, const std::string& name, const TDate& birth);
+/// The UID of the event of an entry with `name` (Windows-1252) and the birth serial `birth`
+/// that has `copy` entries with the same name and serial before it in the list: the birth
+/// date and a hash of the serial's bits, the name and `copy`.
+std::string BirthdayUid(TDateTime birth, const std::string& name, int copy);
 
 } // namespace furwatch

@@ -62,23 +62,39 @@ std::optional<TDateTime> ParseRaw(std::string_view digits) {
     return std::bit_cast<TDateTime>(bits);
 }
 
-std::optional<TDateTime> ParseIso(std::string_view text) {
-    // YYYY-MM-DDTHH:MM, then optionally :SS, then optionally .mmm
-    if (text.size() != 16 && text.size() != 19 && text.size() != 23)
-        return std::nullopt;
-    if (text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':')
-        return std::nullopt;
-    if (text.size() >= 19 && text[16] != ':')
-        return std::nullopt;
-    if (text.size() == 23 && text[19] != '.')
+// YYYY-MM-DDTHH:MM, then optionally :SS, then optionally .mmm. Loosely also the date alone
+// (midnight), a blank in place of the T, and a comma or 1 to 3 digits for the fraction.
+std::optional<TDateTime> ParseIso(std::string_view text, bool loose) {
+    if (text.size() < 10 || text[4] != '-' || text[7] != '-')
         return std::nullopt;
     const int year = Digits(text, 0, 4);
     const int month = Digits(text, 5, 2);
     const int day = Digits(text, 8, 2);
-    const int hour = Digits(text, 11, 2);
-    const int minute = Digits(text, 14, 2);
-    const int second = text.size() >= 19 ? Digits(text, 17, 2) : 0;
-    const int msec = text.size() == 23 ? Digits(text, 20, 3) : 0;
+    int hour = 0, minute = 0, second = 0, msec = 0;
+    if (text.size() == 10) {
+        if (!loose)
+            return std::nullopt;
+    } else {
+        const bool apart = text[10] == 'T' || (loose && text[10] == ' ');
+        if (!apart || text.size() < 16 || text[13] != ':')
+            return std::nullopt;
+        hour = Digits(text, 11, 2);
+        minute = Digits(text, 14, 2);
+        if (text.size() > 16) {
+            if (text[16] != ':')
+                return std::nullopt;
+            second = Digits(text, 17, 2);
+        }
+        if (text.size() > 19) {
+            const std::size_t digits = text.size() - 20;
+            const bool mark = text[19] == '.' || (loose && text[19] == ',');
+            if (!mark || (digits != 3 && !(loose && digits >= 1 && digits <= 3)))
+                return std::nullopt;
+            msec = Digits(text, 20, digits);
+            for (std::size_t k = digits; k < 3; ++k)
+                msec *= 10; // a fault (-1) stays negative
+        }
+    }
     if (year < 1 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) ||
         hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || msec < 0)
         return std::nullopt;
@@ -96,7 +112,7 @@ std::string BirthText(TDateTime serial) {
     std::snprintf(iso, sizeof iso, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", date.Year, date.Month,
                   date.Day, time.Hour, time.Min, time.Sec, time.MSec);
     // Compare the bits, so that a serial the text only comes near is kept raw.
-    const std::optional<TDateTime> back = ParseIso(iso);
+    const std::optional<TDateTime> back = ParseIso(iso, false);
     if (!back || std::bit_cast<std::uint64_t>(*back) != std::bit_cast<std::uint64_t>(serial))
         return RawText(serial);
     return iso;
@@ -105,7 +121,13 @@ std::string BirthText(TDateTime serial) {
 std::optional<TDateTime> ParseBirthText(std::string_view text) {
     if (text.starts_with(RawPrefix))
         return ParseRaw(text.substr(RawPrefix.size()));
-    return ParseIso(text);
+    return ParseIso(text, false);
+}
+
+std::optional<TDateTime> ParseBirthTextLoosely(std::string_view text) {
+    if (text.starts_with(RawPrefix))
+        return ParseRaw(text.substr(RawPrefix.size()));
+    return ParseIso(text, true);
 }
 
 } // namespace furwatch

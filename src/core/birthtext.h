@@ -20,4 +20,8 @@ std::string BirthText(TDateTime serial);
 /// takes hexadecimal digits of either case. Nothing for any other text.
 std::optional<TDateTime> ParseBirthText(std::string_view text);
 
+/// ParseBirthText, and also the forms a spreadsheet writes: the date alone (midnight), a blank
+/// in place of the T, and a comma as well as a point before a fraction of 1 to 3 digits.
+std::optional<TDateTime> ParseBirthTextLoosely(std::string_view text);
+
 } // namespace furwatch

@@ -31,14 +31,11 @@ void AppendUtf8(std::string& out, char32_t cp) {
     }
 }
 
-struct TDecoded {
-    std::optional<char32_t> CodePoint; ///< nothing for a malformed sequence
-    std::size_t Length;                ///< bytes consumed, at least 1
-};
+} // namespace
 
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF. A malformed
-// sequence consumes its longest valid prefix, so one bad byte costs one replacement.
-TDecoded DecodeUtf8(std::string_view text, std::size_t at) {
+// A malformed sequence consumes its longest valid prefix, so one bad byte costs one
+// replacement.
+TUtf8Char DecodeUtf8(std::string_view text, std::size_t at) {
     const auto byte = [&](std::size_t k) {
         return static_cast<unsigned char>(text[k]);
     };
@@ -80,8 +77,6 @@ TDecoded DecodeUtf8(std::string_view text, std::size_t at) {
     }
     return {cp, length};
 }
-
-} // namespace
 
 std::string ShortText(std::string_view text) {
     return std::string(text.substr(0, MaxShortText));
@@ -126,7 +121,7 @@ std::string Utf8ToCp1252(std::string_view text, std::optional<char> replacement)
     std::string out;
     out.reserve(text.size());
     for (std::size_t at = 0; at < text.size();) {
-        const TDecoded decoded = DecodeUtf8(text, at);
+        const TUtf8Char decoded = DecodeUtf8(text, at);
         at += decoded.Length;
         std::optional<unsigned char> byte;
         if (decoded.CodePoint)
@@ -139,14 +134,18 @@ std::string Utf8ToCp1252(std::string_view text, std::optional<char> replacement)
     return out;
 }
 
-bool IsCp1252Text(std::string_view utf8) {
+std::optional<std::size_t> FirstNonCp1252(std::string_view utf8) {
     for (std::size_t at = 0; at < utf8.size();) {
-        const TDecoded decoded = DecodeUtf8(utf8, at);
+        const TUtf8Char decoded = DecodeUtf8(utf8, at);
         if (!decoded.CodePoint || !UnicodeToCp1252(*decoded.CodePoint))
-            return false;
+            return at;
         at += decoded.Length;
     }
-    return true;
+    return std::nullopt;
+}
+
+bool IsCp1252Text(std::string_view utf8) {
+    return !FirstNonCp1252(utf8);
 }
 
 } // namespace furwatch

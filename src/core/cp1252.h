@@ -38,6 +38,18 @@ std::string Cp1252ToUtf8(std::string_view text);
 /// UTF-8, become `replacement`; with no replacement they are dropped.
 std::string Utf8ToCp1252(std::string_view text, std::optional<char> replacement = '?');
 
+/// One character of a UTF-8 text: its code point, or nothing for malformed UTF-8 (strict: no
+/// overlong forms, no surrogates, nothing above U+10FFFF), and the bytes it takes, at least 1.
+struct TUtf8Char {
+    std::optional<char32_t> CodePoint;
+    std::size_t Length;
+};
+TUtf8Char DecodeUtf8(std::string_view text, std::size_t at);
+
+/// The byte offset of the first character of the UTF-8 text that has no Windows-1252 byte
+/// (malformed UTF-8 counts as such a character); nothing when every character has one.
+std::optional<std::size_t> FirstNonCp1252(std::string_view utf8);
+
 /// True when every character of the UTF-8 text has a Windows-1252 byte.
 bool IsCp1252Text(std::string_view utf8);
 

@@ -10,13 +10,13 @@
 
 namespace furwatch {
 
-/// The entries of a CSV text in PetsCsv's form: a header line naming each column once, in
-/// any order; an optional UTF-8 byte order mark; CRLF or LF line ends; RFC 4180 quoting.
-/// Texts must be UTF-8 that Windows-1252 can hold in at most 255 bytes; status one of the
-/// three words or 0 to 255; birth either form of BirthText; quantities whole numbers; price
-/// "-", digits and at most two decimals; tax rate "-", digits and at most one decimal; every
-/// number within signed 16 bits (price in cents, rate in tenths); every record with the
-/// header's number of fields; at most 200 records. Throws ECsvError for the first fault.
+/// The entries of a CSV text in PetsCsv's form or as a spreadsheet saves it: a header line
+/// naming each column once, in any order; fields apart by the first comma, semicolon or tab
+/// of the header line; an optional UTF-8 byte order mark; CRLF or LF line ends; RFC 4180
+/// quoting; blank lines and rows of empty fields skipped; every other record with the
+/// header's number of fields; at most 200 of them. The values as StorePetCsvValue reads
+/// them, a comma marking decimals where fields are not apart by commas. Throws ECsvError for
+/// the first fault.
 std::vector<TPet> ReadPetsCsv(std::string_view bytes);
 
 /// Runs ReadPetsCsv on any bytes and checks what it gives, for a fuzzer

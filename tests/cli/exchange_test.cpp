@@ -29,6 +29,13 @@ const std::string Header = "name,source,status,birth,actual,calc,price,tax_rate\
 const std::vector<std::string> GoodRow = {"Rex", "Shop", "Alive", "2000-01-01T12:00:00.000",
                                           "1",   "1",    "1.50",  "5.5"};
 
+std::string Repeated(const std::string& text, int times) {
+    std::string repeated;
+    for (int k = 0; k < times; ++k)
+        repeated += text;
+    return repeated;
+}
+
 std::string Row(std::size_t column = 0, const std::string& value = "Rex") {
     std::string row;
     for (std::size_t k = 0; k < GoodRow.size(); ++k)
@@ -44,6 +51,19 @@ int EventCount(const std::string& calendar) {
     const int count = icalcomponent_count_components(root, ICAL_VEVENT_COMPONENT);
     icalcomponent_free(root);
     return count;
+}
+
+// The UIDs of a calendar's events, in order.
+std::vector<std::string> Uids(const std::string& calendar) {
+    std::vector<std::string> uids;
+    icalcomponent* root = icalparser_parse_string(calendar.c_str());
+    for (icalcomponent* e = root ? icalcomponent_get_first_component(root, ICAL_VEVENT_COMPONENT)
+                                 : nullptr;
+         e; e = icalcomponent_get_next_component(root, ICAL_VEVENT_COMPONENT))
+        uids.emplace_back(icalcomponent_get_uid(e));
+    if (root)
+        icalcomponent_free(root);
+    return uids;
 }
 
 // Gives std::cin the bytes of `text` until the object goes.
@@ -77,6 +97,13 @@ protected:
         return RunLine(args);
     }
     bool Written() const { return std::filesystem::exists(File("out.pet")); }
+    // Imports `csv` quietly, replacing out.pet, and checks that out.pet then holds `pets`.
+    void ExpectImported(const std::string& csv, const std::vector<TPet>& pets) const {
+        const TRun run = Import(Csv("sheet.csv", csv), {"--force"});
+        ASSERT_EQ(run.Code, 0) << run.Err;
+        EXPECT_EQ(run.Out + run.Err, "");
+        EXPECT_EQ(furwatch::test::ReadAll(File("out.pet")), furwatch::test::ListFileBytes(pets));
+    }
 
     // Runs `command` with each way of naming the list, in a folder whose ./pet.dat records
     // pets.pet (Rex), beside other.pet (Tom, Ann) and other.dat that records it: the
@@ -148,12 +175,70 @@ TEST_F(ExchangeTest, ImportReadsWhatASpreadsheetSaves) {
                             "\"1\",\"1\",\"1.50\",\"5.5\"\r\n"
                             "\"Two\r\nlines\",\"\"\"Quoted\"\"\",\"Dead\",\"1991-04-01T00:00\","
                             "\"2\",\"3\",\"12\",\"7\"\r\n";
-    const TRun run = Import(Csv("sheet.csv", csv));
-    ASSERT_EQ(run.Code, 0) << run.Err;
-    const std::vector<TPet> expected = {
-        {"Rex", "Shop, Main St.", psAlive, At(1990, 3, 10, 8), 1, 1, 150, 55},
-        {"Two\r\nlines", "\"Quoted\"", psDead, At(1991, 4, 1), 2, 3, 1200, 70}};
-    EXPECT_EQ(furwatch::test::ReadAll(File("out.pet")), furwatch::test::ListFileBytes(expected));
+    ExpectImported(csv, {{"Rex", "Shop, Main St.", psAlive, At(1990, 3, 10, 8), 1, 1, 150, 55},
+                         {"Two\r\nlines", "\"Quoted\"", psDead, At(1991, 4, 1), 2, 3, 1200, 70}});
+}
+
+TEST_F(ExchangeTest, ImportReadsWhatAGermanSpreadsheetSaves) {
+    // Semicolons apart, decimal commas, a comma before the milliseconds, a date alone, a
+    // blank for the T, status words in any case, a blank line and trailing empty rows.
+    const std::string csv = "name;source;status;birth;actual;calc;price;tax_rate\r\n"
+                            "Rex;Shop, Main St.;alive;2024-02-29T10:30:00,000;1;1;2,5;7,3\r\n"
+                            "\r\n"
+                            "Tom;\"A;B\";DEAD;2024-02-29;2;3;12;7\r\n"
+                            "Ann;;Gone;2024-02-29 08:15;1;1;-0,05;0.5\r\n"
+                            ";;;;;;;\r\n;;;;;;;\r\n";
+    ExpectImported(csv, {{"Rex", "Shop, Main St.", psAlive, At(2024, 2, 29, 10, 30), 1, 1, 250, 73},
+                         {"Tom", "A;B", psDead, At(2024, 2, 29), 2, 3, 1200, 70},
+                         {"Ann", "", psGone, At(2024, 2, 29, 8, 15), 1, 1, -5, 5}});
+
+    // Export is the same as ever: commas, points and the full ISO form.
+    const TRun exported = RunLine({"export", File("out.pet")});
+    EXPECT_EQ(exported.Out,
+              Header + "Rex,\"Shop, Main St.\",Alive,2024-02-29T10:30:00.000,1,1,2.50,7.3\r\n" +
+                  "Tom,A;B,Dead,2024-02-29T00:00:00.000,2,3,12.00,7.0\r\n" +
+                  "Ann,,Gone,2024-02-29T08:15:00.000,1,1,-0.05,0.5\r\n");
+
+    // Tabs apart, and the status word of the comma form in lower case.
+    const std::string tabs = "name\tsource\tstatus\tbirth\tactual\tcalc\tprice\ttax_rate\r\n"
+                             "Rex\tShop\tdead\t2024-02-29 10:30:15\t1\t1\t1,50\t5,5\r\n";
+    ExpectImported(tabs, {{"Rex", "Shop", psDead, At(2024, 2, 29, 10, 30, 15), 1, 1, 150, 55}});
+    ExpectImported(Header + Row(2, "alive"),
+                   {{"Rex", "Shop", psAlive, At(2000, 1, 1, 12), 1, 1, 150, 55}});
+}
+
+TEST_F(ExchangeTest, ImportRefusalsQuoteTheValueAndSayWhatIsAccepted) {
+    struct Case {
+        std::string Csv;
+        std::string Message;
+    };
+    const std::string semicolons = "name;source;status;birth;actual;calc;price;tax_rate\r\n";
+    const Case cases[] = {
+        {Header + Row() + Row(7, "7.25"),
+         "3: tax_rate: '7.25' has more than one decimal (the rate is kept in tenths of a "
+         "percent, such as 7.3)"},
+        {semicolons + "Rex;Shop;Alive;2024-02-29;1;1;1,50;7,25\r\n",
+         "2: tax_rate: '7,25' has more than one decimal (the rate is kept in tenths of a "
+         "percent, such as 7.3 or 7,3)"},
+        {semicolons + "Rex;Shop;Alive;29.02.24 10:30;1;1;1,50;7,3\r\n",
+         "2: birth: '29.02.24 10:30' is not a date and time in ISO form (YYYY-MM-DD of years 1 to "
+         "9999, alone or with HH:MM, HH:MM:SS or HH:MM:SS.mmm after a T or a blank, such as "
+         "2024-02-29T10:30:00.000; or raw: and 16 hexadecimal digits)"},
+        {Header + Row(0, "\xC5\x81ukasz"),
+         "2: name: '\xC5\x81ukasz' has '\xC5\x81' (U+0141), which Windows-1252 cannot hold (a "
+         "list holds the characters of Windows-1252, such as \xC3\xA9, \xC3\x9F or "
+         "\xE2\x82\xAC)"},
+        {semicolons + "Rex;Shop;Alive;2024-02-29;1;1;1,50\r\n",
+         "2: row: 7 fields where the header has 8 (a row has a field for each column, apart by "
+         "semicolons)"},
+    };
+    for (const Case& c : cases) {
+        const std::string csv = Csv("t.csv", c.Csv);
+        const TRun run = Import(csv);
+        EXPECT_EQ(run.Code, 1);
+        EXPECT_EQ(run.Err, "furwatch-cli: " + csv + ":" + c.Message + ".\n");
+        EXPECT_FALSE(Written());
+    }
 }
 
 TEST_F(ExchangeTest, ImportReplacesAnExistingListOnlyWithForce) {
@@ -184,59 +269,83 @@ TEST_F(ExchangeTest, ImportNamesTheFirstFaultAndWritesNothing) {
         std::string Csv;
         std::string Where; // LINE: COLUMN: reason
     };
+    const std::string NotAColumn =
+        " is not a column of the list (the header names each of name, source, status, birth, "
+        "actual, calc, price and tax_rate once)";
+    const std::string EachOnce = " (the header names each of name, source, status, birth, "
+                                 "actual, calc, price and tax_rate once)";
+    const std::string Apart = " (a row has a field for each column, apart by commas)";
+    const std::string NotCp1252 = ", which Windows-1252 cannot hold (a list holds the "
+                                  "characters of Windows-1252, such as \xC3\xA9, \xC3\x9F or "
+                                  "\xE2\x82\xAC)";
+    const std::string AtMost255 = " (a text holds at most 255)";
+    const std::string NotAStatus = " is not a status (Alive, Dead or Gone in any letter case, or "
+                                   "a whole number from 0 to 255)";
+    const std::string NotIso =
+        " is not a date and time in ISO form (YYYY-MM-DD of years 1 to 9999, alone or with "
+        "HH:MM, HH:MM:SS or HH:MM:SS.mmm after a T or a blank, such as 2024-02-29T10:30:00.000; "
+        "or raw: and 16 hexadecimal digits)";
+    const std::string Quantity = " (a quantity is a whole number from -32768 to 32767)";
+    const std::string NotAnAmount =
+        " is not an amount (a price in dollars with a decimal point, such as 1.50, 2 or -0.05)";
     const Case cases[] = {
         {"", "1: header: missing; the first line names the columns"},
         {"\xEF\xBB\xBF", "1: header: missing; the first line names the columns"},
         {"name,source,status,birth,actual,calc,price,tax_rate,colour\r\n",
-         "1: colour: not a column of the list"},
+         "1: header: 'colour'" + NotAColumn},
         {"name,source,status,Birth,actual,calc,price,tax_rate\r\n",
-         "1: Birth: not a column of the list"},
+         "1: header: 'Birth'" + NotAColumn},
         {"name,source,status,birth,actual,\"ca\nlc\",price,tax_rate\r\n",
-         "1: field 6: not a column of the list"},
+         "1: header: 'ca\\nlc'" + NotAColumn},
         {"name,name,status,birth,actual,calc,price,tax_rate\r\n",
-         "1: name: named twice in the header"},
-        {header7, "1: tax_rate: missing from the header"},
-        {Header + "Rex,Shop,Alive\r\n", "2: row: 3 fields where the header has 8"},
-        {Header + Row() + Row() + "," + Row(), "4: row: 9 fields where the header has 8"},
+         "1: header: 'name' is named twice" + EachOnce},
+        {header7, "1: header: 'tax_rate' is missing" + EachOnce},
+        {Header + "Rex,Shop,Alive\r\n", "2: row: 3 fields where the header has 8" + Apart},
+        {Header + Row() + Row() + "," + Row(), "4: row: 9 fields where the header has 8" + Apart},
         {rows201, "202: row: more than 200 rows; a list holds at most 200"},
-        {Header + Row(0, "Snow\xE2\x98\x83"), "2: name: not UTF-8 text that Windows-1252 can hold"},
-        {Header + Row(1, "Bad\xFF"), "2: source: not UTF-8 text that Windows-1252 can hold"},
-        {Header + Row(0, std::string(256, 'x')), "2: name: longer than 255 characters"},
-        {Header + Row(1,
-                      [] {
-                          std::string e;
-                          for (int k = 0; k < 256; ++k)
-                              e += "\xC3\xA9";
-                          return e;
-                      }()),
-         "2: source: longer than 255 characters"},
-        {Header + Row(2, "alive"),
-         "2: status: not Alive, Dead, Gone or a whole number from 0 to 255"},
-        {Header + Row(2, "256"),
-         "2: status: not Alive, Dead, Gone or a whole number from 0 to 255"},
-        {Header + Row(2, "-1"), "2: status: not Alive, Dead, Gone or a whole number from 0 to 255"},
-        {Header + Row(3, "2001-02-29T00:00"),
-         "2: birth: not a date and time YYYY-MM-DDTHH:MM:SS.mmm of years 1 to 9999, nor raw: "
-         "and 16 hexadecimal digits"},
+        {Header + Row(0, "Snow\xE2\x98\x83"),
+         "2: name: 'Snow\xE2\x98\x83' has '\xE2\x98\x83' (U+2603)" + NotCp1252},
+        {Header + Row(1, "Bad\xFF"),
+         "2: source: 'Bad\\xFF' is not UTF-8 (import reads UTF-8 text; save the CSV so)"},
+        {Header + Row(0, std::string(256, 'x')),
+         "2: name: '" + std::string(32, 'x') + "...' has 256 characters" + AtMost255},
+        {Header + Row(1, Repeated("\xC3\xA9", 256)),
+         "2: source: '" + Repeated("\xC3\xA9", 32) + "...' has 256 characters" + AtMost255},
+        {Header + Row(2, "256"), "2: status: '256'" + NotAStatus},
+        {Header + Row(2, "-1"), "2: status: '-1'" + NotAStatus},
+        {Header + Row(3, "2001-02-29T00:00"), "2: birth: '2001-02-29T00:00'" + NotIso},
         {Header + Row(3, "0000-01-01T00:00:00.000"),
-         "2: birth: not a date and time YYYY-MM-DDTHH:MM:SS.mmm of years 1 to 9999, nor raw: "
-         "and 16 hexadecimal digits"},
-        {Header + Row(3, "raw:00000000114826"),
-         "2: birth: not a date and time YYYY-MM-DDTHH:MM:SS.mmm of years 1 to 9999, nor raw: "
-         "and 16 hexadecimal digits"},
-        {Header + Row(4, "1.0"), "2: actual: not a whole number"},
-        {Header + Row(5, "32768"), "2: calc: outside -32768 to 32767"},
-        {Header + Row(4, "-99999999999999999999"), "2: actual: outside -32768 to 32767"},
-        {Header + Row(6, "1.505"), "2: price: not an amount of dollars such as 1.50, 2 or -0.05"},
-        {Header + Row(6, "$1.50"), "2: price: not an amount of dollars such as 1.50, 2 or -0.05"},
-        {Header + Row(6, "1."), "2: price: not an amount of dollars such as 1.50, 2 or -0.05"},
-        {Header + Row(6, "327.68"), "2: price: outside -327.68 to 327.67"},
-        {Header + Row(7, "5.55"), "2: tax_rate: not a percentage such as 5.5, 7 or -0.5"},
-        {Header + Row(7, "-3276.9"), "2: tax_rate: outside -3276.8 to 3276.7"},
-        {Header + Row() + Row(0, "Re\"x"), "3: name: a quote inside an unquoted field"},
-        {Header + Row(1, "\"Shop\"s"), "2: source: text follows the closing quote"},
-        {Header + Row() + Row(0, "\"Rex\r\nand more"), "3: name: the quoted field is not closed"},
-        {Header + "Rex\r" + Row(), "2: name: a carriage return outside quotes"},
+         "2: birth: '0000-01-01T00:00:00.000'" + NotIso},
+        {Header + Row(3, "raw:00000000114826"), "2: birth: 'raw:00000000114826'" + NotIso},
+        {Header + Row(3, "29.02.24 10:30"), "2: birth: '29.02.24 10:30'" + NotIso},
+        {Header + Row(4, "1.0"), "2: actual: '1.0' is not a whole number" + Quantity},
+        {Header + Row(5, "32768"), "2: calc: '32768' is too large" + Quantity},
+        {Header + Row(4, "-99999999999999999999"),
+         "2: actual: '-99999999999999999999' is too small" + Quantity},
+        {Header + Row(6, "1.505"),
+         "2: price: '1.505' has more than two decimals (the price is kept in cents, such as "
+         "1.50)"},
+        {Header + Row(6, "$1.50"), "2: price: '$1.50'" + NotAnAmount},
+        {Header + Row(6, "1."), "2: price: '1.'" + NotAnAmount},
+        {Header + Row(6, "327.68"),
+         "2: price: '327.68' is too large (a price is from -327.68 to 327.67)"},
+        {Header + Row(7, "5.55"),
+         "2: tax_rate: '5.55' has more than one decimal (the rate is kept in tenths of a "
+         "percent, such as 7.3)"},
+        {Header + Row(7, "-3276.9"),
+         "2: tax_rate: '-3276.9' is too small (a rate is from -3276.8 to 3276.7)"},
+        {Header + Row() + Row(0, "Re\"x"),
+         "3: name: 'Re\"x' has a quote but is not in quotes (a field that holds a quote is "
+         "written in quotes, each of its quotes doubled)"},
+        {Header + Row(1, "\"Shop\"s"),
+         "2: source: '\"Shop\"s' has text after its closing quote (a field in quotes ends "
+         "there; a quote inside it is doubled)"},
+        {Header + Row() + Row(0, "\"Rex\r\nand more"),
+         "3: name: '\"Rex\\r\\nand more,Shop,Alive,2000-0...' has no closing quote (a "
+         "field in quotes ends with a quote; a quote inside it is doubled)"},
+        {Header + "Rex\r" + Row(),
+         "2: name: 'Rex\\r' has a carriage return outside quotes (a line ends in CR LF or LF; a "
+         "field holds a line break only in quotes)"},
     };
     for (const Case& c : cases) {
         const std::string csv = Csv("in.csv", c.Csv);
@@ -248,7 +357,7 @@ TEST_F(ExchangeTest, ImportNamesTheFirstFaultAndWritesNothing) {
     // Standard input is named "-".
     const TStandardInput input(Header + Row(4, "x"));
     EXPECT_EQ(RunLine({"import", "-", "-o", File("out.pet")}).Err,
-              "furwatch-cli: -:2: actual: not a whole number.\n");
+              "furwatch-cli: -:2: actual: 'x' is not a whole number" + Quantity + ".\n");
     EXPECT_FALSE(Written());
 }
 
@@ -299,6 +408,20 @@ TEST_F(ExchangeTest, CalendarChoosesTheListAsListDoes) {
         EXPECT_EQ(runs[k].Code, 0) << runs[k].Err;
         EXPECT_EQ(EventCount(runs[k].Out), k == 1 || k == 2 ? 2 : 1);
     }
+}
+
+TEST_F(ExchangeTest, CalendarUidsSurviveADeletionAndAReorder) {
+    const TPet rex = Pet("Rex", At(1990, 3, 10)), tom = Pet("Tom", At(1991, 4, 1));
+    const TPet copy = Pet("New", At(2026, 3, 10, 14));
+    const auto uids = [this](const std::vector<TPet>& pets) {
+        test::WritePets(File("pets.pet"), pets);
+        return Uids(RunLine({"calendar", File("pets.pet")}).Out);
+    };
+    const std::vector<std::string> before = uids({rex, copy, tom, copy});
+    ASSERT_EQ(before.size(), 4u);
+    EXPECT_NE(before[1], before[3]);
+    EXPECT_EQ(uids({copy, tom, copy}), (std::vector<std::string>{before[1], before[2], before[3]}));
+    EXPECT_EQ(uids({tom, copy, rex}), (std::vector<std::string>{before[2], before[1], before[0]}));
 }
 
 TEST_F(ExchangeTest, HelpDescribesTheExchangeCommands) {

@@ -218,17 +218,57 @@ TEST_F(BirthdayCalendarTest, UidsStayAcrossRunsAndDifferBetweenEntries) {
     }
     EXPECT_EQ(uids.size(), 4u);
 
-    // Another time of day on the same date, or another list after it, keeps the UID; another
-    // name or date changes it.
+    // Another entry after it keeps the UID; another name, date or time of day changes it.
     const std::string rex = first.Events[3].Uid;
-    State->Pets[4].BirthDate = At(1990, 3, 10, 23);
     Add("Tom", At(1991, 1, 1));
     EXPECT_EQ(Parse(Text()).Events[3].Uid, rex);
+    State->Pets[4].BirthDate = At(1990, 3, 10, 23);
+    EXPECT_NE(Parse(Text()).Events[3].Uid, rex);
+    State->Pets[4].BirthDate = At(1990, 3, 10);
     State->Pets[4].Name = "Rex2";
     EXPECT_NE(Parse(Text()).Events[3].Uid, rex);
     State->Pets[4].Name = "Rex";
     State->Pets[4].BirthDate = At(1990, 3, 11);
     EXPECT_NE(Parse(Text()).Events[3].Uid, rex);
+}
+
+TEST_F(BirthdayCalendarTest, UidsFollowTheEntryNotItsPlace) {
+    // A calendar imported again must not show a birthday twice after an entry is deleted or
+    // the list is reordered.
+    const TDateTime added = At(2026, 3, 10, 14, 5, 9);
+    const auto uids = [this](const std::vector<std::pair<std::string, TDateTime>>& entries) {
+        State = std::make_unique<TState>();
+        for (const auto& [name, birth] : entries)
+            Add(name, birth);
+        std::vector<std::string> found;
+        for (const TEvent& event : Parse(Text()).Events)
+            found.push_back(event.Uid);
+        return found;
+    };
+    const std::vector<std::string> before = uids({{"Rex", At(1990, 3, 10)},
+                                                  {"New", added},
+                                                  {"Tom", At(1991, 1, 1)},
+                                                  {"New", added},
+                                                  {"Ann", At(1990, 3, 10)}});
+    ASSERT_EQ(before.size(), 5u);
+    EXPECT_EQ(std::set<std::string>(before.begin(), before.end()).size(), 5u);
+    EXPECT_EQ(before[0].substr(0, 9), "19900310-");
+
+    // Rex deleted; then the list reversed; then a gone entry and one without a date first.
+    EXPECT_EQ(
+        uids({{"New", added}, {"Tom", At(1991, 1, 1)}, {"New", added}, {"Ann", At(1990, 3, 10)}}),
+        (std::vector<std::string>{before[1], before[2], before[3], before[4]}));
+    EXPECT_EQ(uids({{"Ann", At(1990, 3, 10)},
+                    {"New", added},
+                    {"Tom", At(1991, 1, 1)},
+                    {"New", added},
+                    {"Rex", At(1990, 3, 10)}}),
+              (std::vector<std::string>{before[4], before[1], before[2], before[3], before[0]}));
+    State = std::make_unique<TState>();
+    Add("Gone", At(1980, 1, 1), psGone);
+    Add("Unborn", -5.0);
+    Add("Rex", At(1990, 3, 10));
+    EXPECT_EQ(Parse(Text()).Events.at(0).Uid, before[0]);
 }
 
 TEST_F(BirthdayCalendarTest, TextsAreEscapedAndHoldNoControlCharacters) {

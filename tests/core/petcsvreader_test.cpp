@@ -1,6 +1,7 @@
 // What import reads, and that export and then import give back the same list file.
 
 #include "core/csverror.h"
+#include "core/petcsvcolumns.h"
 #include "core/petcsvreader.h"
 #include "core/petcsvwriter.h"
 #include "core/pettable.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <random>
@@ -118,6 +120,227 @@ TEST(ReadPetsCsv, ReadsASpreadsheetsDialect) {
     EXPECT_TRUE(ReadPetsCsv(Header).empty());
 }
 
+// The header line with fields apart by `separator`.
+std::string HeaderLine(char separator) {
+    std::string line;
+    for (std::size_t k = 0; k < PetCsvColumns.size(); ++k)
+        line += (k ? std::string(1, separator) : "") + std::string(PetCsvColumns[k]);
+    return line + "\r\n";
+}
+
+// A good row, fields apart by `separator`, `column`'s field holding `value` (quoted where the
+// separator or a quote asks for it).
+std::string Row(char separator = ',', TPetCsvColumn column = TPetCsvColumn::Name,
+                const std::string& value = "Rex") {
+    const std::vector<std::string> good = {"Rex", "Shop", "Alive", "2000-01-01T12:00:00.000",
+                                           "1",   "1",    "1.50",  "5.5"};
+    std::string line;
+    for (std::size_t k = 0; k < good.size(); ++k) {
+        std::string field = k == static_cast<std::size_t>(column) ? value : good[k];
+        if (field.find_first_of(std::string(1, separator) + "\"\r\n") != std::string::npos) {
+            for (std::size_t q = field.find('"'); q != std::string::npos;
+                 q = field.find('"', q + 2))
+                field.insert(q, 1, '"');
+            field = '"' + field + '"';
+        }
+        line += (k ? std::string(1, separator) : "") + field;
+    }
+    return line + "\r\n";
+}
+
+std::string OneRow(char separator, TPetCsvColumn column, const std::string& value) {
+    return HeaderLine(separator) + Row(separator, column, value);
+}
+
+TEST(ReadPetsCsv, ReadsTheFormsSpreadsheetsWrite) {
+    using C = TPetCsvColumn;
+    struct Case {
+        char Separator;
+        TPetCsvColumn Column;
+        std::string Text;
+        std::string Export; ///< the form export writes for the same value
+    };
+    const Case cases[] = {
+        {',', C::Birth, "2024-02-29", "2024-02-29T00:00:00.000"},
+        {',', C::Birth, "2024-02-29 10:30", "2024-02-29T10:30:00.000"},
+        {',', C::Birth, "2024-02-29 10:30:15", "2024-02-29T10:30:15.000"},
+        {',', C::Birth, "2024-02-29T10:30:00,000", "2024-02-29T10:30:00.000"},
+        {',', C::Birth, "2024-02-29 10:30:00.25", "2024-02-29T10:30:00.250"},
+        {';', C::Birth, "2024-02-29 10:30:00,5", "2024-02-29T10:30:00.500"},
+        {'\t', C::Birth, "2024-02-29 23:59:59,999", "2024-02-29T23:59:59.999"},
+        {';', C::Price, "2,5", "2.50"},
+        {';', C::Price, "-0,05", "-0.05"},
+        {';', C::Price, "2.5", "2.50"},
+        {'\t', C::Price, "327,67", "327.67"},
+        {';', C::TaxRate, "7,3", "7.3"},
+        {'\t', C::TaxRate, "-0,5", "-0.5"},
+        {'\t', C::TaxRate, "7.3", "7.3"},
+        {',', C::Status, "alive", "Alive"},
+        {';', C::Status, "DEAD", "Dead"},
+        {'\t', C::Status, "gOnE", "Gone"},
+        {';', C::Name, "Rex, Jr.", "Rex, Jr."},
+        {'\t', C::Source, "Shop; Main St.", "Shop; Main St."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text);
+        const std::string csv = OneRow(c.Separator, c.Column, c.Text);
+        std::vector<TPet> pets;
+        ASSERT_NO_THROW(pets = ReadPetsCsv(csv)) << csv;
+        EXPECT_EQ(ListFileBytes(pets), ListFileBytes(ReadPetsCsv(OneRow(',', c.Column, c.Export))));
+    }
+}
+
+TEST(ReadPetsCsv, RefusalsQuoteTheValueAndSayWhatIsAccepted) {
+    using C = TPetCsvColumn;
+    const std::string iso =
+        " is not a date and time in ISO form (YYYY-MM-DD of years 1 to 9999, alone or with "
+        "HH:MM, HH:MM:SS or HH:MM:SS.mmm after a T or a blank, such as 2024-02-29T10:30:00.000; "
+        "or raw: and 16 hexadecimal digits)";
+    const std::string cp1252 = "), which Windows-1252 cannot hold (a list holds the characters "
+                               "of Windows-1252, such as \u00E9, \u00DF or \u20AC)";
+    struct Case {
+        char Separator;
+        TPetCsvColumn Column;
+        std::string Text;
+        std::string Message;
+    };
+    const Case cases[] = {
+        {',', C::TaxRate, "7.25",
+         "tax_rate: '7.25' has more than one decimal (the rate is kept in tenths of a percent, "
+         "such as 7.3)"},
+        {';', C::TaxRate, "7,25",
+         "tax_rate: '7,25' has more than one decimal (the rate is kept in tenths of a percent, "
+         "such as 7.3 or 7,3)"},
+        {',', C::TaxRate, "7,3",
+         "tax_rate: '7,3' is not a percentage (a rate with a decimal point, such as 5.5, 7 or "
+         "-0.5)"},
+        {'\t', C::TaxRate, "7%",
+         "tax_rate: '7%' is not a percentage (a rate with a decimal point or comma, such as 5.5, "
+         "5,5, 7 or -0.5)"},
+        {';', C::TaxRate, "3276,8",
+         "tax_rate: '3276,8' is too large (a rate is from -3276.8 to "
+         "3276.7)"},
+        {',', C::Price, "1,50",
+         "price: '1,50' is not an amount (a price in dollars with a decimal point, such as 1.50, "
+         "2 or -0.05)"},
+        {';', C::Price, "1.234,50",
+         "price: '1.234,50' is not an amount (a price in dollars with a decimal point or comma, "
+         "such as 1.50, 1,50, 2 or -0.05)"},
+        {';', C::Price, "1,505",
+         "price: '1,505' has more than two decimals (the price is kept in cents, such as 1.50 "
+         "or 1,50)"},
+        {';', C::Price, "-327,69",
+         "price: '-327,69' is too small (a price is from -327.68 to "
+         "327.67)"},
+        {';', C::Actual, "1,0",
+         "actual: '1,0' is not a whole number (a quantity is a whole number from -32768 to "
+         "32767)"},
+        {',', C::Calc, "-32769",
+         "calc: '-32769' is too small (a quantity is a whole number from -32768 to 32767)"},
+        {',', C::Birth, "29.02.24 10:30", "birth: '29.02.24 10:30'" + iso},
+        {';', C::Birth, "29.02.2024", "birth: '29.02.2024'" + iso},
+        {',', C::Birth, "2024-02-29t10:30", "birth: '2024-02-29t10:30'" + iso},
+        {',', C::Birth, "2024-02-29T10", "birth: '2024-02-29T10'" + iso},
+        {',', C::Birth, "2024-02-29 10:30:00.", "birth: '2024-02-29 10:30:00.'" + iso},
+        {',', C::Birth, "2024-02-29 10:30:00.0000", "birth: '2024-02-29 10:30:00.0000'" + iso},
+        {',', C::Birth, "2024-02-29 10:30:00:000", "birth: '2024-02-29 10:30:00:000'" + iso},
+        {',', C::Birth, "2023-02-29", "birth: '2023-02-29'" + iso},
+        {',', C::Birth, " 2024-02-29", "birth: ' 2024-02-29'" + iso},
+        {',', C::Status, "Alivee",
+         "status: 'Alivee' is not a status (Alive, Dead or Gone in any letter case, or a whole "
+         "number from 0 to 255)"},
+        {',', C::Name, "\u0141ukasz", "name: '\u0141ukasz' has '\u0141' (U+0141" + cp1252},
+        {',', C::Name, "Rex\r\n\x01\x7F\u0085\u0141",
+         "name: 'Rex\\r\\n\\x01\\x7F\\u0085\u0141' has '\\u0085' (U+0085" + cp1252},
+        {',', C::Source, "\U0001F436", "source: '\U0001F436' has '\U0001F436' (U+1F436" + cp1252},
+        {',', C::Source, "Bad\xFF\xE2\x98",
+         "source: 'Bad\\xFF\\xE2\\x98' is not UTF-8 (import reads UTF-8 text; save the CSV so)"},
+        {',', C::Name, std::string(41, 'x') + "\u0141",
+         "name: '" + std::string(32, 'x') + "...' has '\u0141' (U+0141" + cp1252},
+        {',', C::Name, std::string(256, 'x'),
+         "name: '" + std::string(32, 'x') + "...' has 256 characters (a text holds at most 255)"},
+    };
+    for (const Case& c : cases) {
+        const std::string csv = OneRow(c.Separator, c.Column, c.Text);
+        try {
+            ReadPetsCsv(csv);
+            ADD_FAILURE() << "read " << c.Text;
+        } catch (const ECsvError& e) {
+            EXPECT_EQ(e.Line, 2);
+            EXPECT_EQ(e.what(), c.Message);
+        }
+    }
+}
+
+TEST(ReadPetsCsv, TheHeaderChoosesTheSeparator) {
+    const std::string row = "Rex;Shop;Alive;2000-01-01;1;1;1,50;5,5\r\n";
+    // The first comma, semicolon or tab outside quotes on the header line decides.
+    for (const std::string& header :
+         {std::string("name;source;status;birth;actual;calc;price;tax_rate\r\n"),
+          std::string("\"name\";\"source\";status;birth;actual;calc;price;tax_rate\n"),
+          std::string("\xEF\xBB\xBFname;source;status;birth;actual;calc;price;tax_rate\r\n")}) {
+        const std::vector<TPet> pets = ReadPetsCsv(header + row);
+        ASSERT_EQ(pets.size(), 1u) << header;
+        EXPECT_EQ(pets[0].Price, 150);
+        EXPECT_EQ(pets[0].TaxRate, 55);
+    }
+    std::string tabs = Header + Row();
+    std::replace(tabs.begin(), tabs.end(), ',', '\t');
+    EXPECT_EQ(ReadPetsCsv(tabs).size(), 1u);
+    // A semicolon inside a quoted header field is no separator.
+    try {
+        ReadPetsCsv("\"na;me\",source,status,birth,actual,calc,price,tax_rate\r\n");
+        FAIL() << "read";
+    } catch (const ECsvError& e) {
+        EXPECT_STREQ(e.what(), "header: 'na;me' is not a column of the list (the header names "
+                               "each of name, source, status, birth, actual, calc, price and "
+                               "tax_rate once)");
+    }
+    // The separator is the header's: commas in a semicolon list are one field's text.
+    try {
+        ReadPetsCsv("name;source;status;birth;actual;calc;price;tax_rate\r\n" + Row());
+        FAIL() << "read";
+    } catch (const ECsvError& e) {
+        EXPECT_STREQ(e.what(), "row: 1 fields where the header has 8 (a row has a field for each "
+                               "column, apart by semicolons)");
+    }
+}
+
+TEST(ReadPetsCsv, SkipsBlankLinesAndEmptyRows) {
+    // A spreadsheet's empty rows below the list, and blank lines anywhere after the header;
+    // the lines of faults still count them.
+    const std::string row = "Rex;Shop;Alive;2000-01-01;1;1;1,50;5,5\r\n";
+    EXPECT_EQ(ReadPetsCsv(HeaderLine(';') + "\r\n" + row + ";;;;;;;\r\n\"\";;;;;;;\"\"\r\n;;\r\n\n")
+                  .size(),
+              1u);
+    EXPECT_TRUE(ReadPetsCsv(Header + "\r\n,,,,,,,\r\n").empty());
+    try {
+        ReadPetsCsv(Header + Row() + "\r\n,,,,,,,\r\n" + Row(',', TPetCsvColumn::Actual, "x"));
+        FAIL() << "read";
+    } catch (const ECsvError& e) {
+        EXPECT_EQ(e.Line, 5);
+    }
+    // Skipped rows do not count towards the 200.
+    std::string many = Header;
+    for (int k = 0; k < 200; ++k)
+        many += Row() + ",,,,,,,\r\n";
+    EXPECT_EQ(ReadPetsCsv(many + "\r\n").size(), 200u);
+}
+
+TEST(QuotedValue, KeepsOneLineAndCutsLongValues) {
+    EXPECT_EQ(QuotedValue(""), "''");
+    EXPECT_EQ(QuotedValue("caf\u00E9 'x'"), "'caf\u00E9 'x''");
+    EXPECT_EQ(QuotedValue("a\tb\nc\rd\x1B\x7F\u009F\xC3"), "'a\\tb\\nc\\rd\\x1B\\x7F\\u009F\\xC3'");
+    EXPECT_EQ(QuotedValue(std::string(40, 'y')), "'" + std::string(40, 'y') + "'");
+    std::string long41;
+    for (int k = 0; k < 41; ++k)
+        long41 += "\u00E9";
+    std::string cut;
+    for (int k = 0; k < 32; ++k)
+        cut += "\u00E9";
+    EXPECT_EQ(QuotedValue(long41), "'" + cut + "...'");
+}
+
 TEST(ReadPetsCsv, NamesTheLineWhereTheFaultyRecordStarts) {
     const std::string csv = Header + "\"A\r\nB\r\nC\",s,Alive,2000-01-01T00:00,1,1,1.00,1.0\r\n" +
                             "D,\"s\r\n\",Alive,2000-01-01T00:00,1,1,1.00,1.0\r\n" +
@@ -128,7 +351,8 @@ TEST(ReadPetsCsv, NamesTheLineWhereTheFaultyRecordStarts) {
     } catch (const ECsvError& e) {
         EXPECT_EQ(e.Line, 7);
         EXPECT_EQ(e.Column, "calc");
-        EXPECT_STREQ(e.what(), "calc: not a whole number");
+        EXPECT_STREQ(e.what(), "calc: 'x' is not a whole number (a quantity is a whole number from "
+                               "-32768 to 32767)");
     }
 }
 
