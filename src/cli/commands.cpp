@@ -7,6 +7,7 @@
 #include "cli/messagedelivery.h"
 #include "cli/output.h"
 #include "cli/systemwaiter.h"
+#include "cli/usersettings.h"
 #include "cli/watchservice.h"
 #include "core/agereport.h"
 #include "core/alarm.h"
@@ -105,7 +106,7 @@ std::unique_ptr<TState> StartList(const std::optional<std::string>& settingsPath
     // TState holds 200 slot pointers; kept on the heap like the program's own.
     auto state = std::make_unique<TState>();
     TStartupRequest request;
-    request.SettingsPath = settingsPath.value_or(SettingsFileName);
+    request.SettingsPath = settingsPath ? *settingsPath : DefaultSettingsPath();
     request.SettingsRequired = settingsPath.has_value();
     request.ListPath = list;
     request.ListRequired = true;

@@ -2,6 +2,7 @@
 
 #include "cli/commands.h"
 #include "cli/output.h"
+#include "cli/usersettings.h"
 #include "core/alarm.h"
 #include "core/error.h"
 #include "core/reminders.h"
@@ -101,7 +102,9 @@ void TWatchService::Reload() {
 }
 
 void TWatchService::WatchFiles() {
-    std::vector<std::string> files = {Setup.SettingsPath.value_or(SettingsFileName), ListPath};
+    std::vector<std::string> files =
+        Setup.SettingsPath ? std::vector{*Setup.SettingsPath} : DefaultSettingsFiles();
+    files.push_back(ListPath);
     if (!TriedListPath.empty() && TriedListPath != ListPath)
         files.push_back(TriedListPath);
     const std::optional<std::string> problem = Waiter.WatchFiles(files);

@@ -18,7 +18,7 @@ namespace furwatch::cli {
 
 /// Which files the service reads, as the other commands choose them.
 struct TWatchSetup {
-    std::optional<std::string> SettingsPath; ///< else ./pet.dat
+    std::optional<std::string> SettingsPath; ///< else DefaultSettingsPath()
     std::optional<std::string> List;         ///< else the list file the settings record
 };
 

@@ -7,7 +7,9 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -191,6 +193,43 @@ TEST_F(ProcessTest, DatesAndTimesFollowTheTimeLocaleOfTheEnvironment) {
             << (c.LcAll ? c.LcAll : "-") << " " << (c.LcTime ? c.LcTime : "-") << " "
             << (c.Lang ? c.Lang : "-") << "\n"
             << run.Out;
+    }
+}
+
+TEST_F(ProcessTest, WithoutAPetDatHereTheUsersOwnIsRead) {
+    // The user's settings record a list of their own.
+    const furwatch::test::TTempDir home;
+    std::filesystem::create_directories(home.File(".config/furwatch"));
+    test::WritePets(home.File("shop.pet"), {Pet("Max", At(2001, 3, 10, 9))});
+    test::WriteSettings(home.File(".config/furwatch/pet.dat"),
+                        test::Recording(home.File("shop.pet")));
+    const furwatch::test::TTempDir elsewhere; // no pet.dat
+    struct Case {
+        const char* Name;
+        const furwatch::test::TTempDir& Folder;
+        std::optional<std::string> ConfigHome;
+        std::string Shown;
+    };
+    const Case cases[] = {
+        {"XDG_CONFIG_HOME", elsewhere, home.File(".config"), "0 Today is Max's birthday!\n"},
+        {"~/.config", elsewhere, std::nullopt, "0 Today is Max's birthday!\n"},
+        {"a relative XDG_CONFIG_HOME", elsewhere, ".config", "0 Today is Max's birthday!\n"},
+        {"the folder's own first", Dir, home.File(".config"), "0 Today is Rex's birthday!\n"},
+        {"neither", elsewhere, elsewhere.Path(),
+         "2 furwatch-cli: no LIST given, and the settings record no list file\n"
+         "Try 'furwatch-cli --help' for more information.\n"},
+    };
+    for (const Case& c : cases) {
+        const auto environment = [&c, &home] {
+            setenv("HOME", home.Path().c_str(), 1);
+            if (c.ConfigHome)
+                setenv("XDG_CONFIG_HOME", c.ConfigHome->c_str(), 1);
+            else
+                unsetenv("XDG_CONFIG_HOME");
+        };
+        const TProcess run = Launch(
+            c.Folder, {"reminders", "--same-day", "--at", "2026-03-10 00:00:00"}, "", environment);
+        EXPECT_EQ(std::to_string(run.Code) + " " + run.Out + run.Err, c.Shown) << c.Name;
     }
 }
 

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <sys/wait.h>
 #include <thread>
 
@@ -89,6 +90,27 @@ TEST(WatchProcess, NoticesAReplacedListAndEndsAtOnceOnAStopSignal) {
         kill(pid, signal);
         EXPECT_EQ(EndsWithin(pid, 1000ms), 0) << strsignal(signal);
     }
+}
+
+TEST(WatchProcess, WithoutAPetDatHereFollowsTheUsersOwn) {
+    const furwatch::test::TTempDir dir; // no pet.dat
+    const furwatch::test::TTempDir config;
+    std::filesystem::create_directories(config.File("furwatch"));
+    const std::string userSettings = config.File("furwatch/pet.dat");
+    test::WritePets(dir.File("pets.pet"), {test::Pet("Rex", TSystemClock().Today() + 0.5)});
+    TSettings settings = test::Recording(dir.File("pets.pet"));
+    settings.SameDayReminders = 1;
+    test::WriteSettings(userSettings, settings);
+
+    const pid_t pid =
+        test::Start(dir, FURWATCH_CLI_PATH, {"watch"}, {{"XDG_CONFIG_HOME", config.Path()}});
+    ASSERT_TRUE(Shows(dir.File("stdout.txt"), "Today is Rex's birthday!\n", 10s));
+    furwatch::test::WriteAll(config.File("broken.dat"), std::vector<std::uint8_t>(100, 0));
+    std::rename(config.File("broken.dat").c_str(), userSettings.c_str());
+    EXPECT_TRUE(
+        Shows(dir.File("stderr.txt"), "Read beyond end of file; the list and settings", 10s));
+    kill(pid, SIGTERM);
+    EXPECT_EQ(EndsWithin(pid, 1000ms), 0);
 }
 
 TEST(WatchProcess, NotifiesWithNotify) {
