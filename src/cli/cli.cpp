@@ -1,6 +1,7 @@
 #include "cli/cli.h"
 
 #include "cli/commands.h"
+#include "cli/failuremessage.h"
 #include "cli/options.h"
 #include "cli/output.h"
 #include "locale/hostdatetimeform.h"
@@ -26,7 +27,7 @@ int UsageError(std::ostream& err, const char* why) {
 int Finish(std::ostream& out, std::ostream& err, std::optional<std::string> failure) {
     out.flush();
     if (!failure && !out)
-        failure = WriteFailureMessage(out);
+        failure = std::string(StandardOutputName) + ": " + WriteFailureMessage(out);
     if (!failure)
         return 0;
     err << Prefix << *failure << ".\n";
@@ -64,7 +65,7 @@ int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& e
     } catch (const std::bad_alloc&) {
         failure = "Out of memory";
     } catch (const std::exception& e) {
-        failure = e.what();
+        failure = FailureMessage(e);
     }
     return Finish(out, err, failure);
 }

@@ -56,6 +56,9 @@ private:
     std::array<char, 8192> Buffer{};
 };
 
+/// The name standard output goes by in a failure.
+inline constexpr const char* StandardOutputName = "standard output";
+
 /// The message for a stream whose writes failed: the file error message of the errno its
 /// TFdOutBuf kept ("Disk full" for a full device), else "I/O error 5".
 std::string WriteFailureMessage(const std::ostream& out);

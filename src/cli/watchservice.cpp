@@ -1,6 +1,7 @@
 #include "cli/watchservice.h"
 
 #include "cli/commands.h"
+#include "cli/failuremessage.h"
 #include "cli/output.h"
 #include "cli/usersettings.h"
 #include "core/alarm.h"
@@ -94,7 +95,8 @@ void TWatchService::Reload() {
         if (tried.Settings != TSettingsOutcome::Unreadable)
             TriedListPath = tried.ListPath;
         if (!ReloadFailing)
-            Err << Prefix << e.what() << "; the list and settings read before stay in use\n"
+            Err << Prefix << FailureMessage(e)
+                << "; the list and settings read before stay in use\n"
                 << std::flush;
         ReloadFailing = true;
     }

@@ -92,10 +92,10 @@ TEST_F(ProcessTest, ExitStatusesAndStreams) {
     EXPECT_EQ(nothing.Code, 0);
     EXPECT_EQ(nothing.Out, "");
 
-    const TProcess failed = Launch(Dir, {"list", "missing.pet"});
+    const TProcess failed = Launch(Dir, {"list", "guess.pet"});
     EXPECT_EQ(failed.Code, 1);
     EXPECT_EQ(failed.Out, "");
-    EXPECT_EQ(failed.Err, "furwatch-cli: File not found.\n");
+    EXPECT_EQ(failed.Err, "furwatch-cli: guess.pet: File not found.\n");
 
     const TProcess usage = Launch(Dir, {"list", "--bogus"});
     EXPECT_EQ(usage.Code, 2);
@@ -109,6 +109,32 @@ TEST_F(ProcessTest, ExitStatusesAndStreams) {
     EXPECT_EQ(help.Err, "");
 }
 
+TEST_F(ProcessTest, AFileErrorNamesTheFile) {
+    furwatch::test::WriteAll(Dir.File("cut.pet"), std::vector<std::uint8_t>(1000, 0));
+    const std::string header = "name,source,status,birth,actual,calc,price,tax_rate\r\n";
+    furwatch::test::WriteAll(Dir.File("in.csv"), {header.begin(), header.end()});
+    test::WriteSettings(Dir.File("gone.dat"), test::Recording("gone.pet"));
+    struct Case {
+        std::vector<std::string> Args;
+        const char* Err;
+    };
+    const Case cases[] = {
+        {{"list", "cut.pet"}, "cut.pet: Read beyond end of file"},
+        {{"reminders", "--settings", "nosuch.dat"}, "nosuch.dat: File not found"},
+        {{"reminders", "--settings", "gone.dat"}, "gone.pet: File not found"},
+        {{"age", "guess.pet", "1"}, "guess.pet: File not found"},
+        {{"export", "guess.pet"}, "guess.pet: File not found"},
+        {{"calendar", "--settings", "."}, ".: File access denied"},
+        {{"import", "guess.csv", "-o", "out.pet"}, "guess.csv: File not found"},
+        {{"import", "in.csv", "-o", "nofolder/out.pet"}, "nofolder/out.pet: Invalid filename"},
+    };
+    for (const Case& c : cases) {
+        const TProcess run = Launch(Dir, c.Args);
+        EXPECT_EQ(run.Code, 1) << c.Err;
+        EXPECT_EQ(run.Err, std::string("furwatch-cli: ") + c.Err + ".\n");
+    }
+}
+
 TEST_F(ProcessTest, AFailedWriteToStdoutIsAFailure) {
     if (access("/dev/full", W_OK) != 0)
         GTEST_SKIP() << "no /dev/full";
@@ -117,7 +143,7 @@ TEST_F(ProcessTest, AFailedWriteToStdoutIsAFailure) {
           std::vector<std::string>{"reminders", "--same-day", "--at", "2026-03-10 00:00:00"}}) {
         const TProcess run = Launch(Dir, args, "/dev/full");
         EXPECT_EQ(run.Code, 1) << args.front();
-        EXPECT_EQ(run.Err, "furwatch-cli: Disk full.\n") << args.front();
+        EXPECT_EQ(run.Err, "furwatch-cli: standard output: Disk full.\n") << args.front();
     }
     // Printing nothing cannot fail.
     EXPECT_EQ(Launch(Dir, {"reminders", "--at", "2026-03-10 00:00:00"}, "/dev/full").Code, 0);
@@ -139,14 +165,14 @@ TEST_F(ProcessTest, AClosedPipeOrAFileSizeLimitOnStdoutIsAFailureNotASignal) {
              std::signal(SIGPIPE, SIG_DFL);
              dup2(writeEnd, 1);
          },
-         "furwatch-cli: I/O error 32.\n"},
+         "furwatch-cli: standard output: I/O error 32.\n"},
         {"file-size limit",
          [] {
              std::signal(SIGXFSZ, SIG_DFL);
              const rlimit limit{50, 50}; // room for the message on stderr
              setrlimit(RLIMIT_FSIZE, &limit);
          },
-         "furwatch-cli: Disk full.\n"},
+         "furwatch-cli: standard output: Disk full.\n"},
     };
     for (const Case& c : cases) {
         const TProcess run = Launch(Dir, {"list"}, Dir.File("out.txt"), c.Setup);
@@ -239,7 +265,7 @@ TEST_F(ProcessTest, AFifoGivenAsSettingsFailsAtOnce) {
     const TProcess run = Launch(Dir, {"list", "--settings", "fifo", "pets.pet"});
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     EXPECT_EQ(run.Code, 1);
-    EXPECT_EQ(run.Err, "furwatch-cli: File access denied.\n");
+    EXPECT_EQ(run.Err, "furwatch-cli: fifo: File access denied.\n");
 }
 
 } // namespace

@@ -84,8 +84,9 @@ TEST(WatchProcess, NoticesAReplacedListAndEndsAtOnceOnAStopSignal) {
         furwatch::test::WriteAll(dir.File("broken.pet"), std::vector<std::uint8_t>(1000, 0));
         std::rename(dir.File("broken.pet").c_str(), list.c_str());
         EXPECT_TRUE(Shows(dir.File("stderr.txt"),
-                          "furwatch-cli: Read beyond end of file; the list and settings read "
-                          "before stay in use\n",
+                          "furwatch-cli: " + list +
+                              ": Read beyond end of file; the list and settings read before "
+                              "stay in use\n",
                           10s));
         kill(pid, signal);
         EXPECT_EQ(EndsWithin(pid, 1000ms), 0) << strsignal(signal);
@@ -107,8 +108,8 @@ TEST(WatchProcess, WithoutAPetDatHereFollowsTheUsersOwn) {
     ASSERT_TRUE(Shows(dir.File("stdout.txt"), "Today is Rex's birthday!\n", 10s));
     furwatch::test::WriteAll(config.File("broken.dat"), std::vector<std::uint8_t>(100, 0));
     std::rename(config.File("broken.dat").c_str(), userSettings.c_str());
-    EXPECT_TRUE(
-        Shows(dir.File("stderr.txt"), "Read beyond end of file; the list and settings", 10s));
+    EXPECT_TRUE(Shows(dir.File("stderr.txt"),
+                      userSettings + ": Read beyond end of file; the list and settings", 10s));
     kill(pid, SIGTERM);
     EXPECT_EQ(EndsWithin(pid, 1000ms), 0);
 }
