@@ -131,16 +131,14 @@ void TWatchService::RunTest() {
     } catch (const Exception& e) {
         Err << Prefix << e.what() << ".\n" << std::flush;
     }
-    if (!Out)
-        throw Exception(WriteFailureMessage(Out));
+    CheckOutput(Out);
 }
 
 void TWatchService::Greet(std::int64_t second) {
     Delivery.Retry();
     for (const std::string& greeting : AlarmGreetings(*State, MomentOf(second), Form))
         Say(greeting);
-    if (!Out)
-        throw Exception(WriteFailureMessage(Out));
+    CheckOutput(Out);
 }
 
 std::optional<std::int64_t> TWatchService::NextBirthSecond(std::int64_t after,

@@ -32,7 +32,7 @@ public:
                   TMessageDelivery& delivery, std::ostream& out, std::ostream& err);
 
     /// Reads the settings and the list (throwing as the other commands do when that fails),
-    /// then runs until the waiter says stop. Throws when standard output fails.
+    /// then runs until the waiter says stop. Throws TOutputFailure when standard output fails.
     void Run();
 
 private:

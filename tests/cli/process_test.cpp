@@ -1,11 +1,14 @@
 // furwatch-cli as a process: exit statuses, the two streams, and a stdout that fails.
 
 #include "clitest.h"
+#include "core/pettable.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -149,7 +152,7 @@ TEST_F(ProcessTest, AFailedWriteToStdoutIsAFailure) {
     EXPECT_EQ(Launch(Dir, {"reminders", "--at", "2026-03-10 00:00:00"}, "/dev/full").Code, 0);
 }
 
-TEST_F(ProcessTest, AClosedPipeOrAFileSizeLimitOnStdoutIsAFailureNotASignal) {
+TEST_F(ProcessTest, AClosedPipeOnStdoutEndsQuietlyAndAFileSizeLimitFailsNeitherBySignal) {
     int pipeEnds[2];
     ASSERT_EQ(::pipe(pipeEnds), 0);
     ::close(pipeEnds[0]);
@@ -157,6 +160,7 @@ TEST_F(ProcessTest, AClosedPipeOrAFileSizeLimitOnStdoutIsAFailureNotASignal) {
     struct Case {
         const char* Name;
         std::function<void()> Setup;
+        int Code;
         const char* Err;
     };
     const Case cases[] = {
@@ -165,23 +169,53 @@ TEST_F(ProcessTest, AClosedPipeOrAFileSizeLimitOnStdoutIsAFailureNotASignal) {
              std::signal(SIGPIPE, SIG_DFL);
              dup2(writeEnd, 1);
          },
-         "furwatch-cli: standard output: I/O error 32.\n"},
+         0, ""},
         {"file-size limit",
          [] {
              std::signal(SIGXFSZ, SIG_DFL);
              const rlimit limit{50, 50}; // room for the message on stderr
              setrlimit(RLIMIT_FSIZE, &limit);
          },
-         "furwatch-cli: standard output: Disk full.\n"},
+         1, "furwatch-cli: standard output: Disk full.\n"},
     };
     for (const Case& c : cases) {
-        const TProcess run = Launch(Dir, {"list"}, Dir.File("out.txt"), c.Setup);
-        EXPECT_EQ(run.Code, 1) << c.Name;
-        EXPECT_EQ(run.Err, c.Err) << c.Name;
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"list"}, std::vector<std::string>{"export"},
+              std::vector<std::string>{"calendar"}, std::vector<std::string>{"--help"}}) {
+            const TProcess run = Launch(Dir, args, Dir.File("out.txt"), c.Setup);
+            EXPECT_EQ(run.Code, c.Code) << c.Name << " " << args.front();
+            EXPECT_EQ(run.Err, c.Err) << c.Name << " " << args.front();
+        }
     }
     ::close(writeEnd);
     // What fitted under the limit was written.
     EXPECT_EQ(furwatch::test::ReadAll(Dir.File("out.txt")).size(), 50u);
+}
+
+TEST_F(ProcessTest, ABigListIntoHeadPrintsItsFirstLineAndNothingElse) {
+    // Far more than a pipe and head's buffer hold, so that the writes outlast the reader.
+    std::vector<TPet> pets(MaxPets, Pet(std::string(255, 'R'), At(1990, 3, 10, 8)));
+    for (TPet& pet : pets)
+        pet.Source = std::string(255, 'S');
+    test::WritePets(Dir.File("big.pet"), pets);
+    const std::string command = "cd '" + Dir.Path() +
+                                "' && { '" FURWATCH_CLI_PATH
+                                "' list big.pet 2>err.txt; echo $? >status.txt; } | head -1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string head;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        head.append(buffer, n);
+    EXPECT_EQ(pclose(pipe), 0);
+    EXPECT_EQ(std::count(head.begin(), head.end(), '\n'), 1);
+    EXPECT_EQ(head.rfind(std::string(255, 'R') + "\t", 0), 0u);
+    const auto text = [this](const char* name) {
+        const std::vector<std::uint8_t> bytes = furwatch::test::ReadAll(Dir.File(name));
+        return std::string(bytes.begin(), bytes.end());
+    };
+    EXPECT_EQ(text("err.txt"), "");
+    EXPECT_EQ(text("status.txt"), "0\n");
 }
 
 TEST_F(ProcessTest, DatesAndTimesFollowTheTimeLocaleOfTheEnvironment) {

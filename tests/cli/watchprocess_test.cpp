@@ -1,5 +1,5 @@
 // furwatch-cli watch as a process on the host's clock: it notices a replaced list through
-// the folder and ends at once on SIGTERM or SIGINT.
+// the folder and ends at once on SIGTERM or SIGINT, or when its output's reader goes.
 
 #include "cli/systemwaiter.h"
 #include "clitest.h"
@@ -11,7 +11,9 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
+#include <poll.h>
 #include <sys/wait.h>
 #include <thread>
 
@@ -46,6 +48,35 @@ int EndsWithin(pid_t pid, std::chrono::milliseconds limit) {
     return -1;
 }
 
+// Writes dir/pets.pet with Rex born today and, at `settingsPath`, settings that record it with
+// same-day reminders on, so that the start-up test says something to wait for. Returns the
+// list's path.
+std::string BornToday(const furwatch::test::TTempDir& dir, const std::string& settingsPath) {
+    const std::string list = dir.File("pets.pet");
+    test::WritePets(list, {test::Pet("Rex", TSystemClock().Today() + 0.5)});
+    TSettings settings = test::Recording(list);
+    settings.SameDayReminders = 1;
+    test::WriteSettings(settingsPath, settings);
+    return list;
+}
+
+// What arrives on `fd` up to its first line end, waiting up to `limit` in all.
+std::string FirstLine(int fd, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    std::string text;
+    while (text.find('\n') == std::string::npos && std::chrono::steady_clock::now() < end) {
+        pollfd readable{fd, POLLIN, 0};
+        if (::poll(&readable, 1, 10) <= 0)
+            continue;
+        char buffer[256];
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    return text;
+}
+
 TEST(SystemWaiter, WakesAtTheMomentOnAChangeOfAWatchedFileAndOnAStopSignal) {
     const furwatch::test::TTempDir dir;
     TSystemWaiter waiter;
@@ -72,12 +103,7 @@ TEST(SystemWaiter, WakesAtTheMomentOnAChangeOfAWatchedFileAndOnAStopSignal) {
 TEST(WatchProcess, NoticesAReplacedListAndEndsAtOnceOnAStopSignal) {
     for (const int signal : {SIGTERM, SIGINT}) {
         const furwatch::test::TTempDir dir;
-        const std::string list = dir.File("pets.pet");
-        // Born today, so that the start-up test says something to wait for.
-        test::WritePets(list, {test::Pet("Rex", TSystemClock().Today() + 0.5)});
-        TSettings settings = test::Recording(list);
-        settings.SameDayReminders = 1;
-        test::WriteSettings(dir.File("pet.dat"), settings);
+        const std::string list = BornToday(dir, dir.File("pet.dat"));
 
         const pid_t pid = test::Start(dir, FURWATCH_CLI_PATH, {"watch"});
         ASSERT_TRUE(Shows(dir.File("stdout.txt"), "Today is Rex's birthday!\n", 10s));
@@ -93,15 +119,32 @@ TEST(WatchProcess, NoticesAReplacedListAndEndsAtOnceOnAStopSignal) {
     }
 }
 
+TEST(WatchProcess, EndsQuietlyWhenNobodyReadsItsOutput) {
+    for (const bool closedFirst : {false, true}) {
+        const furwatch::test::TTempDir dir;
+        BornToday(dir, dir.File("pet.dat"));
+        int ends[2];
+        ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+        // Closed before the start-up test writes, or while the service sleeps after it.
+        if (closedFirst)
+            ::close(ends[0]);
+        const pid_t pid = test::Start(dir, FURWATCH_CLI_PATH, {"watch"}, {}, ends[1]);
+        ::close(ends[1]);
+        if (!closedFirst) {
+            EXPECT_EQ(FirstLine(ends[0], 10s), "Today is Rex's birthday!\n");
+            ::close(ends[0]);
+        }
+        EXPECT_EQ(EndsWithin(pid, 10s), 0) << closedFirst;
+        EXPECT_EQ(test::Lines(dir.File("stderr.txt")), std::vector<std::string>{}) << closedFirst;
+    }
+}
+
 TEST(WatchProcess, WithoutAPetDatHereFollowsTheUsersOwn) {
     const furwatch::test::TTempDir dir; // no pet.dat
     const furwatch::test::TTempDir config;
     std::filesystem::create_directories(config.File("furwatch"));
     const std::string userSettings = config.File("furwatch/pet.dat");
-    test::WritePets(dir.File("pets.pet"), {test::Pet("Rex", TSystemClock().Today() + 0.5)});
-    TSettings settings = test::Recording(dir.File("pets.pet"));
-    settings.SameDayReminders = 1;
-    test::WriteSettings(userSettings, settings);
+    BornToday(dir, userSettings);
 
     const pid_t pid =
         test::Start(dir, FURWATCH_CLI_PATH, {"watch"}, {{"XDG_CONFIG_HOME", config.Path()}});
