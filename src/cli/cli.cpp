@@ -1,6 +1,7 @@
 #include "cli/cli.h"
 
 #include "cli/commands.h"
+#include "cli/failuremessage.h"
 #include "cli/options.h"
 #include "cli/output.h"
 #include "locale/hostdatetimeform.h"
@@ -25,8 +26,12 @@ int UsageError(std::ostream& err, const char* why) {
 // Flushes the results, so that they precede any failure on stderr, and reports a failure.
 int Finish(std::ostream& out, std::ostream& err, std::optional<std::string> failure) {
     out.flush();
-    if (!failure && !out)
-        failure = WriteFailureMessage(out);
+    if (!failure && !out) {
+        // Whoever read the output has all they wanted, as after `| head`: no failure of ours.
+        if (ReaderGone(out))
+            return 0;
+        failure = std::string(StandardOutputName) + ": " + WriteFailureMessage(out);
+    }
     if (!failure)
         return 0;
     err << Prefix << *failure << ".\n";
@@ -61,10 +66,12 @@ int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& e
     } catch (const TUsageError& e) {
         out.flush();
         return UsageError(err, e.what());
+    } catch (const TOutputFailure&) {
+        // Finish words it from the stream.
     } catch (const std::bad_alloc&) {
         failure = "Out of memory";
     } catch (const std::exception& e) {
-        failure = e.what();
+        failure = FailureMessage(e);
     }
     return Finish(out, err, failure);
 }

@@ -7,6 +7,7 @@
 #include "cli/messagedelivery.h"
 #include "cli/output.h"
 #include "cli/systemwaiter.h"
+#include "cli/usersettings.h"
 #include "cli/watchservice.h"
 #include "core/agereport.h"
 #include "core/alarm.h"
@@ -77,7 +78,7 @@ void Alarm(const TRunContext& ctx) {
 
 void Watch(const TRunContext& ctx) {
     // First, so that a stop signal during the start-up test ends the run as well.
-    TSystemWaiter waiter;
+    TSystemWaiter waiter(OutputFd(ctx.Out));
     TMessageDelivery delivery(ctx.Out, ctx.Err, ctx.Options.Notify);
     TWatchService service({ctx.Options.SettingsPath, ctx.Options.List}, ctx.Clock, waiter, ctx.Form,
                           delivery, ctx.Out, ctx.Err);
@@ -105,7 +106,7 @@ std::unique_ptr<TState> StartList(const std::optional<std::string>& settingsPath
     // TState holds 200 slot pointers; kept on the heap like the program's own.
     auto state = std::make_unique<TState>();
     TStartupRequest request;
-    request.SettingsPath = settingsPath.value_or(SettingsFileName);
+    request.SettingsPath = settingsPath ? *settingsPath : DefaultSettingsPath();
     request.SettingsRequired = settingsPath.has_value();
     request.ListPath = list;
     request.ListRequired = true;

@@ -27,11 +27,11 @@ inline constexpr const char* CsvHeader =
     "Name,Source,Actual,Calc,Birth date,Birth time,Status,Price,Extended,Tax,Total";
 
 /// The settings and the list of a command by the start-up rules, the CLI's way: the settings
-/// of `settingsPath` when given, else of ./pet.dat when that is a regular file, else the
-/// first-run settings; then `list` when given, else the list the settings record. Any failure
-/// to read either is thrown (EInOutError); a recorded list that is missing fails as LoadPets
-/// does; no list at all is a TUsageError. `result` holds the decisions made, also when it
-/// throws.
+/// of `settingsPath` when given, else of DefaultSettingsPath() when that is a regular file,
+/// else the first-run settings; then `list` when given, else the list the settings record.
+/// Any failure to read either is thrown (EInOutError); a recorded list that is missing fails
+/// as LoadPets does; no list at all is a TUsageError. `result` holds the decisions made, also
+/// when it throws.
 std::unique_ptr<TState> StartList(const std::optional<std::string>& settingsPath,
                                   const std::optional<std::string>& list, TClock& clock,
                                   TStartupResult& result);

@@ -23,7 +23,7 @@ std::string ReadStandardInput() {
     while (bytes.size() <= MaxImportBytes && std::cin.read(chunk, sizeof chunk).gcount() > 0)
         bytes.append(chunk, static_cast<std::size_t>(std::cin.gcount()));
     if (std::cin.bad())
-        ThrowFileError(EIO, "/dev/stdin");
+        ThrowFileError(EIO, StandardInput);
     std::cin.clear();
     return bytes;
 }

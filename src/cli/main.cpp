@@ -13,8 +13,8 @@
 #include <vector>
 
 int main(int argc, char* argv[]) {
-    // A closed pipe or a file-size limit on stdout is a failed write, reported like any other
-    // with exit 1, not a death by signal.
+    // A closed pipe or a file-size limit on stdout is a failed write, not a death by signal:
+    // the pipe ends the run quietly with exit 0, the limit is reported with exit 1.
     std::signal(SIGPIPE, SIG_IGN);
     furwatch::IgnoreFileSizeSignal();
     const std::vector<std::string> args(argv + 1, argv + argc);

@@ -64,8 +64,9 @@ Options:
   --               end of options: what follows are operands
 
 LIST is a list file (.pet); it defaults to the list file the settings record.
-Without --settings or --user-settings the options come from ./pet.dat, or are
-all off without one.
+Without --settings or --user-settings the options come from ./pet.dat, else
+from the user's $XDG_CONFIG_HOME/furwatch/pet.dat (the menu entry's) when the
+current folder has none, or are all off without either.
 Exit status: 0 on success, 1 on a failure, 2 on a usage error.
 )";
 

@@ -29,6 +29,10 @@ bool HoldsControl(std::string_view utf8) {
     return false;
 }
 
+const TFdOutBuf* FdBuffer(const std::ostream& out) {
+    return dynamic_cast<const TFdOutBuf*>(out.rdbuf());
+}
+
 } // namespace
 
 std::string EscapeControls(std::string_view cp1252) {
@@ -129,9 +133,24 @@ bool TFdOutBuf::Drain() {
 }
 
 std::string WriteFailureMessage(const std::ostream& out) {
-    const auto* buffer = dynamic_cast<const TFdOutBuf*>(out.rdbuf());
+    const TFdOutBuf* buffer = FdBuffer(out);
     const int error = buffer && buffer->Error() != 0 ? buffer->Error() : EIO;
     return FileErrorMessage(error, "/dev/stdout");
+}
+
+bool ReaderGone(const std::ostream& out) {
+    const TFdOutBuf* buffer = FdBuffer(out);
+    return buffer && buffer->Error() == EPIPE;
+}
+
+int OutputFd(const std::ostream& out) {
+    const TFdOutBuf* buffer = FdBuffer(out);
+    return buffer ? buffer->Descriptor() : -1;
+}
+
+void CheckOutput(const std::ostream& out) {
+    if (!out)
+        throw TOutputFailure();
 }
 
 } // namespace furwatch::cli

@@ -7,6 +7,7 @@
 #include <array>
 #include <ostream>
 #include <span>
+#include <stdexcept>
 #include <streambuf>
 #include <string>
 #include <string_view>
@@ -43,6 +44,7 @@ public:
     ~TFdOutBuf() override;
     /// The errno of the first failed write; 0 while none failed.
     int Error() const { return LastError; }
+    int Descriptor() const { return Fd; }
 
 protected:
     int_type overflow(int_type ch) override;
@@ -56,8 +58,27 @@ private:
     std::array<char, 8192> Buffer{};
 };
 
+/// The name standard output goes by in a failure.
+inline constexpr const char* StandardOutputName = "standard output";
+
 /// The message for a stream whose writes failed: the file error message of the errno its
 /// TFdOutBuf kept ("Disk full" for a full device), else "I/O error 5".
 std::string WriteFailureMessage(const std::ostream& out);
+
+/// Whether the writes of `out` failed because nobody reads them any more: its TFdOutBuf kept
+/// EPIPE, as after `| head`.
+bool ReaderGone(const std::ostream& out);
+
+/// The descriptor under `out` when it is a TFdOutBuf's; -1 otherwise.
+int OutputFd(const std::ostream& out);
+
+/// Ends a run whose standard output failed; RunCli words it from the stream.
+class TOutputFailure : public std::runtime_error {
+public:
+    TOutputFailure() : std::runtime_error("standard output failed") {}
+};
+
+/// Throws TOutputFailure when the writes of `out` failed.
+void CheckOutput(const std::ostream& out);
 
 } // namespace furwatch::cli

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <poll.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
 
@@ -68,7 +69,12 @@ std::time_t InstantOf(TDateTime local, std::time_t now) {
 
 } // namespace
 
-TSystemWaiter::TSystemWaiter() {
+TSystemWaiter::TSystemWaiter(int outputFd) {
+    // Only a pipe or a socket tells when its reader has gone; a file or a terminal has none.
+    struct stat output {};
+    if (outputFd >= 0 && ::fstat(outputFd, &output) == 0 &&
+        (S_ISFIFO(output.st_mode) || S_ISSOCK(output.st_mode)))
+        OutputFd = outputFd;
     if (::pipe2(StopPipe, O_CLOEXEC | O_NONBLOCK) != 0)
         Fail("cannot make a pipe");
     TimerFd = ::timerfd_create(CLOCK_REALTIME, TFD_CLOEXEC | TFD_NONBLOCK);
@@ -165,14 +171,16 @@ TWake TSystemWaiter::WaitUntil(TDateTime due) {
             FilesPending = false;
             return TWake::FilesChanged;
         }
-        std::array<pollfd, 3> fds = {pollfd{StopPipe[0], POLLIN, 0}, pollfd{TimerFd, POLLIN, 0},
-                                     pollfd{NoticeFd, POLLIN, 0}};
+        // The output asks for no event: poll reports an error or a hang-up on it anyway, the
+        // way a pipe without readers and a closed socket show; -1 is passed over.
+        std::array<pollfd, 4> fds = {pollfd{StopPipe[0], POLLIN, 0}, pollfd{TimerFd, POLLIN, 0},
+                                     pollfd{NoticeFd, POLLIN, 0}, pollfd{OutputFd, 0, 0}};
         if (::poll(fds.data(), fds.size(), -1) < 0) {
             if (errno == EINTR)
                 continue;
             Fail("cannot wait");
         }
-        if (fds[0].revents)
+        if (fds[0].revents || (fds[3].revents & (POLLERR | POLLHUP)))
             return TWake::Stop;
         if (fds[2].revents) {
             ReadNotices();

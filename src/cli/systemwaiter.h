@@ -12,13 +12,15 @@
 namespace furwatch::cli {
 
 /// A CLOCK_REALTIME timerfd with TFD_TIMER_CANCEL_ON_SET (a set clock or a resume ends the
-/// wait), inotify on the watched folders and on /etc (a new /etc/localtime), and a pipe that
-/// SIGTERM and SIGINT write to. Only one may exist at a time; it takes over both signals
-/// until it goes.
+/// wait), inotify on the watched folders and on /etc (a new /etc/localtime), a pipe that
+/// SIGTERM and SIGINT write to, and the service's output when that is a pipe or a socket
+/// (its reader going away stops the service). Only one may exist at a time; it takes over
+/// both signals until it goes.
 class TSystemWaiter final : public TWatchWaiter {
 public:
-    /// Throws Exception when the host cannot supply a timer or change notices.
-    TSystemWaiter();
+    /// `outputFd`: the descriptor the service prints to, or -1. Throws Exception when the
+    /// host cannot supply a timer or change notices.
+    explicit TSystemWaiter(int outputFd = -1);
     ~TSystemWaiter() override;
     TSystemWaiter(const TSystemWaiter&) = delete;
     TSystemWaiter& operator=(const TSystemWaiter&) = delete;
@@ -33,6 +35,7 @@ private:
     int TimerFd = -1;
     int NoticeFd = -1;
     int ZoneWatch = -1;
+    int OutputFd = -1;                            ///< a pipe or socket whose reader may go away
     bool ZonePending = false;                     ///< /etc/localtime was replaced
     bool FilesPending = false;                    ///< a watched file changed, not yet reported
     std::map<int, std::set<std::string>> Folders; ///< watch descriptor -> names in it

@@ -2,9 +2,26 @@
 
 #include "cli/options.h"
 #include "core/error.h"
+#include "core/fileio.h"
+#include "core/settings.h"
 #include "core/settingsplace.h"
 
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
 namespace furwatch::cli {
+
+namespace {
+
+// The user's pet.dat; nothing where there is no configuration folder to look in.
+std::optional<std::string> UserSettingsFile() {
+    if (!furwatch::ConfigHome())
+        return std::nullopt;
+    return TSettingsPlace::ForUser().Path();
+}
+
+} // namespace
 
 std::string ConfigHome() {
     if (const std::optional<std::string> config = furwatch::ConfigHome())
@@ -18,6 +35,23 @@ std::string UserSettingsPath() {
     } catch (const Exception& e) {
         throw TUsageError(e.Message());
     }
+}
+
+std::string DefaultSettingsPath() {
+    if (IsRegularFile(SettingsFileName))
+        return SettingsFileName;
+    const std::optional<std::string> user = UserSettingsFile();
+    return user && IsRegularFile(*user) ? *user : SettingsFileName;
+}
+
+std::vector<std::string> DefaultSettingsFiles() {
+    std::vector<std::string> files = {SettingsFileName};
+    const std::optional<std::string> user = UserSettingsFile();
+    // A folder that is not there cannot be watched; it would only earn a warning.
+    std::error_code ignored;
+    if (user && std::filesystem::is_directory(std::filesystem::path(*user).parent_path(), ignored))
+        files.push_back(*user);
+    return files;
 }
 
 } // namespace furwatch::cli

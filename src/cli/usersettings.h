@@ -2,6 +2,7 @@
 // The user's own settings file, the same wherever a program is started.
 
 #include <string>
+#include <vector>
 
 namespace furwatch::cli {
 
@@ -11,5 +12,15 @@ std::string ConfigHome();
 
 /// ConfigHome()/furwatch/pet.dat.
 std::string UserSettingsPath();
+
+/// The settings file of a command given neither --settings nor --user-settings: ./pet.dat
+/// when it is a regular file, else the user's pet.dat when that is one, so that a command
+/// run in any folder sees the settings of the menu entry's Furwatch; else ./pet.dat, which
+/// then reads as the first run.
+std::string DefaultSettingsPath();
+
+/// The files whose change can change what DefaultSettingsPath() reads: ./pet.dat, and the
+/// user's pet.dat while its folder is there to be watched.
+std::vector<std::string> DefaultSettingsFiles();
 
 } // namespace furwatch::cli

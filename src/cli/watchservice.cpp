@@ -1,7 +1,9 @@
 #include "cli/watchservice.h"
 
 #include "cli/commands.h"
+#include "cli/failuremessage.h"
 #include "cli/output.h"
+#include "cli/usersettings.h"
 #include "core/alarm.h"
 #include "core/error.h"
 #include "core/reminders.h"
@@ -93,7 +95,8 @@ void TWatchService::Reload() {
         if (tried.Settings != TSettingsOutcome::Unreadable)
             TriedListPath = tried.ListPath;
         if (!ReloadFailing)
-            Err << Prefix << e.what() << "; the list and settings read before stay in use\n"
+            Err << Prefix << FailureMessage(e)
+                << "; the list and settings read before stay in use\n"
                 << std::flush;
         ReloadFailing = true;
     }
@@ -101,7 +104,9 @@ void TWatchService::Reload() {
 }
 
 void TWatchService::WatchFiles() {
-    std::vector<std::string> files = {Setup.SettingsPath.value_or(SettingsFileName), ListPath};
+    std::vector<std::string> files =
+        Setup.SettingsPath ? std::vector{*Setup.SettingsPath} : DefaultSettingsFiles();
+    files.push_back(ListPath);
     if (!TriedListPath.empty() && TriedListPath != ListPath)
         files.push_back(TriedListPath);
     const std::optional<std::string> problem = Waiter.WatchFiles(files);
@@ -126,16 +131,14 @@ void TWatchService::RunTest() {
     } catch (const Exception& e) {
         Err << Prefix << e.what() << ".\n" << std::flush;
     }
-    if (!Out)
-        throw Exception(WriteFailureMessage(Out));
+    CheckOutput(Out);
 }
 
 void TWatchService::Greet(std::int64_t second) {
     Delivery.Retry();
     for (const std::string& greeting : AlarmGreetings(*State, MomentOf(second), Form))
         Say(greeting);
-    if (!Out)
-        throw Exception(WriteFailureMessage(Out));
+    CheckOutput(Out);
 }
 
 std::optional<std::int64_t> TWatchService::NextBirthSecond(std::int64_t after,

@@ -18,7 +18,7 @@ namespace furwatch::cli {
 
 /// Which files the service reads, as the other commands choose them.
 struct TWatchSetup {
-    std::optional<std::string> SettingsPath; ///< else ./pet.dat
+    std::optional<std::string> SettingsPath; ///< else DefaultSettingsPath()
     std::optional<std::string> List;         ///< else the list file the settings record
 };
 
@@ -32,7 +32,7 @@ public:
                   TMessageDelivery& delivery, std::ostream& out, std::ostream& err);
 
     /// Reads the settings and the list (throwing as the other commands do when that fails),
-    /// then runs until the waiter says stop. Throws when standard output fails.
+    /// then runs until the waiter says stop. Throws TOutputFailure when standard output fails.
     void Run();
 
 private:

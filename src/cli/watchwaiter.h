@@ -14,7 +14,7 @@ enum class TWake {
     Due,          ///< the moment waited for has come
     ClockChanged, ///< the wall clock was set, the system resumed, or the time zone changed
     FilesChanged, ///< a watched file was written, replaced or removed
-    Stop,         ///< the service is asked to end
+    Stop,         ///< the service is asked to end, or nobody reads its output any more
 };
 
 class TWatchWaiter {

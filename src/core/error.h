@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace furwatch {
 
@@ -13,12 +14,15 @@ public:
     std::string Message() const { return what(); }
 };
 
-/// A file-system failure; ErrorCode is the errno it came from (0 where none applies).
+/// A file-system failure; ErrorCode is the errno it came from (0 where none applies), Path
+/// the file or folder it concerns (empty where none is known). The message leaves the name
+/// out, as the error box shows it; a command line puts the name in front.
 class EInOutError : public Exception {
 public:
-    EInOutError(const std::string& message, int errorCode)
-        : Exception(message), ErrorCode(errorCode) {}
+    EInOutError(const std::string& message, int errorCode, std::string path = {})
+        : Exception(message), ErrorCode(errorCode), Path(std::move(path)) {}
     int ErrorCode;
+    std::string Path;
 };
 
 /// A date or time that cannot be encoded, or a text that does not parse as one.

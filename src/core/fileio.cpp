@@ -285,7 +285,7 @@ std::string FileErrorMessage(int error, const std::string& path) {
 }
 
 void ThrowFileError(int error, const std::string& path) {
-    throw EInOutError(FileErrorMessage(error, path), error > 0 ? error : 0);
+    throw EInOutError(FileErrorMessage(error, path), error > 0 ? error : 0, path);
 }
 
 bool IsRegularFile(const std::string& path, TFileSystem& fs) {

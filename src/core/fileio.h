@@ -24,8 +24,8 @@ inline constexpr int NotRegularFileError = -3; ///< a directory, FIFO, device or
 /// "Invalid drive", "Disk full", "Out of memory", or "I/O error %d".
 std::string FileErrorMessage(int error, const std::string& path);
 
-/// Throws EInOutError with FileErrorMessage(error, path); its ErrorCode is `error`, or 0 for
-/// the conditions above.
+/// Throws EInOutError with FileErrorMessage(error, path) and `path`; its ErrorCode is
+/// `error`, or 0 for the conditions above.
 [[noreturn]] void ThrowFileError(int error, const std::string& path);
 
 /// True when `path` names a regular file (following links). Start-up treats anything else

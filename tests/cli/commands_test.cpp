@@ -382,20 +382,26 @@ TEST_F(SettingsTest, SettingsAndListFilesThatCannotBeReadFail) {
         std::vector<std::string> Args;
         std::string Shown;
     };
+    // A failure names the file it concerns.
+    const auto failed = [](const std::string& file, const std::string& message) {
+        return "exit 1: furwatch-cli: " + file + ": " + message + ".";
+    };
     const Case cases[] = {
-        {{"list", "--settings", File("missing.dat"), A}, "exit 1: furwatch-cli: File not found."},
+        {{"list", "--settings", File("missing.dat"), A},
+         failed(File("missing.dat"), "File not found")},
         {{"list", "--settings", File("short.dat"), A},
-         "exit 1: furwatch-cli: Read beyond end of file."},
-        {{"list", "--settings", File("folder"), A}, "exit 1: furwatch-cli: File access denied."},
-        {{"list", "--settings", File("fifo"), A}, "exit 1: furwatch-cli: File access denied."},
-        {{"list", File("fifo")}, "exit 1: furwatch-cli: File access denied."},
-        {{"list", File("cut.pet")}, "exit 1: furwatch-cli: Read beyond end of file."},
-        {{"list", "--settings", gone}, "exit 1: furwatch-cli: File not found."},
-        {{"reminders", "--settings", gone}, "exit 1: furwatch-cli: File not found."},
+         failed(File("short.dat"), "Read beyond end of file")},
+        {{"list", "--settings", File("folder"), A}, failed(File("folder"), "File access denied")},
+        {{"list", "--settings", File("fifo"), A}, failed(File("fifo"), "File access denied")},
+        {{"list", File("fifo")}, failed(File("fifo"), "File access denied")},
+        {{"list", File("cut.pet")}, failed(File("cut.pet"), "Read beyond end of file")},
+        {{"list", "--settings", gone}, failed(File("deleted.pet"), "File not found")},
+        {{"reminders", "--settings", gone}, failed(File("deleted.pet"), "File not found")},
         {{"alarm", "--at", "2026-01-01 00:00:00", "--settings", gone},
-         "exit 1: furwatch-cli: File not found."},
-        {{"age", File("missing.pet"), "1"}, "exit 1: furwatch-cli: File not found."},
-        {{"age", File("folder"), "1"}, "exit 1: furwatch-cli: File access denied."},
+         failed(File("deleted.pet"), "File not found")},
+        {{"age", File("missing.pet"), "1"}, failed(File("missing.pet"), "File not found")},
+        {{"age", File("folder"), "1"}, failed(File("folder"), "File access denied")},
+        {{"list", File("gone/list.pet")}, failed(File("gone/list.pet"), "Invalid filename")},
         {{"list", "--settings", untitled},
          "exit 2: furwatch-cli: no LIST given, and the settings record no list file"},
         {{"reminders", "--settings", unnamed},
@@ -407,7 +413,8 @@ TEST_F(SettingsTest, SettingsAndListFilesThatCannotBeReadFail) {
         EXPECT_EQ(run.Out, "");
     }
     // A failure prints the message line alone; a usage error adds the pointer to the help.
-    EXPECT_EQ(RunLine({"list", File("cut.pet")}).Err, "furwatch-cli: Read beyond end of file.\n");
+    EXPECT_EQ(RunLine({"list", File("cut.pet")}).Err,
+              "furwatch-cli: " + File("cut.pet") + ": Read beyond end of file.\n");
 }
 
 } // namespace

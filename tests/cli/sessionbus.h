@@ -34,9 +34,10 @@ struct TChild {
     std::string Err;
 };
 
-/// Starts `program` with `args` in `dir`, stdout and stderr to files there; returns its pid.
+/// Starts `program` with `args` in `dir`, stdout and stderr to files there (stdout to
+/// `stdoutFd` instead when one is given); returns its pid.
 pid_t Start(const furwatch::test::TTempDir& dir, const std::string& program,
-            const std::vector<std::string>& args, const TEnvironment& env = {});
+            const std::vector<std::string>& args, const TEnvironment& env = {}, int stdoutFd = -1);
 
 /// Waits for the child started by Start and collects its streams.
 TChild Finish(const furwatch::test::TTempDir& dir, pid_t pid);
@@ -92,7 +93,7 @@ inline void Stop(pid_t& pid) {
 } // namespace detail
 
 inline pid_t Start(const furwatch::test::TTempDir& dir, const std::string& program,
-                   const std::vector<std::string>& args, const TEnvironment& env) {
+                   const std::vector<std::string>& args, const TEnvironment& env, int stdoutFd) {
     std::vector<std::string> copies = args;
     copies.insert(copies.begin(), program);
     std::vector<char*> argv;
@@ -103,7 +104,8 @@ inline pid_t Start(const furwatch::test::TTempDir& dir, const std::string& progr
     const std::string errPath = dir.File("stderr.txt");
     const pid_t pid = fork();
     if (pid == 0) {
-        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int out =
+            stdoutFd >= 0 ? stdoutFd : ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 ||
             chdir(dir.Path().c_str()) != 0)

@@ -235,8 +235,9 @@ TEST_F(WatchTest, AFailedReadKeepsTheLastGoodListAndSaysSoOnce) {
     Run(furwatch::test::At(2026, 3, 10, 14));
     EXPECT_EQ(Waiter.Log, (std::vector<std::string>{"2026-03-10 17:00:00 HAPPY BIRTHDAY REX!!",
                                                     "2026-03-10 19:00:00 HAPPY BIRTHDAY MAX!!"}));
-    const std::string failed =
-        "furwatch-cli: Read beyond end of file; the list and settings read before stay in use\n";
+    const std::string failed = "furwatch-cli: " + List +
+                               ": Read beyond end of file; the list and settings read before "
+                               "stay in use\n";
     EXPECT_EQ(Err.str(), failed + failed);
 }
 
@@ -269,7 +270,7 @@ TEST_F(WatchTest, AStopEndsItAtOnce) {
 
 TEST_F(WatchTest, AListThatCannotBeReadAtStartIsAFailure) {
     EXPECT_EQ(test::RunLine({"watch", "--settings", SettingsPath}).Err,
-              "furwatch-cli: File not found.\n");
+              "furwatch-cli: " + List + ": File not found.\n");
 }
 
 } // namespace

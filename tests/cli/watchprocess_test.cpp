@@ -1,5 +1,5 @@
 // furwatch-cli watch as a process on the host's clock: it notices a replaced list through
-// the folder and ends at once on SIGTERM or SIGINT.
+// the folder and ends at once on SIGTERM or SIGINT, or when its output's reader goes.
 
 #include "cli/systemwaiter.h"
 #include "clitest.h"
@@ -11,6 +11,9 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <poll.h>
 #include <sys/wait.h>
 #include <thread>
 
@@ -45,6 +48,35 @@ int EndsWithin(pid_t pid, std::chrono::milliseconds limit) {
     return -1;
 }
 
+// Writes dir/pets.pet with Rex born today and, at `settingsPath`, settings that record it with
+// same-day reminders on, so that the start-up test says something to wait for. Returns the
+// list's path.
+std::string BornToday(const furwatch::test::TTempDir& dir, const std::string& settingsPath) {
+    const std::string list = dir.File("pets.pet");
+    test::WritePets(list, {test::Pet("Rex", TSystemClock().Today() + 0.5)});
+    TSettings settings = test::Recording(list);
+    settings.SameDayReminders = 1;
+    test::WriteSettings(settingsPath, settings);
+    return list;
+}
+
+// What arrives on `fd` up to its first line end, waiting up to `limit` in all.
+std::string FirstLine(int fd, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    std::string text;
+    while (text.find('\n') == std::string::npos && std::chrono::steady_clock::now() < end) {
+        pollfd readable{fd, POLLIN, 0};
+        if (::poll(&readable, 1, 10) <= 0)
+            continue;
+        char buffer[256];
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    return text;
+}
+
 TEST(SystemWaiter, WakesAtTheMomentOnAChangeOfAWatchedFileAndOnAStopSignal) {
     const furwatch::test::TTempDir dir;
     TSystemWaiter waiter;
@@ -71,24 +103,58 @@ TEST(SystemWaiter, WakesAtTheMomentOnAChangeOfAWatchedFileAndOnAStopSignal) {
 TEST(WatchProcess, NoticesAReplacedListAndEndsAtOnceOnAStopSignal) {
     for (const int signal : {SIGTERM, SIGINT}) {
         const furwatch::test::TTempDir dir;
-        const std::string list = dir.File("pets.pet");
-        // Born today, so that the start-up test says something to wait for.
-        test::WritePets(list, {test::Pet("Rex", TSystemClock().Today() + 0.5)});
-        TSettings settings = test::Recording(list);
-        settings.SameDayReminders = 1;
-        test::WriteSettings(dir.File("pet.dat"), settings);
+        const std::string list = BornToday(dir, dir.File("pet.dat"));
 
         const pid_t pid = test::Start(dir, FURWATCH_CLI_PATH, {"watch"});
         ASSERT_TRUE(Shows(dir.File("stdout.txt"), "Today is Rex's birthday!\n", 10s));
         furwatch::test::WriteAll(dir.File("broken.pet"), std::vector<std::uint8_t>(1000, 0));
         std::rename(dir.File("broken.pet").c_str(), list.c_str());
         EXPECT_TRUE(Shows(dir.File("stderr.txt"),
-                          "furwatch-cli: Read beyond end of file; the list and settings read "
-                          "before stay in use\n",
+                          "furwatch-cli: " + list +
+                              ": Read beyond end of file; the list and settings read before "
+                              "stay in use\n",
                           10s));
         kill(pid, signal);
         EXPECT_EQ(EndsWithin(pid, 1000ms), 0) << strsignal(signal);
     }
+}
+
+TEST(WatchProcess, EndsQuietlyWhenNobodyReadsItsOutput) {
+    for (const bool closedFirst : {false, true}) {
+        const furwatch::test::TTempDir dir;
+        BornToday(dir, dir.File("pet.dat"));
+        int ends[2];
+        ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+        // Closed before the start-up test writes, or while the service sleeps after it.
+        if (closedFirst)
+            ::close(ends[0]);
+        const pid_t pid = test::Start(dir, FURWATCH_CLI_PATH, {"watch"}, {}, ends[1]);
+        ::close(ends[1]);
+        if (!closedFirst) {
+            EXPECT_EQ(FirstLine(ends[0], 10s), "Today is Rex's birthday!\n");
+            ::close(ends[0]);
+        }
+        EXPECT_EQ(EndsWithin(pid, 10s), 0) << closedFirst;
+        EXPECT_EQ(test::Lines(dir.File("stderr.txt")), std::vector<std::string>{}) << closedFirst;
+    }
+}
+
+TEST(WatchProcess, WithoutAPetDatHereFollowsTheUsersOwn) {
+    const furwatch::test::TTempDir dir; // no pet.dat
+    const furwatch::test::TTempDir config;
+    std::filesystem::create_directories(config.File("furwatch"));
+    const std::string userSettings = config.File("furwatch/pet.dat");
+    BornToday(dir, userSettings);
+
+    const pid_t pid =
+        test::Start(dir, FURWATCH_CLI_PATH, {"watch"}, {{"XDG_CONFIG_HOME", config.Path()}});
+    ASSERT_TRUE(Shows(dir.File("stdout.txt"), "Today is Rex's birthday!\n", 10s));
+    furwatch::test::WriteAll(config.File("broken.dat"), std::vector<std::uint8_t>(100, 0));
+    std::rename(config.File("broken.dat").c_str(), userSettings.c_str());
+    EXPECT_TRUE(Shows(dir.File("stderr.txt"),
+                      userSettings + ": Read beyond end of file; the list and settings", 10s));
+    kill(pid, SIGTERM);
+    EXPECT_EQ(EndsWithin(pid, 1000ms), 0);
 }
 
 TEST(WatchProcess, NotifiesWithNotify) {
