@@ -47,13 +47,14 @@ void BirthdayReminders(const TState& state, TClock& clock, const TMessageSink& s
         if (pet.Status == psGone || (pet.Status == psDead && settings.SkipDeadPets))
             continue;
         const TDate birth = DecodeDate(pet.BirthDate);
+        if (birth.Month == 0) // born before day 1: no birthday to remind of
+            continue;
         const TDate kept = BirthdayIn(today.Year, birth);
 
         if (settings.SameDayReminders && kept.Day == today.Day && kept.Month == today.Month)
             sink(ShortText("Today is " + pet.Name + "'s birthday!"));
 
-        // Formed for every tested entry: a birth date before day 1 has no month and ends the
-        // test here.
+        // Formed for every tested entry that has a birthday, also with both switches off.
         const TDateTime thisYear = EncodeDate(kept.Year, kept.Month, kept.Day);
         // Which side of step 1's date this year's birthday lies on picks the year of the next
         // and of the last birthday, without reading the clock again.

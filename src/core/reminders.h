@@ -19,9 +19,10 @@ using TMessageSink = std::function<void(const std::string& message)>;
 /// that is evaluated. The advance check measures to next year's birthday once this year's
 /// has passed, the belated check to last year's while this year's is still ahead; a birthday
 /// outside years 1 to 9999 gives nothing. An entry born on 29 February has its birthday on
-/// 28 February in a common year. Throws EConvertError "Invalid argument to date encode" at
-/// a tested entry whose birth date lies before day 1 (it has no month and day); messages
-/// already handed on stand.
+/// 28 February in a common year. An entry whose birth date lies before day 1 (month and day
+/// decode as 0) has no birthday: it gives nothing and the test goes on. Throws EConvertError
+/// "Invalid argument to date encode" when today's date read from `clock` has no year to form
+/// a birthday in; messages already handed on stand.
 void BirthdayReminders(const TState& state, TClock& clock, const TMessageSink& sink);
 
 } // namespace furwatch

@@ -146,6 +146,16 @@ TEST_F(WatchTest, TestsAtStartAndAtMidnightAndGreetsAtEachBirthSecond) {
     EXPECT_EQ(Waiter.Watched, (std::vector<std::string>{SettingsPath, List}));
 }
 
+TEST_F(WatchTest, AnEntryBornBeforeDayOneIsPassedOver) {
+    test::WritePets(List,
+                    {Pet("Old", 0.0), Pet("Rex", furwatch::test::At(1990, 3, 10, 14, 30, 15))});
+    At(furwatch::test::At(2026, 3, 11, 12), TWake::Stop);
+    Run(furwatch::test::At(2026, 3, 10, 14));
+    EXPECT_EQ(Waiter.Log, (std::vector<std::string>{"2026-03-10 14:00:00 Today is Rex's birthday!",
+                                                    "2026-03-10 14:30:15 HAPPY BIRTHDAY REX!!"}));
+    EXPECT_EQ(Err.str(), "");
+}
+
 TEST_F(WatchTest, GreetsAsTheTimeTextsOfTheFormMatch) {
     // 0.4 ms short of 02:30:16, which the time text rounds to.
     test::WritePets(List,
