@@ -13,6 +13,18 @@ namespace furwatch {
 /// returns when the user has seen it.
 using TMessageSink = std::function<void(const std::string& message)>;
 
+/// What one message speaks of: the entry's name and the birthday it measures to (this year's,
+/// next year's or last year's), with today's date as the test read it at its start.
+struct TReminderSubject {
+    TDate Today;
+    std::string Name;
+    TDate Birthday;
+};
+
+/// Receives each message with what it speaks of.
+using TReminderSink =
+    std::function<void(const std::string& message, const TReminderSubject& subject)>;
+
 /// Goes once through entries 1..PetCount of `state` with the options of state.Settings and
 /// hands each same-day, advance and belated message to `sink`, in order. Today's date is
 /// read from `clock` once; the current moment is read anew for each comparison and count
@@ -24,5 +36,8 @@ using TMessageSink = std::function<void(const std::string& message)>;
 /// "Invalid argument to date encode" when today's date read from `clock` has no year to form
 /// a birthday in; messages already handed on stand.
 void BirthdayReminders(const TState& state, TClock& clock, const TMessageSink& sink);
+
+/// The same test, telling `sink` also what each message speaks of.
+void BirthdayReminders(const TState& state, TClock& clock, const TReminderSink& sink);
 
 } // namespace furwatch
