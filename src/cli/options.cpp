@@ -40,8 +40,9 @@ Commands:
   watch [--settings FILE | --user-settings] [--notify] [LIST]
       Stay running: run the reminder test now and at each midnight, greet at
       each birth second while the settings' time alarm is on, and read the
-      list and the settings again whenever either file changes. SIGTERM or
-      SIGINT ends it.
+      list and the settings again whenever either file changes, telling at
+      once the reminders they bring due today that were not told yet today.
+      SIGTERM or SIGINT ends it.
   autostart on|off|status
       Start Furwatch minimised at login (on), no longer (off), or say which.
 

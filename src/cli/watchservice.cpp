@@ -6,7 +6,6 @@
 #include "cli/usersettings.h"
 #include "core/alarm.h"
 #include "core/error.h"
-#include "core/reminders.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,13 +50,15 @@ void TWatchService::Run() {
     WatchFiles();
 
     std::optional<std::int64_t> testedDay;
+    bool reread = false;
     std::int64_t done = SecondNow() - 1; // the second of the start is still to be greeted
     for (;;) {
         const std::int64_t now = SecondNow();
         const std::int64_t day = DayOf(now);
-        if (testedDay != day) {
+        if (reread || testedDay != day) {
             RunTest();
             testedDay = day;
+            reread = false;
         }
         if (now > done) {
             for (std::optional<std::int64_t> second =
@@ -72,7 +73,9 @@ void TWatchService::Run() {
         case TWake::Stop:
             return;
         case TWake::FilesChanged:
-            Reload();
+            // What the list or settings read anew bring due today is told now, not at
+            // midnight; what was told today already is not told again.
+            reread = Reload();
             break;
         case TWake::ClockChanged:
             // What the jump passed over is not due; the second it lands in is.
@@ -84,12 +87,14 @@ void TWatchService::Run() {
     }
 }
 
-void TWatchService::Reload() {
+bool TWatchService::Reload() {
     TStartupResult tried;
+    bool read = false;
     try {
         State = StartList(Setup.SettingsPath, Setup.List, Clock, tried);
         ListPath = TriedListPath = tried.ListPath;
         ReloadFailing = false;
+        read = true;
     } catch (const std::exception& e) {
         // The list that was tried is watched as well; none was when the settings failed.
         if (tried.Settings != TSettingsOutcome::Unreadable)
@@ -101,6 +106,7 @@ void TWatchService::Reload() {
         ReloadFailing = true;
     }
     WatchFiles();
+    return read;
 }
 
 void TWatchService::WatchFiles() {
@@ -127,7 +133,7 @@ void TWatchService::Say(const std::string& message) {
 void TWatchService::RunTest() {
     Delivery.Retry();
     try {
-        BirthdayReminders(*State, Clock, [this](const std::string& message) { Say(message); });
+        Given.Run(*State, Clock, [this](const std::string& message) { Say(message); });
     } catch (const Exception& e) {
         Err << Prefix << e.what() << ".\n" << std::flush;
     }

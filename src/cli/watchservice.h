@@ -1,11 +1,13 @@
 #pragma once
-// furwatch-cli watch: the reminder test at start and at each local midnight, and the birth
-// second greetings of the clock, for as long as a desktop session lasts.
+// furwatch-cli watch: the reminder test at start, at each local midnight and after each
+// re-read, and the birth second greetings of the clock, for as long as a desktop session
+// lasts.
 
 #include "cli/messagedelivery.h"
 #include "cli/watchwaiter.h"
 #include "core/datetime.h"
 #include "core/datetimeform.h"
+#include "core/givenreminders.h"
 #include "core/pettable.h"
 
 #include <cstdint>
@@ -36,7 +38,9 @@ public:
     void Run();
 
 private:
-    void Reload();
+    /// Reads the settings and the list again; false when that failed and the last good ones
+    /// stay in use.
+    bool Reload();
     void WatchFiles();
     void RunTest();
     void Greet(std::int64_t second);
@@ -54,6 +58,7 @@ private:
     std::ostream& Out;
     std::ostream& Err;
     std::unique_ptr<TState> State;
+    TGivenReminders Given;
     std::string ListPath;      ///< of the list in use
     std::string TriedListPath; ///< of the list the last re-read tried
     bool ReloadFailing = false;

@@ -27,18 +27,22 @@ std::string DayMessage(std::int64_t count, const char* when, const std::string& 
     return ShortText("It is " + std::to_string(count) + " day(s) " + when + name + "'s birthday.");
 }
 
-// The birthday in `year` at midnight; nothing for a year outside 1 to 9999, where no date
-// exists.
-std::optional<TDateTime> BirthdayOf(int year, const TDate& birth) {
-    if (year < 1 || year > 9999)
+// A birthday at midnight; nothing in a year outside 1 to 9999, where no date exists.
+std::optional<TDateTime> MidnightOf(const TDate& birthday) {
+    if (birthday.Year < 1 || birthday.Year > 9999)
         return std::nullopt;
-    const TDate kept = BirthdayIn(year, birth);
-    return EncodeDate(kept.Year, kept.Month, kept.Day);
+    return EncodeDate(birthday.Year, birthday.Month, birthday.Day);
 }
 
 } // namespace
 
 void BirthdayReminders(const TState& state, TClock& clock, const TMessageSink& sink) {
+    BirthdayReminders(state, clock, [&sink](const std::string& message, const TReminderSubject&) {
+        sink(message);
+    });
+}
+
+void BirthdayReminders(const TState& state, TClock& clock, const TReminderSink& sink) {
     const TSettings& settings = state.Settings;
     const TDate today = DecodeDate(clock.Now());
     const int count = state.PetCount;
@@ -47,13 +51,18 @@ void BirthdayReminders(const TState& state, TClock& clock, const TMessageSink& s
         if (pet.Status == psGone || (pet.Status == psDead && settings.SkipDeadPets))
             continue;
         const TDate birth = DecodeDate(pet.BirthDate);
+        if (birth.Month == 0) // born before day 1: no birthday to remind of
+            continue;
         const TDate kept = BirthdayIn(today.Year, birth);
 
-        if (settings.SameDayReminders && kept.Day == today.Day && kept.Month == today.Month)
-            sink(ShortText("Today is " + pet.Name + "'s birthday!"));
+        const auto tell = [&](const std::string& message, const TDate& birthday) {
+            sink(message, TReminderSubject{today, pet.Name, birthday});
+        };
 
-        // Formed for every tested entry: a birth date before day 1 has no month and ends the
-        // test here.
+        if (settings.SameDayReminders && kept.Day == today.Day && kept.Month == today.Month)
+            tell(ShortText("Today is " + pet.Name + "'s birthday!"), kept);
+
+        // Formed for every tested entry that has a birthday, also with both switches off.
         const TDateTime thisYear = EncodeDate(kept.Year, kept.Month, kept.Day);
         // Which side of step 1's date this year's birthday lies on picks the year of the next
         // and of the last birthday, without reading the clock again.
@@ -63,19 +72,19 @@ void BirthdayReminders(const TState& state, TClock& clock, const TMessageSink& s
         // Each comparison and count reads the clock anew, as a box held open may have let the
         // day change; one that short-circuiting skips reads nothing.
         if (settings.AdvanceReminders) {
-            if (const auto next = passed ? BirthdayOf(today.Year + 1, birth)
-                                         : std::optional<TDateTime>(thisYear)) {
+            const TDate birthday = passed ? BirthdayIn(today.Year + 1, birth) : kept;
+            if (const auto next = passed ? MidnightOf(birthday) : std::optional(thisYear)) {
                 const std::int64_t day = Whole(*next);
                 if (day > Whole(clock.Now()) && settings.DaysBefore >= day - Whole(clock.Now()))
-                    sink(DayMessage(Whole(*next - clock.Now()) + 1, "before ", pet.Name));
+                    tell(DayMessage(Whole(*next - clock.Now()) + 1, "before ", pet.Name), birthday);
             }
         }
         if (settings.BelatedReminders) {
-            if (const auto last = ahead ? BirthdayOf(today.Year - 1, birth)
-                                        : std::optional<TDateTime>(thisYear)) {
+            const TDate birthday = ahead ? BirthdayIn(today.Year - 1, birth) : kept;
+            if (const auto last = ahead ? MidnightOf(birthday) : std::optional(thisYear)) {
                 const std::int64_t day = Whole(*last);
                 if (day < Whole(clock.Now()) && settings.DaysAfter >= Whole(clock.Now()) - day)
-                    sink(DayMessage(Whole(clock.Now() - *last), "after ", pet.Name));
+                    tell(DayMessage(Whole(clock.Now() - *last), "after ", pet.Name), birthday);
             }
         }
     }

@@ -148,13 +148,12 @@ TEST_F(CommandsTest, RemindersReachAcrossTheTurnOfTheYear) {
               "It is 1 day(s) after Rex's birthday.\nIt is 2 day(s) after Max's birthday.\n");
 }
 
-TEST_F(CommandsTest, RemindersEndAtAnEntryBornBeforeDayOne) {
-    const std::string pets = List(
-        "odd.pet", {Pet("Rex", At(1990, 3, 10)), Pet("Odd", -5.5), Pet("Tom", At(1990, 3, 10))});
+TEST_F(CommandsTest, RemindersPassOverAnEntryBornBeforeDayOne) {
+    const std::string pets = List("odd.pet", {Pet("Old", 0.0), Pet("Rex", At(1990, 3, 10))});
     const TRun run = RunLine({"reminders", "--same-day", "--at", "2026-03-10 14:00:00", pets});
-    EXPECT_EQ(run.Code, 1);
+    EXPECT_EQ(run.Code, 0);
     EXPECT_EQ(run.Out, "Today is Rex's birthday!\n");
-    EXPECT_EQ(run.Err, "furwatch-cli: Invalid argument to date encode.\n");
+    EXPECT_EQ(run.Err, "");
 }
 
 // A name from a list file cannot drive the terminal or split a line.

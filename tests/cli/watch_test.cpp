@@ -146,6 +146,16 @@ TEST_F(WatchTest, TestsAtStartAndAtMidnightAndGreetsAtEachBirthSecond) {
     EXPECT_EQ(Waiter.Watched, (std::vector<std::string>{SettingsPath, List}));
 }
 
+TEST_F(WatchTest, AnEntryBornBeforeDayOneIsPassedOver) {
+    test::WritePets(List,
+                    {Pet("Old", 0.0), Pet("Rex", furwatch::test::At(1990, 3, 10, 14, 30, 15))});
+    At(furwatch::test::At(2026, 3, 11, 12), TWake::Stop);
+    Run(furwatch::test::At(2026, 3, 10, 14));
+    EXPECT_EQ(Waiter.Log, (std::vector<std::string>{"2026-03-10 14:00:00 Today is Rex's birthday!",
+                                                    "2026-03-10 14:30:15 HAPPY BIRTHDAY REX!!"}));
+    EXPECT_EQ(Err.str(), "");
+}
+
 TEST_F(WatchTest, GreetsAsTheTimeTextsOfTheFormMatch) {
     // 0.4 ms short of 02:30:16, which the time text rounds to.
     test::WritePets(List,
@@ -211,6 +221,37 @@ TEST_F(WatchTest, ReadsTheListAgainWhenItIsReplaced) {
     Run(furwatch::test::At(2026, 3, 10, 14));
     EXPECT_EQ(Waiter.Log, (std::vector<std::string>{"2026-03-10 16:00:00 HAPPY BIRTHDAY MAX!!",
                                                     "2026-03-10 17:30:00 HAPPY BIRTHDAY BELLA!!"}));
+    EXPECT_EQ(Err.str(), "");
+}
+
+TEST_F(WatchTest, AReReadTellsAtOnceWhatNowFallsDueAndNothingTwice) {
+    const TPet rex = Pet("Rex", furwatch::test::At(1990, 3, 10, 14, 30, 15));
+    const TPet bella = Pet("Bella", furwatch::test::At(2000, 3, 11, 9));
+    test::WritePets(List, {rex, bella});
+    // Reordered, with one born today and one three days ahead.
+    const std::vector<TPet> added = {bella, Pet("Max", furwatch::test::At(2001, 3, 10, 11, 30)),
+                                     Pet("Tom", furwatch::test::At(1990, 3, 13)), rex};
+    At(furwatch::test::At(2026, 3, 10, 11), TWake::FilesChanged, [&] { Replace(List, added); });
+    At(furwatch::test::At(2026, 3, 10, 12), TWake::FilesChanged, [this] {
+        Settings.DaysBefore = 3;
+        test::WriteSettings(SettingsPath, Settings);
+    });
+    At(furwatch::test::At(2026, 3, 11, 10), TWake::FilesChanged, [&] { Replace(List, added); });
+    At(furwatch::test::At(2026, 3, 11, 12), TWake::Stop);
+    Run(furwatch::test::At(2026, 3, 10, 10));
+    EXPECT_EQ(Waiter.Log, (std::vector<std::string>{
+                              "2026-03-10 10:00:00 Today is Rex's birthday!",
+                              "2026-03-10 10:00:00 It is 1 day(s) before Bella's birthday.",
+                              "2026-03-10 11:00:00 Today is Max's birthday!",
+                              "2026-03-10 11:30:00 HAPPY BIRTHDAY MAX!!",
+                              "2026-03-10 12:00:00 It is 3 day(s) before Tom's birthday.",
+                              "2026-03-10 14:30:15 HAPPY BIRTHDAY REX!!",
+                              // Told anew from midnight on; the count read at midnight
+                              // is one more than the re-read's.
+                              "2026-03-11 00:00:00 Today is Bella's birthday!",
+                              "2026-03-11 00:00:00 It is 3 day(s) before Tom's birthday.",
+                              "2026-03-11 09:00:00 HAPPY BIRTHDAY BELLA!!",
+                          }));
     EXPECT_EQ(Err.str(), "");
 }
 

@@ -157,6 +157,27 @@ TEST(WatchProcess, WithoutAPetDatHereFollowsTheUsersOwn) {
     EXPECT_EQ(EndsWithin(pid, 1000ms), 0);
 }
 
+TEST(WatchProcess, TellsABirthdayAddedTodayOnceTheListIsSaved) {
+    const furwatch::test::TTempDir dir;
+    const std::string list = dir.File("pets.pet");
+    const TPet rex = test::Pet("Rex", TSystemClock().Today() + 0.5);
+    test::WritePets(list, {rex});
+    TSettings settings = test::Recording(list);
+    settings.SameDayReminders = 1;
+    test::WriteSettings(dir.File("pet.dat"), settings);
+
+    const pid_t pid = test::Start(dir, FURWATCH_CLI_PATH, {"watch"});
+    const std::string rexToday = "Today is Rex's birthday!\n";
+    ASSERT_TRUE(Shows(dir.File("stdout.txt"), rexToday, 10s));
+    test::WritePets(dir.File("new.pet"), {rex, test::Pet("Max", TSystemClock().Today() + 0.25)});
+    std::rename(dir.File("new.pet").c_str(), list.c_str());
+    EXPECT_TRUE(Shows(dir.File("stdout.txt"), "Today is Max's birthday!\n", 10s));
+    kill(pid, SIGTERM);
+    EXPECT_EQ(EndsWithin(pid, 1000ms), 0);
+    // Rex, told already today, comes before Max in the list and is not told again.
+    EXPECT_EQ(test::Finish(dir, pid).Out, rexToday + "Today is Max's birthday!\n");
+}
+
 TEST(WatchProcess, NotifiesWithNotify) {
     const furwatch::test::TTempDir dir;
     test::TPrivateSessionBus bus;

@@ -274,39 +274,38 @@ TEST_F(RemindersTest, TwentyNinthOfFebruaryFallsOnTheTwentyEighthInCommonYears) 
     EXPECT_EQ(RunAt(At(2001, 2, 28)), Messages{});
 }
 
-// This year's birthday is formed for every tested entry; one born before day 1 has no month
-// and day, so the test ends there with the date error.
-TEST_F(RemindersTest, ABirthDateBeforeDayOneEndsTheTestWithTheDateError) {
+// An entry born before day 1 has no month and day, so no birthday: it gives nothing, reads
+// no clock, and the entries after it are tested as usual.
+TEST_F(RemindersTest, ABirthDateBeforeDayOneHasNoBirthdayAndTheTestGoesOn) {
     Add(Born("Rex", At(1990, 3, 10)));
     Add(Born("Gone", -5.5, psGone));
     Add(Born("Never", -5.5));
     Add(Born("Tom", At(1990, 3, 10)));
-    const auto failure = [this](const char* label) {
-        Messages messages;
+    const Messages both = {"Today is Rex's birthday!", "Today is Tom's birthday!"};
+    for (const TDateTime odd : {-5.5, 0.0, -0.25, std::nan("")}) {
+        State.Pets[3].BirthDate = odd;
         TScriptedClock clock({At(2000, 3, 10)});
-        try {
-            BirthdayReminders(State, clock, [&](const std::string& m) { messages.push_back(m); });
-            ADD_FAILURE() << label << ": no failure";
-        } catch (const EConvertError& e) {
-            EXPECT_STREQ(e.what(), "Invalid argument to date encode") << label;
-        }
-        return messages;
-    };
-    EXPECT_EQ(failure("all on"), Messages{"Today is Rex's birthday!"});
+        EXPECT_EQ(Run(clock), both) << odd;
+        // Step 1, then the two comparisons each of Rex's and Tom's birthdays stops at.
+        EXPECT_EQ(clock.Readings, 5) << odd;
+    }
     State.Settings.SameDayReminders = 0;
     State.Settings.AdvanceReminders = 0;
     State.Settings.BelatedReminders = 0;
-    EXPECT_EQ(failure("all off"), Messages{});
-    for (const TDateTime odd : {0.0, -0.25, std::nan("")}) {
-        State.Pets[3].BirthDate = odd;
-        failure("odd serial");
-    }
-    // Skipped, it is never formed.
+    EXPECT_EQ(RunAt(At(2000, 3, 10)), Messages{}) << "all off";
     State.Settings.SkipDeadPets = 1;
     State.Pets[3].Status = psDead;
     State.Settings.SameDayReminders = 1;
-    EXPECT_EQ(RunAt(At(2000, 3, 10)),
-              (Messages{"Today is Rex's birthday!", "Today is Tom's birthday!"}));
+    EXPECT_EQ(RunAt(At(2000, 3, 10)), both) << "skipped";
+
+    // Any other failure still ends the test: a clock before day 1 gives no year to form.
+    TFixedClock undated(0.5);
+    try {
+        BirthdayReminders(State, undated, [](const std::string&) {});
+        ADD_FAILURE() << "no failure";
+    } catch (const EConvertError& e) {
+        EXPECT_STREQ(e.what(), "Invalid argument to date encode");
+    }
 }
 
 TEST_F(RemindersTest, LongTextsAreCutTo255Bytes) {

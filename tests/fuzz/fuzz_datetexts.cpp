@@ -120,17 +120,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const EConvertError& error) {
         Require(std::strcmp(error.what(), "Invalid argument to date encode") == 0,
                 "the reminder test fails only with the date error");
-        // A tested entry born before day 1 has no birthday to form: the test reports it.
-        bool undated = false;
-        for (int i = 1; i <= 2; ++i) {
-            const TPet& pet = state.Pets[i];
-            const bool tested =
-                pet.Status != psGone && !(pet.Status == psDead && settings.SkipDeadPets);
-            undated = undated || (tested && DecodeDate(pet.BirthDate).Month == 0);
-        }
+        // An entry born before day 1 has no birthday and is passed over; only a clock no
+        // date encodes leaves no year to form a birthday in.
         const TDate today = DecodeDate(moment);
-        Require(undated || today.Year < 1 || today.Year > 9999,
-                "only an undated entry or a clock no date encodes makes the test fail");
+        Require(today.Year < 1 || today.Year > 9999,
+                "only a clock no date encodes makes the test fail");
     }
     for (const std::string& greeting : AlarmGreetings(state, moment, form))
         RequireShort(greeting);
