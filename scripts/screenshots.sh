@@ -8,9 +8,13 @@
 # Runs its own Xvfb and openbox on display $SHOTS_DISPLAY (default 73), with the clock
 # frozen by faketime, a fixed list and settings file, fonts limited to two families and
 # a window manager configuration of its own, so nothing of the desktop it runs on shows.
-# Each state is reached by keys, as a user would reach it. Writes OUT_DIR/{list,options,
-# blank,edit,message,error,warning}.png and OUT_DIR/environment.txt.
+# Each state is reached by keys and clicks, as a user would reach it. Writes
+# OUT_DIR/{list,options,blank,edit,message,error,warning}.png and OUT_DIR/environment.txt,
+# and fails when two of the seven pictures are the same, since each shows a state of its
+# own.
 set -eu
+
+shot_names="list options blank edit message error warning"
 
 if [ $# -ne 2 ]; then
     echo "usage: $0 BUILD_DIR OUT_DIR" >&2
@@ -37,7 +41,7 @@ if [ -z "$binary" ]; then
     exit 1
 fi
 
-for tool in Xvfb openbox xdotool xdpyinfo xprop import compare; do
+for tool in Xvfb openbox xdotool xdpyinfo xprop import compare convert; do
     if ! command -v "$tool" >/dev/null; then
         echo "$0: $tool is missing (apt-get install xvfb openbox xdotool faketime imagemagick)" >&2
         exit 1
@@ -67,8 +71,9 @@ work=$(mktemp -d /tmp/furwatch-shots.XXXXXX)
 xvfb_pid=
 wm_pid=
 app_pid=
+app_log=
 
-stop_app() {
+end_app() {
     if [ -n "$app_pid" ]; then
         kill "$app_pid" 2>/dev/null || true
         wait "$app_pid" 2>/dev/null || true
@@ -77,19 +82,21 @@ stop_app() {
         rm -f "/dev/shm/faketime_shm_$app_pid" "/dev/shm/sem.faketime_sem_$app_pid"
         app_pid=
     fi
+}
+
+stop_app() {
+    end_app
     # The next shot must find an empty screen.
-    for _ in $(seq 50); do
-        [ -z "$(x xdotool search --onlyvisible --name . 2>/dev/null)" ] && return 0
-        sleep 0.1
-    done
-    echo "$0: windows are left on the screen" >&2
-    return 1
+    wait_for "windows are left on the screen" screen_empty
 }
 
 cleanup() {
-    stop_app || true
-    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    end_app
+    # Each waited for, so that the display is free again once the script has ended.
+    for pid in $wm_pid $xvfb_pid; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -187,24 +194,39 @@ app_env=(
 
 x() { "${base_env[@]}" "$@"; }
 
+# Deadlines are generous: a loaded machine is slow to start a program.
+wait_for() {
+    local what=$1
+    shift
+    for _ in $(seq 600); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    echo "$0: $what" >&2
+    return 1
+}
+
 Xvfb "$display" -screen 0 1024x768x24 -dpi 96 -nolisten tcp -noreset \
     >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
-for _ in $(seq 100); do
-    "${base_env[@]}" xdpyinfo >/dev/null 2>&1 && break
-    kill -0 "$xvfb_pid" 2>/dev/null || { cat "$work/xvfb.log" >&2; exit 1; }
-    sleep 0.1
-done
+server_ready() {
+    kill -0 "$xvfb_pid" 2>/dev/null || return 0 # the log says why
+    x xdpyinfo >/dev/null 2>&1
+}
+wait_for "Xvfb does not answer on $display" server_ready
+if ! kill -0 "$xvfb_pid" 2>/dev/null; then
+    cat "$work/xvfb.log" >&2
+    exit 1
+fi
 
-"${base_env[@]}" openbox --config-file "$work/rc.xml" >"$work/openbox.log" 2>&1 &
+x openbox --config-file "$work/rc.xml" >"$work/openbox.log" 2>&1 &
 wm_pid=$!
-for _ in $(seq 100); do
-    "${base_env[@]}" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-done
+manager_ready() { x xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+wait_for "openbox does not start" manager_ready
 
 # The pointer stays in a corner that no window covers: nothing hovers, the readout keeps "0:0".
-x xdotool mousemove 1023 767
+park_pointer() { x xdotool mousemove 1023 767; }
+park_pointer
 
 # --- Fixed data --------------------------------------------------------------------------
 
@@ -282,12 +304,19 @@ start_app() {
     dir=$(prepare "$1")
     (cd "$dir" && exec "${app_env[@]}" "$binary") >"$work/app-$1.log" 2>&1 &
     app_pid=$!
+    app_log="$work/app-$1.log"
+}
+
+app_failed() {
+    echo "$0: $1" >&2
+    cat "$app_log" >&2 || true
+    return 1
 }
 
 # The id of the visible window whose whole title is $1, once it is there.
 wait_window() {
     local id
-    for _ in $(seq 200); do
+    for _ in $(seq 600); do
         id=$(x xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | tail -n 1 || true)
         if [ -n "$id" ]; then
             echo "$id"
@@ -296,66 +325,93 @@ wait_window() {
         kill -0 "$app_pid" 2>/dev/null || break
         sleep 0.1
     done
-    echo "$0: no window \"$1\" appeared" >&2
-    cat "$work"/app-*.log >&2 || true
-    return 1
+    app_failed "no window \"$1\" appeared"
 }
 
-wait_gone() {
-    for _ in $(seq 100); do
-        [ -z "$(x xdotool search --onlyvisible --name "^$1\$" 2>/dev/null)" ] && return 0
-        sleep 0.1
-    done
-    echo "$0: window \"$1\" stays open" >&2
-    return 1
+window_gone() { [ -z "$(x xdotool search --onlyvisible --name "^$1\$" 2>/dev/null)" ]; }
+screen_empty() { [ -z "$(x xdotool search --onlyvisible --name . 2>/dev/null)" ]; }
+
+# Keys go to the window that holds the focus when the server takes them, so the window they
+# are meant for must hold it first.
+has_focus() { [ "$(x xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+wait_focus() { wait_for "window $1 never got the focus" has_focus "$1"; }
+
+keys() { x xdotool key --delay 80 "$@"; }
+
+# The notebook changes pages by a click on a tab (it takes no keys for that). The places,
+# from the main window's top-left corner, are those of the tab captions; should the look
+# move a tab away, the pages show one picture twice and the run fails.
+options_tab="125 12"
+blank_tab="229 12"
+click_tab() {
+    # shellcheck disable=SC2086
+    x xdotool mousemove --window "$1" $2 click 1
+    park_pointer
 }
 
-keys() {
-    x xdotool key --delay 80 "$@"
-    sleep 0.3
-}
+grab() { x import -window root "$1"; }
+same_picture() { [ "$(x compare -metric AE "$1" "$2" null: 2>&1 || true)" = "0" ]; }
+now_ms() { date +%s%3N; }
 
 # The screen once it has stopped changing: the first clock tick has come, the window
-# manager has drawn its frames, no caret or animation is left. Two captures in a row
-# must agree, far enough apart to catch a blinking caret.
+# manager has drawn its frames, no caret or animation is left. The screen must hold still
+# for longer than a clock tick and a blink of a caret. With a second name, the screen must
+# first leave the picture of that name behind: the action that leads to this state has
+# taken effect.
 capture() {
-    local name=$1 a="$work/a.png" b="$work/b.png" diff
-    sleep 1.5
-    x import -window root "$a"
-    for _ in $(seq 15); do
-        sleep 0.7
-        x import -window root "$b"
-        diff=$(x compare -metric AE "$a" "$b" null: 2>&1 || true)
-        if [ "$diff" = "0" ]; then
-            x convert "$b" -strip "$out/$name.png"
-            echo "$name: captured"
-            return 0
+    local name=$1 before=${2:-} a="$work/a.png" b="$work/b.png" deadline since
+    deadline=$(($(now_ms) + 60000))
+    if [ -n "$before" ]; then
+        grab "$a"
+        while same_picture "$a" "$out/$before.png"; do
+            if [ "$(now_ms)" -gt "$deadline" ]; then
+                echo "$0: the screen for $name still shows $before" >&2
+                return 1
+            fi
+            sleep 0.1
+            grab "$a"
+        done
+    else
+        grab "$a"
+    fi
+    since=$(now_ms)
+    while :; do
+        sleep 0.2
+        grab "$b"
+        if ! same_picture "$a" "$b"; then
+            mv "$b" "$a"
+            since=$(now_ms)
+        elif [ $(($(now_ms) - since)) -ge 1500 ]; then
+            break
         fi
-        mv "$b" "$a"
+        if [ "$(now_ms)" -gt "$deadline" ]; then
+            echo "$0: the screen for $name never settled" >&2
+            return 1
+        fi
     done
-    echo "$0: the screen for $name never settled" >&2
-    return 1
+    x convert "$b" -strip "$out/$name.png"
+    echo "$name: captured"
 }
 
 main_title="Furwatch - shop\\.pet"
 
-# Starts the program on the fixed list and waits until its main window has painted its
-# title and holds the focus.
+# Starts the program on the fixed list and waits until its main window is shown and holds
+# the focus; main_window is its id.
+main_window=
 start_main() {
     start_app "$1"
-    local id
-    id=$(wait_window "$main_title")
-    x xdotool windowactivate --sync "$id" 2>/dev/null || true
-    sleep 0.5
+    main_window=$(wait_window "$main_title")
+    x xdotool windowactivate --sync "$main_window" 2>/dev/null || true
+    wait_focus "$main_window"
 }
 
 shot_pages() {
     start_main pages
     capture list
-    keys ctrl+Tab
-    capture options
-    keys ctrl+Tab
-    capture blank
+    click_tab "$main_window" "$options_tab"
+    capture options list
+    click_tab "$main_window" "$blank_tab"
+    capture blank options
     stop_app
 }
 
@@ -383,19 +439,39 @@ shot_error() {
 }
 
 shot_warning() {
+    local editor
     start_main warning
     # Change the first entry's name through the editor, then close the window.
     keys alt+e
-    wait_window "Edit Pet" >/dev/null
-    sleep 0.5
+    editor=$(wait_window "Edit Pet")
+    wait_focus "$editor"
     keys Tab End
     x xdotool type --delay 80 "ie"
     keys Return
-    wait_gone "Edit Pet"
+    wait_for "the editor stays open" window_gone "Edit Pet"
+    wait_focus "$main_window"
     keys alt+F4
     wait_window "Warning" >/dev/null
     capture warning
     stop_app
+}
+
+# Each picture shows a state of its own; two equal ones mean that a step reached no new
+# state (a click beside its tab, a key that went to the wrong window).
+check_distinct() {
+    local names i j a b status=0
+    read -r -a names <<<"$shot_names"
+    for ((i = 0; i < ${#names[@]}; ++i)); do
+        for ((j = i + 1; j < ${#names[@]}; ++j)); do
+            a=${names[i]}
+            b=${names[j]}
+            if same_picture "$out/$a.png" "$out/$b.png"; then
+                echo "$0: $a.png and $b.png are the same picture" >&2
+                status=1
+            fi
+        done
+    done
+    return $status
 }
 
 {
@@ -413,4 +489,5 @@ shot_edit
 shot_message
 shot_error
 shot_warning
+check_distinct
 echo "screenshots in $out"
