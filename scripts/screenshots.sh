@@ -1,29 +1,57 @@
 #!/bin/bash
 # Screenshots of every window state that a change of the window code must leave alone:
 # the three notebook pages, the edit dialog, and one box of each kind. The same build run
-# twice gives the same pixels; compare two sets with scripts/compare-shots.sh.
+# twice gives the same pixels; compare two sets with scripts/compare-shots.sh. The test
+# "shots" compares a set with the pictures in tests/shots.
 #
 #   scripts/screenshots.sh BUILD_DIR OUT_DIR
+#   scripts/screenshots.sh --update BUILD_DIR
 #
-# Runs its own Xvfb and openbox on display $SHOTS_DISPLAY (default 73), with the clock
-# frozen by faketime, a fixed list and settings file, fonts limited to two families and
-# a window manager configuration of its own, so nothing of the desktop it runs on shows.
-# Each state is reached by keys and clicks, as a user would reach it. Writes
-# OUT_DIR/{list,options,blank,edit,message,error,warning}.png and OUT_DIR/environment.txt,
-# and fails when two of the seven pictures are the same, since each shows a state of its
-# own.
+# Runs its own Xvfb and openbox on display $SHOTS_DISPLAY (a free one when unset), with the
+# clock frozen by libfaketime, a fixed list and settings file, fonts limited to two
+# families and a window manager configuration of its own, so nothing of the desktop it
+# runs on shows. Each state is reached by keys and clicks, as a user would reach it.
+# Writes OUT_DIR/{list,options,blank,edit,message,error,warning}.png and
+# OUT_DIR/environment.txt, and fails when two of the seven pictures are the same, since
+# each shows a state of its own. Exits 77 when a tool it needs is missing (scripts/deps.sh
+# test installs them all).
+#
+# --update takes the shots twice, checks that both runs agree pixel for pixel, and writes
+# the second set into tests/shots, for a change of the look to commit with its reason.
 set -eu
 
+root=$(cd "$(dirname "$0")/.." && pwd)
 shot_names="list options blank edit message error warning"
 
-if [ $# -ne 2 ]; then
+usage() {
     echo "usage: $0 BUILD_DIR OUT_DIR" >&2
+    echo "       $0 --update BUILD_DIR" >&2
     exit 2
+}
+
+if [ "${1:-}" = --update ]; then
+    [ $# -eq 2 ] || usage
+    runs=$(mktemp -d /tmp/furwatch-shots-update.XXXXXX)
+    trap 'rm -rf "$runs"' EXIT
+    "$0" "$2" "$runs/first"
+    "$0" "$2" "$runs/second"
+    if ! "$root/scripts/compare-shots.sh" "$runs/first" "$runs/second"; then
+        echo "$0: two runs took different pictures; tests/shots is left as it was" >&2
+        exit 1
+    fi
+    for name in $shot_names; do
+        cp "$runs/second/$name.png" "$root/tests/shots/$name.png"
+    done
+    # The build folder differs from one clone to the next and says nothing of the pixels.
+    grep -v '^binary:' "$runs/second/environment.txt" >"$root/tests/shots/environment.txt"
+    echo "baselines in $root/tests/shots: commit them with the reason for the new look"
+    exit 0
 fi
+
+[ $# -eq 2 ] || usage
 build=$(cd "$1" && pwd)
 mkdir -p "$2"
 out=$(cd "$2" && pwd)
-display=":${SHOTS_DISPLAY:-73}"
 frozen_time="2026-03-10 14:30:00"
 
 binary=
@@ -41,10 +69,11 @@ if [ -z "$binary" ]; then
     exit 1
 fi
 
+# 77: what test runners take for a skipped test.
 for tool in Xvfb openbox xdotool xdpyinfo xprop import compare convert; do
     if ! command -v "$tool" >/dev/null; then
-        echo "$0: $tool is missing (apt-get install xvfb openbox xdotool faketime imagemagick)" >&2
-        exit 1
+        echo "$0: $tool is missing (apt-get install xvfb openbox xdotool x11-utils libfaketime imagemagick)" >&2
+        exit 77
     fi
 done
 
@@ -58,13 +87,8 @@ for candidate in /usr/lib/*/faketime/libfaketime.so.1 /usr/lib/faketime/libfaket
     fi
 done
 if [ -z "$libfaketime" ]; then
-    echo "$0: libfaketime is missing (apt-get install faketime)" >&2
-    exit 1
-fi
-
-if [ -e "/tmp/.X${display#:}-lock" ]; then
-    echo "$0: display $display is in use" >&2
-    exit 1
+    echo "$0: libfaketime is missing (apt-get install libfaketime)" >&2
+    exit 77
 fi
 
 work=$(mktemp -d /tmp/furwatch-shots.XXXXXX)
@@ -86,6 +110,11 @@ end_app() {
 
 stop_app() {
     end_app
+    # A sanitizer build reports and goes on (or ends) in its log only.
+    if grep -q 'Sanitizer\|runtime error:' "$app_log"; then
+        app_failed "the program reported a fault"
+        return 1
+    fi
     # The next shot must find an empty screen.
     wait_for "windows are left on the screen" screen_empty
 }
@@ -159,6 +188,34 @@ EOF
 mkdir -p "$work/home" "$work/runtime" "$work/config" "$work/data"
 chmod 700 "$work/runtime"
 
+# A display named in SHOTS_DISPLAY (with or without its colon), or the first free one,
+# which Xvfb writes once it is ready for clients.
+if [ -n "${SHOTS_DISPLAY:-}" ]; then
+    display=":${SHOTS_DISPLAY#:}"
+    if [ -e "/tmp/.X${display#:}-lock" ]; then
+        echo "$0: display $display is in use" >&2
+        exit 1
+    fi
+    Xvfb "$display" -screen 0 1024x768x24 -dpi 96 -nolisten tcp -noreset \
+        >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+else
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp -noreset \
+        3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 600); do
+        [ -s "$work/display" ] && break
+        kill -0 "$xvfb_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if [ ! -s "$work/display" ]; then
+        echo "$0: Xvfb took no display" >&2
+        cat "$work/xvfb.log" >&2
+        exit 1
+    fi
+    display=":$(head -n 1 "$work/display")"
+fi
+
 # Everything from a clean environment: no desktop's theme, style, scale or locale leaks in.
 base_env=(
     env -i
@@ -190,11 +247,16 @@ app_env=(
     FAKETIME="$frozen_time"
     FAKETIME_DONT_FAKE_MONOTONIC=1
     NO_FAKE_STAT=1
+    # A sanitizer build keeps its options. libfaketime is loaded before the sanitizer's
+    # runtime, and libxkbcommon-x11 hands on strings without a NUL that the strict string
+    # checks take for an overflow.
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0:strict_string_checks=0"
+    UBSAN_OPTIONS="${UBSAN_OPTIONS:-}"
 )
 
 x() { "${base_env[@]}" "$@"; }
 
-# Deadlines are generous: a loaded machine is slow to start a program.
+# Deadlines are generous: a loaded machine, or a sanitizer build, is slow to start.
 wait_for() {
     local what=$1
     shift
@@ -206,9 +268,6 @@ wait_for() {
     return 1
 }
 
-Xvfb "$display" -screen 0 1024x768x24 -dpi 96 -nolisten tcp -noreset \
-    >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
 server_ready() {
     kill -0 "$xvfb_pid" 2>/dev/null || return 0 # the log says why
     x xdpyinfo >/dev/null 2>&1
@@ -480,6 +539,10 @@ check_distinct() {
     echo "qt: $(ldd "$binary" | grep -o 'libQt6Widgets[^ ]* => [^ ]*' || true)"
     echo "openbox: $(openbox --version | head -n 1)"
     echo "xvfb: $(dpkg-query -W -f '${Version}' xvfb 2>/dev/null || true)"
+    # What draws the pixels: a new version of one explains a difference.
+    echo "packages: $(dpkg-query -W -f '${Package}=${Version}\n' libqt6gui6 libqt6widgets6 \
+        fonts-dejavu-core fonts-liberation libfreetype6 libfontconfig1 libharfbuzz0b \
+        2>/dev/null | paste -s -d ' ' || true)"
     echo "fonts: $(FONTCONFIG_FILE="$work/fonts.conf" fc-list : file | sort | md5sum | cut -c1-32)"
     echo "icon themes: $(find /usr/share/icons -mindepth 1 -maxdepth 1 -printf '%f\n' | sort | tr '\n' ' ')"
 } >"$out/environment.txt"
