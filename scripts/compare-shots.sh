@@ -4,8 +4,10 @@
 #   scripts/compare-shots.sh BEFORE AFTER
 #
 # Prints one line per image with the number of pixels that differ (ImageMagick
-# `compare -metric AE`, no fuzz) and exits 1 when any image differs or is missing.
-# Set SHOTS_DIFF_DIR to a folder to get a picture of each difference there.
+# `compare -metric AE`, no fuzz) and, for an image that differs, the rectangle that holds
+# the differences; exits 1 when any image differs or is missing. Set SHOTS_DIFF_DIR to a
+# folder to get a picture of each difference there (NAME.png, the differences in red over
+# AFTER's image faded).
 set -u
 
 if [ $# -ne 2 ]; then
@@ -37,16 +39,18 @@ for name in list options blank edit message error warning; do
         status=1
         continue
     fi
-    target=null:
-    [ -n "$diffs" ] && target="$diffs/$name.png"
     # compare writes the count to stderr; it exits 1 for different images, 2 when it
     # cannot compare them at all (different sizes, for one).
-    result=$(compare -metric AE "$a" "$b" "$target" 2>&1)
+    result=$(compare -metric AE "$a" "$b" null: 2>&1)
     code=$?
     if [ "$code" -eq 0 ] && [ "$result" = "0" ]; then
         echo "$name.png: AE 0"
     elif [ "$code" -le 1 ]; then
-        echo "$name.png: AE $result"
+        # Width x height + left + top of the smallest rectangle around every changed pixel.
+        region=$(convert "$a" "$b" -compose difference -composite -threshold 0 -trim \
+            -format '%wx%h%O' info: 2>&1)
+        echo "$name.png: AE $result in $region"
+        [ -n "$diffs" ] && compare "$b" "$a" "$diffs/$name.png" 2>/dev/null
         status=1
     else
         echo "$name.png: cannot compare: $result"

@@ -20,6 +20,8 @@ case "$mode" in test | check)
     packages="$packages desktop-file-utils appstream shared-mime-info groff-base man-db"
     # Window placement under a real X server and window manager.
     packages="$packages xvfb openbox x11-utils"
+    # The screenshots: keys and clicks, the pictures and their comparison, a frozen clock.
+    packages="$packages xdotool imagemagick libfaketime"
     ;;
 esac
 if [ "$mode" = check ]; then
