@@ -2,6 +2,7 @@
 
 #include "core/datetime.h"
 #include "core/entryedit.h"
+#include "support/entries.h"
 #include "support/fakeboxes.h"
 #include "support/find.h"
 #include "support/modal.h"
@@ -32,18 +33,6 @@ namespace {
 using F = TEditField;
 
 const char* InvalidInput = "Invalid input value.  Use escape key to abandon changes";
-
-TPet Rex() {
-    TPet pet;
-    pet.Name = "Rex";
-    pet.Source = "Shop";
-    pet.BirthDate = EncodeDate(1995, 7, 4) + EncodeTime(9, 5, 7, 250);
-    pet.Actual = 3;
-    pet.Calc = 2;
-    pet.Price = 150;
-    pet.TaxRate = 55;
-    return pet;
-}
 
 // The dialog filled with Rex as the entry editing fills it, shown and active.
 struct TDialog {
