@@ -5,6 +5,7 @@
 #include "core/pet.h"
 #include "core/settings.h"
 #include "support/entries.h"
+#include "support/events.h"
 #include "support/filesizelimit.h"
 #include "support/find.h"
 #include "support/modal.h"
@@ -17,10 +18,8 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <cerrno>
 #include <filesystem>
@@ -72,26 +71,6 @@ struct TDialogAnswer {
         });
     }
     QString Title, Folder;
-};
-
-/// Closes, and counts, every modal window that opens while it lives, `allowed` excepted.
-class TStrayModals {
-public:
-    explicit TStrayModals(QWidget* allowed) : Allowed(allowed) {
-        QObject::connect(&Poll, &QTimer::timeout, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (modal && modal != Allowed && modal->isVisible()) {
-                ++Count;
-                modal->close();
-            }
-        });
-        Poll.start(5);
-    }
-    int Count = 0;
-
-private:
-    QPointer<QWidget> Allowed;
-    QTimer Poll;
 };
 
 /// Presses Yes in the next message box that opens over another modal window (the file
@@ -288,7 +267,7 @@ private slots:
                 Press(&w.Window, keys);
                 Press(modal->focusWidget() ? modal->focusWidget() : modal, keys);
             }
-            QTest::qWait(30);
+            RunQueued(); // what the keys queued, if anything, runs under the stray poll too
             strays = stray.Count;
             modal->close();
         });

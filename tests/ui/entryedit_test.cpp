@@ -22,7 +22,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
-#include <QTimer>
 
 #include <functional>
 
@@ -207,13 +206,7 @@ private slots:
         TWindow w;
         Hold(w, {Rex(), Rex(), Rex()});
         const QString title = w.Window.windowTitle();
-        bool opened = false;
-        OnNextModal(
-            [&](QWidget* modal) {
-                opened = true;
-                modal->close();
-            },
-            300);
+        TStrayModals editors; // the click runs the editor's loop inside itself, if it opens
         FailAllocationOfSize = sizeof(TPet);
         Find<QPushButton>(w.Window, "AddButton")->click();
         QCOMPARE(FailAllocationOfSize, std::size_t(0)); // the new entry's storage was refused
@@ -222,8 +215,7 @@ private slots:
         QVERIFY(!w.Window.Document().State().Modified);
         QCOMPARE(GridRows(w.Window), 4);
         QCOMPARE(w.Window.windowTitle(), title);
-        QTest::qWait(400); // the editor would have opened by now
-        QVERIFY(!opened);
+        QCOMPARE(editors.Count, 0);
     }
 
     void editShowsTheEntryAndOkWithoutChangeKeepsIt() {
@@ -363,16 +355,10 @@ private slots:
         TWindow w;
         Hold(w, {});
         QCOMPARE(Find<TPetListPage>(w.Window, "PetListPage")->CurrentRow(), 0);
-        bool opened = false;
-        QTimer::singleShot(0, &w.Window.EditDialog(), [&] {
-            opened = w.Window.EditDialog().isVisible();
-            if (opened)
-                w.Window.EditDialog().done(QDialog::Rejected);
-        });
+        TStrayModals editors;
         Find<QPushButton>(w.Window, "EditButton")->click();
         QCOMPARE(w.Boxes.Messages, QStringList{"Select a pet entry to edit."});
-        QTest::qWait(20);
-        QVERIFY(!opened);
+        QCOMPARE(editors.Count, 0);
         QVERIFY(!w.Window.EditDialog().isVisible());
     }
 };

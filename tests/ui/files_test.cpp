@@ -3,6 +3,7 @@
 #include "core/pet.h"
 #include "core/settings.h"
 #include "support/entries.h"
+#include "support/events.h"
 #include "support/filesizelimit.h"
 #include "support/find.h"
 #include "support/window.h"
@@ -205,11 +206,13 @@ TAction InspectPrompt(TPromptSeen& seen, const QString& how) {
     };
 }
 
-/// Runs `body` and waits until the script has answered `expected` boxes.
+/// Runs `body` and checks that the script answered `expected` boxes. The commands are
+/// synchronous: every box one opens runs its loop inside `body`, where the script answers
+/// it or counts it unexpected, and what the command left queued runs here before the check.
 void RunScripted(TModalScript& script, int expected, const std::function<void()>& body) {
     body();
-    QTRY_COMPARE(script.Answered, expected);
-    QTest::qWait(30); // a box that should not have opened would show up by now
+    RunQueued();
+    QCOMPARE(script.Answered, expected);
 }
 
 /// A path of exactly `length` bytes inside the folder, its folders made.
@@ -738,8 +741,9 @@ private slots:
         TWindow w(dir);
         QCOMPARE(w.Window.windowTitle(), QStringLiteral("Furwatch"));
         if (minimised) {
+            TEventCount paints(w.Window, QEvent::Paint);
             w.Window.showMinimized();
-            QTest::qWait(50);
+            QTRY_VERIFY(paints.Count > 0); // the title is set when a paint finds it shown
             QCOMPARE(w.Window.windowTitle(), QStringLiteral("Furwatch"));
             w.Window.showNormal();
         } else {

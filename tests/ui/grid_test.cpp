@@ -4,6 +4,7 @@
 
 #include "core/pettable.h"
 #include "support/entries.h"
+#include "support/events.h"
 #include "support/find.h"
 #include "support/window.h"
 #include "ui/mainwindow.h"
@@ -320,7 +321,7 @@ private slots:
         for (int i = 1; i <= entries; ++i)
             pets.push_back(Pet(prefix.toStdString() + std::to_string(i), Born));
         w.Fill(pets);
-        QTest::qWait(20);
+        RunQueued(); // the view's deferred layout of the refill
         QCOMPARE(GridRows(w.Window), entries + 1);
         QCOMPARE(w.Cell(12, 0), prefix + "12");
         QCOMPARE(grid->columnWidth(0), 81);
@@ -452,7 +453,7 @@ private slots:
         // Leaving the grid keeps the last readout.
         QTest::mouseMove(Find<QPushButton>(w.Window, "AddButton"),
                          Find<QPushButton>(w.Window, "AddButton")->rect().center());
-        QTest::qWait(20);
+        RunQueued();
         QCOMPARE(Find<QLabel>(w.Window, "CellReadoutLabel")->text(), expected);
     }
 };

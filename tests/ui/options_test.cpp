@@ -2,6 +2,7 @@
 // page changes by mouse and keyboard, and the day-count spin edits.
 
 #include "core/settings.h"
+#include "support/events.h"
 #include "support/fakeboxes.h"
 #include "support/find.h"
 #include "support/window.h"
@@ -527,11 +528,15 @@ private slots:
         TMainWindow& f = w->Window;
         ClickTab(f, 1);
         QSpinBox* spin = Find<QSpinBox>(f, "DaysAfterSpin");
+        QList<int> values;
+        connect(spin, &QSpinBox::valueChanged, spin, [&](int value) { values << value; });
+        // The repeat is a timer of the spin box's own; the tick that finds it at 10 is the
+        // one that would wrap.
+        TEventCount ticksAtTen(*spin, QEvent::Timer, [spin] { return spin->value() == 10; });
         const QPoint up = SpinButtonRect(spin, QStyle::SC_SpinBoxUp).center();
         QTest::mousePress(spin, Qt::LeftButton, {}, up);
-        QTRY_COMPARE_WITH_TIMEOUT(spin->value(), 10, 10000);
-        QTest::qWait(400); // still held: no wrap to 1
-        QCOMPARE(spin->value(), 10);
+        QTRY_VERIFY_WITH_TIMEOUT(ticksAtTen.Count > 0, 10000);
+        QCOMPARE(values, (QList<int>{2, 3, 4, 5, 6, 7, 8, 9, 10})); // still held: no wrap to 1
         QTest::mouseRelease(spin, Qt::LeftButton, {}, up);
         ClickTab(f, 0);
         QCOMPARE(int(f.Document().State().Settings.DaysAfter), 10);
