@@ -1,10 +1,10 @@
 // Enter on a grid row reports the entry's age in the plain message box.
 
 #include "core/pettable.h"
-#include "support/fakeboxes.h"
+#include "support/entries.h"
 #include "support/find.h"
 #include "support/modal.h"
-#include "support/testsupport.h"
+#include "support/window.h"
 #include "ui/boxes.h"
 #include "ui/mainwindow.h"
 #include "ui/petlistpage.h"
@@ -24,39 +24,10 @@ using namespace furwatch::test;
 
 namespace {
 
-const TDateTime March10At14 = 730189.0 + 14.0 / 24; // 10 March 2000, 14:00
-
-TPet Pet(const std::string& name, TDateTime born, TPetStatus status = psAlive,
-         std::int16_t actual = 1) {
-    TPet pet;
-    pet.Name = name;
-    pet.Source = "Shop";
-    pet.Status = status;
-    pet.BirthDate = born;
-    pet.Actual = actual;
-    pet.Calc = 1;
-    pet.Price = 100;
-    pet.TaxRate = 50;
-    return pet;
-}
-
 const std::vector<TPet> Three = {
     Pet("Rex", EncodeDate(1995, 8, 15) + EncodeTime(20, 0, 0, 0)),
     Pet("Kittens", EncodeDate(2000, 3, 9) + EncodeTime(23, 59, 0, 0), psAlive, 4),
     Pet("Tom", EncodeDate(1990, 3, 10), psDead, 5),
-};
-
-struct TWindow {
-    TWindow(TBoxes& boxes, const std::vector<TPet>& pets)
-        : Clock(March10At14), Window(boxes, Clock, TDateTimeForm{}, Dir.File("pet.dat")) {
-        Window.Start({});
-        Fill(pets);
-    }
-    void Fill(const std::vector<TPet>& pets) { SetTable(Window, pets); }
-
-    TTempDir Dir;
-    TFixedClock Clock;
-    TMainWindow Window;
 };
 
 } // namespace
@@ -89,31 +60,31 @@ private slots:
         QFETCH(int, key);
         QFETCH(int, modifiers);
         QFETCH(QString, message);
-        TFakeBoxes boxes;
-        TWindow w(boxes, Three);
+        TWindow w;
+        w.Fill(Three);
         Find<TPetListPage>(w.Window, "PetListPage")->SetCurrentRow(row);
         QSignalSpy activated(Find<QTableView>(w.Window, "PetGrid"), &QTableWidget::activated);
         QTest::keyClick(Find<QTableView>(w.Window, "PetGrid"), Qt::Key(key),
                         Qt::KeyboardModifiers(modifiers));
-        QCOMPARE(boxes.Messages, QStringList{message});
-        QVERIFY(boxes.Errors.isEmpty());
+        QCOMPARE(w.Boxes.Messages, QStringList{message});
+        QVERIFY(w.Boxes.Errors.isEmpty());
         QCOMPARE(activated.count(), 1); // the grid still had the key
         QCOMPARE(Find<TPetListPage>(w.Window, "PetListPage")->CurrentRow(), row);
     }
 
     void otherKeysReportNothingAndStillReachTheGrid() {
-        TFakeBoxes boxes;
-        TWindow w(boxes, Three);
+        TWindow w;
+        w.Fill(Three);
         Find<TPetListPage>(w.Window, "PetListPage")->SetCurrentRow(1);
         for (Qt::Key key : {Qt::Key_Space, Qt::Key_A, Qt::Key_Escape, Qt::Key_F2, Qt::Key_Tab})
             QTest::keyClick(Find<QTableView>(w.Window, "PetGrid"), key);
         QTest::keyClick(Find<QTableView>(w.Window, "PetGrid"), Qt::Key_Down);
         QTest::keyClick(Find<QTableView>(w.Window, "PetGrid"), Qt::Key_Down);
         QCOMPARE(Find<TPetListPage>(w.Window, "PetListPage")->CurrentRow(), 3);
-        QVERIFY(boxes.Messages.isEmpty());
+        QVERIFY(w.Boxes.Messages.isEmpty());
         QTest::keyClick(Find<QTableView>(w.Window, "PetGrid"),
                         Qt::Key_Return); // the row the keys moved to
-        QCOMPARE(boxes.Messages,
+        QCOMPARE(w.Boxes.Messages,
                  QStringList{"Tom would have been 10 year(s) 0 month(s) and 0 day(s) old."});
     }
 
@@ -130,18 +101,18 @@ private slots:
         QFETCH(bool, emptiedFirst);
         QFETCH(double, born);
         const std::vector<TPet> rex = {Pet("Rex", born)};
-        TFakeBoxes boxes;
-        TWindow w(boxes, emptiedFirst ? std::vector<TPet>{} : rex);
+        TWindow w;
+        w.Fill(emptiedFirst ? std::vector<TPet>{} : rex);
         w.Fill(rex);
         QCOMPARE(Find<TPetListPage>(w.Window, "PetListPage")->CurrentRow(), emptiedFirst ? 0 : 1);
         QTest::keyClick(Find<QTableView>(w.Window, "PetGrid"), Qt::Key_Return);
-        QVERIFY(boxes.Messages.isEmpty());
-        QVERIFY(boxes.Errors.isEmpty());
+        QVERIFY(w.Boxes.Messages.isEmpty());
+        QVERIFY(w.Boxes.Errors.isEmpty());
     }
 
     void aHeldEnterReportsOnEveryKeyDown() {
-        TFakeBoxes boxes;
-        TWindow w(boxes, Three);
+        TWindow w;
+        w.Fill(Three);
         Find<TPetListPage>(w.Window, "PetListPage")->SetCurrentRow(1);
         QTableView* grid = Find<QTableView>(w.Window, "PetGrid");
         QKeyEvent first(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
@@ -150,14 +121,13 @@ private slots:
         QApplication::sendEvent(grid, &first);
         QApplication::sendEvent(grid, &repeat);
         QApplication::sendEvent(grid, &repeat);
-        QCOMPARE(boxes.Messages.size(), 3);
+        QCOMPARE(w.Boxes.Messages.size(), 3);
     }
 
     void tabLeavesTheGrid() {
-        TFakeBoxes boxes;
-        TWindow w(boxes, Three);
-        w.Window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&w.Window));
+        TWindow w;
+        w.Fill(Three);
+        QVERIFY(w.ShowActive());
         QTableView* grid = Find<QTableView>(w.Window, "PetGrid");
         grid->setFocus(Qt::OtherFocusReason);
         QTRY_VERIFY(grid->hasFocus());
@@ -171,9 +141,9 @@ private slots:
 
     void theRealBoxShowsTheReport() {
         TQtBoxes boxes;
-        TWindow w(boxes, Three);
-        w.Window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w.Window));
+        TWindow w({.Boxes = &boxes});
+        w.Fill(Three);
+        QVERIFY(w.Show());
         Find<TPetListPage>(w.Window, "PetListPage")->SetCurrentRow(2);
         QString shown;
         OnNextModal([&](QWidget* box) {

@@ -5,7 +5,7 @@
 #include "core/settings.h"
 #include "support/fakeboxes.h"
 #include "support/find.h"
-#include "support/testsupport.h"
+#include "support/window.h"
 #include "ui/boxes.h"
 #include "ui/mainwindow.h"
 #include "ui/petlistpage.h"
@@ -40,34 +40,16 @@ TDateTimeForm IsoForm() {
     return form;
 }
 
-TPet Pet(const std::string& name, TDateTime born) {
-    TPet pet;
-    pet.Name = name;
-    pet.Source = "Shop";
-    pet.BirthDate = born;
-    pet.Actual = pet.Calc = 1;
-    return pet;
-}
-
-void WriteFiles(const TTempDir& dir, TSettings settings, const std::vector<TPet>& pets) {
-    WriteAll(dir.File("list.pet"), ListFileBytes(pets));
-    settings.FileName = dir.File("list.pet");
-    WriteAll(dir.File("pet.dat"), SettingsFileBytes(settings));
-}
-
 TSettings AlarmOn() {
     TSettings settings = FirstRunSettings();
     settings.TimeAlarm = 1;
     return settings;
 }
 
-struct TWindow {
-    TWindow(const TTempDir& dir, TBoxes& boxes, TClock& clock)
-        : Window(boxes, clock, IsoForm(), dir.File("pet.dat")) {
-        Window.Start({});
-    }
-    TMainWindow Window;
-};
+/// The test's own boxes and clock, the labels in a form of their own.
+TSetup With(TBoxes& boxes, TClock& clock) {
+    return {.Boxes = &boxes, .Clock = &clock, .Form = IsoForm()};
+}
 
 } // namespace
 
@@ -77,10 +59,10 @@ class TestClock : public QObject {
 private slots:
     void theRealTimerDrivesTheLabels() {
         TTempDir dir;
-        WriteFiles(dir, FirstRunSettings(), {});
+        StartOnList(dir, "list.pet", {});
         TFakeBoxes boxes;
         TFixedClock clock(At(2000, 3, 10, 14, 30, 13));
-        TWindow w(dir, boxes, clock);
+        TWindow w(dir, With(boxes, clock));
         QCOMPARE(Find<QLabel>(w.Window, "DateLabel")->text(), QStringLiteral("Date"));
         QCOMPARE(Find<QLabel>(w.Window, "TimeLabel")->text(), QStringLiteral("Time"));
         QVERIFY(Find<QTimer>(w.Window, "ClockTimer")->isActive());
@@ -105,10 +87,10 @@ private slots:
             std::vector<qint64> Readings;
         };
         TTempDir dir;
-        WriteFiles(dir, FirstRunSettings(), {});
+        StartOnList(dir, "list.pet", {});
         TFakeBoxes boxes;
         TTimedClock clock;
-        TWindow w(dir, boxes, clock);
+        TWindow w(dir, With(boxes, clock));
         clock.Since.start();
         clock.Readings.clear();
         QTRY_VERIFY_WITH_TIMEOUT(clock.Readings.size() >= 4, 6000);
@@ -131,11 +113,11 @@ private slots:
         QFETCH(int, page);
         QFETCH(bool, minimised);
         TTempDir dir;
-        WriteFiles(dir, FirstRunSettings(), {});
+        StartOnList(dir, "list.pet", {});
         TFakeBoxes boxes;
         // Each tick reads the next moment; one on each side of midnight.
         TScriptedClock clock({At(2000, 3, 10, 23, 59, 59), At(2000, 3, 11, 0, 0, 0)});
-        TWindow w(dir, boxes, clock);
+        TWindow w(dir, With(boxes, clock));
         Find<QTimer>(w.Window, "ClockTimer")->stop();
         Find<QTabWidget>(w.Window, "Notebook")->setCurrentIndex(page);
         if (minimised)
@@ -174,10 +156,10 @@ private slots:
         TTempDir dir;
         TSettings settings = FirstRunSettings();
         settings.TimeAlarm = alarm ? 1 : 0;
-        WriteFiles(dir, settings, {Pet("Rex", RexBorn)});
+        StartOnList(dir, "list.pet", {Pet("Rex", RexBorn)}, settings);
         TFakeBoxes boxes;
         TFixedClock clock(tick);
-        TWindow w(dir, boxes, clock);
+        TWindow w(dir, With(boxes, clock));
         Find<QTimer>(w.Window, "ClockTimer")->stop();
         w.Window.BirthdayClock().Tick();
         QCOMPARE(boxes.Messages, messages);
@@ -185,10 +167,10 @@ private slots:
 
     void aNestedTickRefreshesTheLabelsAndGreetsOnTop() {
         TTempDir dir;
-        WriteFiles(dir, AlarmOn(), {Pet("Rex", RexBorn), Pet("Tom", TomBorn)});
+        StartOnList(dir, "list.pet", {Pet("Rex", RexBorn), Pet("Tom", TomBorn)}, AlarmOn());
         TFakeBoxes boxes;
         TScriptedClock clock({At(2000, 3, 10, 14, 30, 15), At(2000, 3, 10, 14, 30, 16)});
-        TWindow w(dir, boxes, clock);
+        TWindow w(dir, With(boxes, clock));
         Find<QTimer>(w.Window, "ClockTimer")->stop();
         clock.Readings = 0;
         QString timeInsideRexBox;
@@ -213,7 +195,7 @@ private slots:
         TSettings settings = AlarmOn();
         settings.TestOnLoad = 1;
         settings.SameDayReminders = 1;
-        WriteFiles(dir, settings, {Pet("Rex", RexBorn)});
+        StartOnList(dir, "list.pet", {Pet("Rex", RexBorn)}, settings);
         TFakeBoxes boxes;
         TFixedClock clock(At(2000, 3, 10, 14, 30, 15));
         bool greetedInside = false;
@@ -224,7 +206,7 @@ private slots:
                 clock.Moment += 10.0 / 86400; // no more greetings
             }
         };
-        TWindow w(dir, boxes, clock);
+        TWindow w(dir, With(boxes, clock));
         QVERIFY(greetedInside);
         QCOMPARE(boxes.Messages.first(), QStringLiteral("Today is Rex's birthday!"));
         QVERIFY(Find<QLabel>(w.Window, "TimeLabel")->text() != QStringLiteral("Time"));
@@ -232,10 +214,10 @@ private slots:
 
     void realBoxesStackWhileTheTimerFires() {
         TTempDir dir;
-        WriteFiles(dir, AlarmOn(), {Pet("Rex", RexBorn)});
+        StartOnList(dir, "list.pet", {Pet("Rex", RexBorn)}, AlarmOn());
         TQtBoxes boxes;
         TFixedClock clock(At(2000, 3, 10, 14, 30, 15)); // every tick greets until moved on
-        TWindow w(dir, boxes, clock);
+        TWindow w(dir, With(boxes, clock));
         w.Window.show();
 
         QList<QWidget*> seen;

@@ -4,11 +4,12 @@
 #include "core/fileio.h"
 #include "core/pet.h"
 #include "core/settings.h"
-#include "support/fakeboxes.h"
+#include "support/entries.h"
+#include "support/events.h"
 #include "support/filesizelimit.h"
 #include "support/find.h"
 #include "support/modal.h"
-#include "support/testsupport.h"
+#include "support/window.h"
 #include "ui/mainwindow.h"
 #include "ui/peteditdialog.h"
 #include "ui/qtboxes.h"
@@ -17,10 +18,8 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <cerrno>
 #include <filesystem>
@@ -30,52 +29,6 @@ using namespace furwatch;
 using namespace furwatch::test;
 
 namespace {
-
-const TDateTime March10At14 = 730189.0 + 14.0 / 24; // 10 March 2000, 14:00
-
-TPet Pet(const std::string& name) {
-    TPet pet;
-    pet.Name = name;
-    pet.Source = "Shop";
-    pet.BirthDate = 728728.5;
-    pet.Actual = pet.Calc = 1;
-    return pet;
-}
-
-std::vector<std::uint8_t> TableBytes(const TState& state) {
-    std::vector<TPet> pets;
-    for (int i = 1; i <= state.PetCount; ++i)
-        pets.push_back(state.Pets[i]);
-    return ListFileBytes(pets);
-}
-
-QString Title(const std::string& fileName) {
-    return QStringLiteral("Furwatch - ") + QString::fromStdString(fileName);
-}
-
-/// A shown, active main window on the list "list.pet" of the folder, holding two entries.
-struct TWindow {
-    TWindow(const TTempDir& dir, TSettingsPlace settings)
-        : Clock(March10At14), Window(Boxes, Clock, TDateTimeForm{}, std::move(settings)) {
-        TSettings recorded = FirstRunSettings();
-        recorded.FileName = List = dir.File("list.pet");
-        WriteAll(dir.File("pet.dat"), SettingsFileBytes(recorded));
-        WriteAll(List, ListFileBytes({Pet("Rex"), Pet("Tom")}));
-        Window.Start({});
-        Window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&Window));
-    }
-    explicit TWindow(const TTempDir& dir) : TWindow(dir, dir.File("pet.dat")) {}
-    void Change() {
-        Window.Document().TableForTests().Pets[1].Name = "Changed";
-        Window.Document().TableForTests().Modified = true;
-    }
-    const TState& State() const { return Window.Document().State(); }
-    TFakeBoxes Boxes;
-    TFixedClock Clock;
-    TMainWindow Window;
-    std::string List;
-};
 
 enum TKeys { CtrlN, CtrlO, CtrlS, CtrlShiftS };
 
@@ -120,26 +73,6 @@ struct TDialogAnswer {
     QString Title, Folder;
 };
 
-/// Closes, and counts, every modal window that opens while it lives, `allowed` excepted.
-class TStrayModals {
-public:
-    explicit TStrayModals(QWidget* allowed) : Allowed(allowed) {
-        QObject::connect(&Poll, &QTimer::timeout, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (modal && modal != Allowed && modal->isVisible()) {
-                ++Count;
-                modal->close();
-            }
-        });
-        Poll.start(5);
-    }
-    int Count = 0;
-
-private:
-    QPointer<QWidget> Allowed;
-    QTimer Poll;
-};
-
 /// Presses Yes in the next message box that opens over another modal window (the file
 /// dialog's question before it names an existing file).
 void AnswerReplaceBox(int tries = 500) {
@@ -166,7 +99,9 @@ private slots:
 
     void bothWindowsCarryTheProgramsIcon() {
         TTempDir dir;
+        StartOnList(dir, "list.pet", {Pet("Rex"), Pet("Tom")});
         TWindow w(dir);
+        QVERIFY(w.ShowActive());
         const QIcon icon = w.Window.windowIcon();
         QVERIFY(!icon.isNull());
         // No theme here has it: the built-in copy.
@@ -176,7 +111,9 @@ private slots:
 
     void tooltipsNameTheKeys() {
         TTempDir dir;
+        StartOnList(dir, "list.pet", {Pet("Rex"), Pet("Tom")});
         TWindow w(dir);
+        QVERIFY(w.ShowActive());
         QVERIFY(Find<QPushButton>(w.Window, "NewButton")->toolTip().contains("Ctrl+N"));
         QVERIFY(Find<QPushButton>(w.Window, "OpenButton")->toolTip().contains("Ctrl+O"));
         const QString save = Find<QPushButton>(w.Window, "SaveButton")->toolTip();
@@ -186,7 +123,9 @@ private slots:
 
     void ctrlNewAndOpenRunTheCommands() {
         TTempDir dir;
+        const std::string list = StartOnList(dir, "list.pet", {Pet("Rex"), Pet("Tom")});
         TWindow w(dir);
+        QVERIFY(w.ShowActive());
         Press(&w.Window, CtrlN);
         QCOMPARE(w.State().Settings.FileName, std::string(UntitledName));
         QCOMPARE(int(w.State().PetCount), 1);
@@ -195,17 +134,19 @@ private slots:
         TDialogAnswer answer(QStringLiteral("list.pet"));
         Press(&w.Window, CtrlO);
         QCOMPARE(answer.Title, QStringLiteral("Open Pet List"));
-        QCOMPARE(w.State().Settings.FileName, w.List);
+        QCOMPARE(w.State().Settings.FileName, list);
         QCOMPARE(int(w.State().PetCount), 2);
-        QCOMPARE(w.Window.windowTitle(), Title(w.List));
+        QCOMPARE(w.Window.windowTitle(), Title(list));
     }
 
     void ctrlSaveWritesAChangedList() {
         TTempDir dir;
+        const std::string list = StartOnList(dir, "list.pet", {Pet("Rex"), Pet("Tom")});
         TWindow w(dir);
+        QVERIFY(w.ShowActive());
         w.Change();
         Press(&w.Window, CtrlS);
-        QCOMPARE(ReadAll(w.List), TableBytes(w.State()));
+        QCOMPARE(ReadAll(list), TableBytes(w.State()));
         QVERIFY(!w.State().Modified);
         // Ctrl+N asks first, as the button does; Yes runs the Save command.
         w.Change();
@@ -214,7 +155,7 @@ private slots:
         Press(&w.Window, CtrlN);
         QCOMPARE(w.Boxes.Warnings,
                  QStringList{QStringLiteral("Your changes will be lost.  Save file now?")});
-        QCOMPARE(ReadAll(w.List), changed);
+        QCOMPARE(ReadAll(list), changed);
     }
 
     void ctrlShiftSavesUnderAnotherName_data() {
@@ -226,16 +167,18 @@ private slots:
     void ctrlShiftSavesUnderAnotherName() {
         QFETCH(bool, changed);
         TTempDir dir;
+        const std::string list = StartOnList(dir, "list.pet", {Pet("Rex"), Pet("Tom")});
         TWindow w(dir);
+        QVERIFY(w.ShowActive());
         if (changed)
             w.Change();
-        const std::vector<std::uint8_t> before = ReadAll(w.List);
+        const std::vector<std::uint8_t> before = ReadAll(list);
         TDialogAnswer answer(QStringLiteral("copy"));
         Press(&w.Window, CtrlShiftS);
         QCOMPARE(answer.Title, QStringLiteral("Save Pet List As"));
         const std::string copy = dir.File("copy.pet");
         QCOMPARE(ReadAll(copy), TableBytes(w.State()));
-        QCOMPARE(ReadAll(w.List), before);
+        QCOMPARE(ReadAll(list), before);
         QCOMPARE(w.State().Settings.FileName, copy);
         QVERIFY(!w.State().Modified);
         QCOMPARE(w.Window.windowTitle(), Title(copy));
@@ -251,10 +194,12 @@ private slots:
     void saveAsOntoItsOwnChangedFileAsksFirst() {
         QFETCH(TAnswer, answer);
         TTempDir dir;
+        const std::string list = StartOnList(dir, "list.pet", {Pet("Rex"), Pet("Tom")});
         TWindow w(dir);
+        QVERIFY(w.ShowActive());
         w.Change();
         const std::vector<std::uint8_t> theirs = ListFileBytes({Pet("Theirs")});
-        WriteAll(w.List, theirs);
+        WriteAll(list, theirs);
         w.Boxes.Answers = {answer};
         TDialogAnswer dialog(QStringLiteral("list"));
         // The dialog itself asks before it names an existing file: Yes there.
@@ -263,9 +208,9 @@ private slots:
         QCOMPARE(w.Boxes.Warnings,
                  QStringList{QStringLiteral(
                      "The list file has been changed by another program. Overwrite it?")});
-        QCOMPARE(w.State().Settings.FileName, w.List);
+        QCOMPARE(w.State().Settings.FileName, list);
         QCOMPARE(w.State().Modified, answer == TAnswer::No);
-        QCOMPARE(ReadAll(w.List), answer == TAnswer::Yes ? TableBytes(w.State()) : theirs);
+        QCOMPARE(ReadAll(list), answer == TAnswer::Yes ? TableBytes(w.State()) : theirs);
         QVERIFY(w.Boxes.Errors.isEmpty());
     }
 
@@ -282,7 +227,9 @@ private slots:
         QFETCH(bool, fails);
         QFETCH(bool, changed);
         TTempDir dir;
+        const std::string list = StartOnList(dir, "list.pet", {Pet("Rex"), Pet("Tom")});
         TWindow w(dir);
+        QVERIFY(w.ShowActive());
         if (changed)
             w.Change();
         TDialogAnswer answer(fails ? QStringLiteral("copy") : QString());
@@ -293,9 +240,9 @@ private slots:
             Press(&w.Window, CtrlShiftS);
         }
         QCOMPARE(answer.Title, QStringLiteral("Save Pet List As"));
-        QCOMPARE(w.State().Settings.FileName, w.List);
+        QCOMPARE(w.State().Settings.FileName, list);
         QCOMPARE(w.State().Modified, changed);
-        QCOMPARE(w.Window.windowTitle(), Title(w.List));
+        QCOMPARE(w.Window.windowTitle(), Title(list));
         QCOMPARE(w.Boxes.Errors, fails ? QStringList{QStringLiteral("Disk full")} : QStringList{});
     }
 
@@ -308,9 +255,11 @@ private slots:
     void keysDoNotFireWhileABoxOrTheEditDialogIsOpen() {
         QFETCH(bool, editDialog);
         TTempDir dir;
+        const std::string list = StartOnList(dir, "list.pet", {Pet("Rex"), Pet("Tom")});
         TWindow w(dir);
+        QVERIFY(w.ShowActive());
         w.Change(); // New and Open would ask, Save would write
-        const std::vector<std::uint8_t> before = ReadAll(w.List);
+        const std::vector<std::uint8_t> before = ReadAll(list);
         int strays = -1;
         OnNextModal([&](QWidget* modal) {
             TStrayModals stray(modal);
@@ -318,7 +267,7 @@ private slots:
                 Press(&w.Window, keys);
                 Press(modal->focusWidget() ? modal->focusWidget() : modal, keys);
             }
-            QTest::qWait(30);
+            RunQueued(); // what the keys queued, if anything, runs under the stray poll too
             strays = stray.Count;
             modal->close();
         });
@@ -329,8 +278,8 @@ private slots:
             real.ShowMessage(QStringLiteral("Open"));
         QCOMPARE(strays, 0);
         QVERIFY(w.Boxes.Warnings.isEmpty());
-        QCOMPARE(ReadAll(w.List), before);
-        QCOMPARE(w.State().Settings.FileName, w.List);
+        QCOMPARE(ReadAll(list), before);
+        QCOMPARE(w.State().Settings.FileName, list);
         QVERIFY(w.State().Modified);
     }
 
@@ -339,7 +288,9 @@ private slots:
         std::filesystem::create_directory(dir.File("home"));
         const TEnvVar xdg("XDG_CONFIG_HOME", dir.File("config").c_str());
         const TEnvVar home("HOME", dir.File("home").c_str());
-        TWindow w(dir, TSettingsPlace::ForUser());
+        StartOnList(dir, "list.pet", {Pet("Rex"), Pet("Tom")});
+        TWindow w(dir, {.Settings = TSettingsPlace::ForUser()});
+        QVERIFY(w.ShowActive());
         TDialogAnswer answer{QString()};
         Press(&w.Window, CtrlShiftS);
         QCOMPARE(answer.Folder, QString::fromStdString(dir.File("home")));

@@ -2,11 +2,11 @@
 
 #include "core/entryedit.h"
 #include "core/pettable.h"
+#include "support/entries.h"
 #include "support/failallocation.h"
-#include "support/fakeboxes.h"
 #include "support/find.h"
 #include "support/modal.h"
-#include "support/testsupport.h"
+#include "support/window.h"
 #include "ui/cp1252validator.h"
 #include "ui/focusgroupbox.h"
 #include "ui/mainwindow.h"
@@ -22,7 +22,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
-#include <QTimer>
 
 #include <functional>
 
@@ -31,58 +30,36 @@ using namespace furwatch::test;
 
 namespace {
 
-const TDateTime Now = 730189.0 + 14.0 / 24; // 10 March 2000, 14:00
-
-TPet Rex() {
-    TPet pet;
-    pet.Name = "Rex";
-    pet.Source = "Shop";
-    pet.Status = psAlive;
-    pet.BirthDate = EncodeDate(1995, 7, 4) + EncodeTime(9, 5, 7, 250);
-    pet.Actual = 3;
-    pet.Calc = 2;
-    pet.Price = 150;
-    pet.TaxRate = 55;
-    return pet;
-}
-
 bool Same(const TPet& a, const TPet& b) {
     return a.Name == b.Name && a.Source == b.Source && a.Status == b.Status &&
            a.BirthDate == b.BirthDate && a.Actual == b.Actual && a.Calc == b.Calc &&
            a.Price == b.Price && a.TaxRate == b.TaxRate;
 }
 
-// The main window with its edit dialog, the list holding the given entries.
-struct TWindow {
-    explicit TWindow(const std::vector<TPet>& pets = {Rex()})
-        : Clock(Now), Window(Boxes, Clock, TDateTimeForm{}, Dir.File("pet.dat")),
-          Editor((Window.Start({}), Window.EditDialog())) {
-        SetTable(Window, pets);
-        Find<TPetListPage>(Window, "PetListPage")->SetCurrentRow(pets.empty() ? 0 : 1);
-    }
-    const TPet& Entry(int i) const { return Window.Document().State().Pets[i]; }
-    QString Cell(int row, int column) const { return CellText(Window, row, column); }
+// The window's list holds `pets`, the first of them current.
+void Hold(TWindow& w, const std::vector<TPet>& pets) {
+    w.Fill(pets);
+    Find<TPetListPage>(w.Window, "PetListPage")->SetCurrentRow(pets.empty() ? 0 : 1);
+}
 
-    // Runs `steps` in the editor once it is up, then closes it by `close` if it is still open.
-    void InEditor(std::function<void(TPetEditDialog&)> steps,
-                  std::function<void(TPetEditDialog&)> close) {
-        Opened = false;
-        OnNextModal([this, steps, close](QWidget*) {
+// Runs `steps` in the edit dialog once it is up, then closes it by `close` if it is still
+// open; Opened tells whether it came up.
+class TInEditor {
+public:
+    TInEditor(TPetEditDialog& editor, const std::function<void(TPetEditDialog&)>& steps,
+              const std::function<void(TPetEditDialog&)>& close) {
+        OnNextModal([this, &editor, steps, close](QWidget*) {
             Opened = true;
-            if (QTest::qWaitForWindowActive(&Editor))
-                steps(Editor);
-            if (Editor.isVisible())
-                close(Editor);
-            if (Editor.isVisible())
-                Editor.done(QDialog::Rejected); // a failed step must not leave the loop running
+            if (QTest::qWaitForWindowActive(&editor))
+                steps(editor);
+            if (editor.isVisible())
+                close(editor);
+            if (editor.isVisible())
+                editor.done(QDialog::Rejected); // a failed step must not leave the loop running
         });
     }
-
-    TTempDir Dir;
-    TFakeBoxes Boxes;
-    TFixedClock Clock;
-    TMainWindow Window;
-    TPetEditDialog& Editor;
+    TInEditor(const TInEditor&) = delete;
+    TInEditor& operator=(const TInEditor&) = delete;
     bool Opened = false;
 };
 
@@ -124,14 +101,16 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, shown);
         QFETCH(bool, modified);
-        TWindow w(std::vector<TPet>(std::size_t(count), Rex()));
+        TWindow w;
+        Hold(w, std::vector<TPet>(std::size_t(count), Rex()));
         w.Window.Document().TableForTests().Pets[count].Name = "Last";
         w.Window.RefreshGrid();
         const QString title = w.Window.windowTitle();
         int row = -1;
         QString name;
         bool modifiedInEditor = !modified;
-        w.InEditor(
+        TInEditor editor(
+            w.Window.EditDialog(),
             [&](TPetEditDialog& form) {
                 row = Find<TPetListPage>(w.Window, "PetListPage")->CurrentRow();
                 name = Find<QLineEdit>(form, "NameEdit")->text();
@@ -139,7 +118,7 @@ private slots:
             },
             Cancel);
         Find<QPushButton>(w.Window, "AddButton")->click();
-        QVERIFY(w.Opened);
+        QVERIFY(editor.Opened);
         QCOMPARE(w.Boxes.Messages, message.isEmpty() ? QStringList() : QStringList{message});
         QCOMPARE(int(w.Window.Document().State().PetCount), 200);
         QCOMPARE(row, 200);
@@ -156,27 +135,29 @@ private slots:
         first.Status = psDead;
         first.Price = 999;
         first.TaxRate = 80;
-        TWindow w({first});
-        w.InEditor(Nothing, Cancel);
+        TWindow w;
+        Hold(w, {first});
+        TInEditor editor(w.Window.EditDialog(), Nothing, Cancel);
         Find<QPushButton>(w.Window, "AddButton")->click();
-        QVERIFY(w.Opened);
+        QVERIFY(editor.Opened);
         QCOMPARE(int(w.Window.Document().State().PetCount), 2);
         TPet expected = first;
         expected.Name = "New";
         expected.Actual = expected.Calc = 1;
-        QVERIFY(Same(w.Entry(2), expected));
+        QVERIFY(Same(w.State().Pets[2], expected));
         QVERIFY(w.Window.Document().State().Modified); // the new entry is a change
         QCOMPARE(w.Cell(2, 0), QStringLiteral("New"));
     }
 
     void addOnAnEmptyListMakesTheFirstEntry() {
-        TWindow w(std::vector<TPet>{});
-        w.InEditor(Nothing, Ok);
+        TWindow w;
+        Hold(w, {});
+        TInEditor editor(w.Window.EditDialog(), Nothing, Ok);
         Find<QPushButton>(w.Window, "AddButton")->click();
-        QVERIFY(w.Opened);
+        QVERIFY(editor.Opened);
         QCOMPARE(int(w.Window.Document().State().PetCount), 1);
-        QCOMPARE(w.Entry(1).Source, std::string("Wuffle's Pets"));
-        QCOMPARE(w.Entry(1).BirthDate, Now);
+        QCOMPARE(w.State().Pets[1].Source, std::string("Wuffle's Pets"));
+        QCOMPARE(w.State().Pets[1].BirthDate, March10At14);
         QVERIFY(w.Window.Document().State().Modified);
     }
 
@@ -194,13 +175,14 @@ private slots:
     void addThenCancelLeavesAChangeToSaveOrAskAbout() {
         QFETCH(QString, command);
         QFETCH(QString, prompt);
-        TWindow w({Rex(), Rex(), Rex()});
+        TWindow w;
+        Hold(w, {Rex(), Rex(), Rex()});
         const std::string list = w.Dir.File("list.pet");
         w.Window.Document().TableForTests().Settings.FileName = list;
         WriteAll(list, ListFileBytes({Rex(), Rex(), Rex()}));
-        w.InEditor(Nothing, Cancel);
+        TInEditor editor(w.Window.EditDialog(), Nothing, Cancel);
         Find<QPushButton>(w.Window, "AddButton")->click();
-        QVERIFY(w.Opened);
+        QVERIFY(editor.Opened);
         if (command == "close") {
             w.Window.show();
             QVERIFY(!w.Window.close()); // the fake prompt answers Cancel
@@ -221,15 +203,10 @@ private slots:
     }
 
     void addWithoutStorageChangesNothing() {
-        TWindow w({Rex(), Rex(), Rex()});
+        TWindow w;
+        Hold(w, {Rex(), Rex(), Rex()});
         const QString title = w.Window.windowTitle();
-        bool opened = false;
-        OnNextModal(
-            [&](QWidget* modal) {
-                opened = true;
-                modal->close();
-            },
-            300);
+        TStrayModals editors; // the click runs the editor's loop inside itself, if it opens
         FailAllocationOfSize = sizeof(TPet);
         Find<QPushButton>(w.Window, "AddButton")->click();
         QCOMPARE(FailAllocationOfSize, std::size_t(0)); // the new entry's storage was refused
@@ -238,14 +215,15 @@ private slots:
         QVERIFY(!w.Window.Document().State().Modified);
         QCOMPARE(GridRows(w.Window), 4);
         QCOMPARE(w.Window.windowTitle(), title);
-        QTest::qWait(400); // the editor would have opened by now
-        QVERIFY(!opened);
+        QCOMPARE(editors.Count, 0);
     }
 
     void editShowsTheEntryAndOkWithoutChangeKeepsIt() {
         TWindow w;
+        Hold(w, {Rex()});
         QString date, time, price;
-        w.InEditor(
+        TInEditor editor(
+            w.Window.EditDialog(),
             [&](TPetEditDialog& form) {
                 date = Find<TMaskEdit>(form, "DateEdit")->displayText();
                 time = Find<TMaskEdit>(form, "TimeEdit")->displayText();
@@ -253,20 +231,22 @@ private slots:
             },
             Ok);
         Find<QPushButton>(w.Window, "EditButton")->click();
-        QVERIFY(w.Opened);
+        QVERIFY(editor.Opened);
         QCOMPARE(date, QStringLiteral("_7/_4/1995"));
         QCOMPARE(time, QStringLiteral("_9:_5:_7"));
         QCOMPARE(price, QStringLiteral("$1.50"));
-        QVERIFY(Same(w.Entry(1), Rex())); // the milliseconds too
+        QVERIFY(Same(w.State().Pets[1], Rex())); // the milliseconds too
         QVERIFY(!w.Window.Document().State().Modified);
     }
 
     void confirmedEditStoresEveryField() {
         TPet rex = Rex();
         rex.Actual = 0; // from a list made elsewhere
-        TWindow w({rex});
+        TWindow w;
+        Hold(w, {rex});
         int shownActual = -1;
-        w.InEditor(
+        TInEditor editor(
+            w.Window.EditDialog(),
             [&](TPetEditDialog& form) {
                 shownActual = Find<QSpinBox>(form, "ActualEdit")->value();
                 Type(Find<QLineEdit>(form, "NameEdit"), QStringLiteral("Rex II"));
@@ -276,9 +256,9 @@ private slots:
             },
             Ok);
         Find<QPushButton>(w.Window, "EditButton")->click();
-        QVERIFY(w.Opened);
+        QVERIFY(editor.Opened);
         QCOMPARE(shownActual, 1);
-        const TPet& pet = w.Entry(1);
+        const TPet& pet = w.State().Pets[1];
         QCOMPARE(pet.Name, std::string("Rex II"));
         QCOMPARE(pet.BirthDate, EncodeDate(1995, 7, 4) + EncodeTime(9, 5, 7, 0));
         QCOMPARE(int(pet.Actual), 1);
@@ -299,7 +279,9 @@ private slots:
         QFETCH(bool, pick);
         QFETCH(int, status);
         TWindow w;
-        w.InEditor(
+        Hold(w, {Rex()});
+        TInEditor editor(
+            w.Window.EditDialog(),
             [&](TPetEditDialog& form) {
                 QComboBox* combo = Find<QComboBox>(form, "StatusCombo");
                 if (pick) {
@@ -314,7 +296,7 @@ private slots:
             },
             Ok);
         Find<QPushButton>(w.Window, "EditButton")->click();
-        QCOMPARE(int(w.Entry(1).Status), status);
+        QCOMPARE(int(w.State().Pets[1].Status), status);
         QVERIFY(w.Window.Document().State().Modified);
     }
 
@@ -331,54 +313,53 @@ private slots:
         TPet tom = Rex();
         tom.Name = "Tom";
         tom.Status = psDead;
-        TWindow w({Rex(), tom});
+        TWindow w;
+        Hold(w, {Rex(), tom});
         if (shrunkBetween)
-            SetTable(w.Window, {Rex()});
+            w.Fill({Rex()});
         tom.Status = TPetStatus(7);
-        SetTable(w.Window, {Rex(), tom});
+        w.Fill({Rex(), tom});
         Find<TPetListPage>(w.Window, "PetListPage")->SetCurrentRow(2);
         QString status = QStringLiteral("unread");
-        w.InEditor(
+        TInEditor editor(
+            w.Window.EditDialog(),
             [&](TPetEditDialog& form) {
                 status = Find<QComboBox>(form, "StatusCombo")->currentText();
             },
             Cancel);
         Find<QPushButton>(w.Window, "EditButton")->click();
-        QVERIFY(w.Opened);
+        QVERIFY(editor.Opened);
         QCOMPARE(status, shown);
-        QCOMPARE(int(w.Entry(2).Status), 7);
+        QCOMPARE(int(w.State().Pets[2].Status), 7);
     }
 
     void anInvalidDateAtCloseChangesNothing() {
         TWindow w;
-        w.InEditor(
+        Hold(w, {Rex()});
+        TInEditor editor(
+            w.Window.EditDialog(),
             [&](TPetEditDialog& form) {
                 Type(Find<QLineEdit>(form, "NameEdit"), QStringLiteral("Rex II"));
                 Type(Find<TMaskEdit>(form, "DateEdit"), QStringLiteral("13451995"));
             },
             [](TPetEditDialog& form) { form.close(); });
         Find<QPushButton>(w.Window, "EditButton")->click();
-        QVERIFY(w.Opened);
+        QVERIFY(editor.Opened);
         QCOMPARE(w.Boxes.Errors, QStringList{"'13/45/1995  9: 5: 7' is not a valid date and time"});
-        QVERIFY(Same(w.Entry(1), Rex()));
+        QVERIFY(Same(w.State().Pets[1], Rex()));
         QVERIFY(!w.Window.Document().State().Modified);
         QCOMPARE(w.Cell(1, 0), QStringLiteral("Rex"));
     }
 
     void editOnANonEntryRowOpensNothing() {
-        TWindow w(std::vector<TPet>{});
+        TWindow w;
+        Hold(w, {});
         QCOMPARE(Find<TPetListPage>(w.Window, "PetListPage")->CurrentRow(), 0);
-        bool opened = false;
-        QTimer::singleShot(0, &w.Editor, [&] {
-            opened = w.Editor.isVisible();
-            if (opened)
-                w.Editor.done(QDialog::Rejected);
-        });
+        TStrayModals editors;
         Find<QPushButton>(w.Window, "EditButton")->click();
         QCOMPARE(w.Boxes.Messages, QStringList{"Select a pet entry to edit."});
-        QTest::qWait(20);
-        QVERIFY(!opened);
-        QVERIFY(!w.Editor.isVisible());
+        QCOMPARE(editors.Count, 0);
+        QVERIFY(!w.Window.EditDialog().isVisible());
     }
 };
 

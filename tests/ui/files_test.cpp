@@ -2,10 +2,11 @@
 
 #include "core/pet.h"
 #include "core/settings.h"
-#include "support/fakeboxes.h"
+#include "support/entries.h"
+#include "support/events.h"
 #include "support/filesizelimit.h"
 #include "support/find.h"
-#include "support/testsupport.h"
+#include "support/window.h"
 #include "ui/boxes.h"
 #include "ui/mainwindow.h"
 #include "ui/petlistpage.h"
@@ -32,79 +33,28 @@ using namespace furwatch::test;
 
 namespace {
 
-const TDateTime March10At14 = 730189.0 + 14.0 / 24; // 10 March 2000, 14:00
-
 const QString OverwriteText =
     QStringLiteral("The list file has been changed by another program. Overwrite it?");
 
 enum TCommand { New, Open, Close, Save };
 
-TPet Pet(const std::string& name) {
-    TPet pet;
-    pet.Name = name;
-    pet.Source = "Shop";
-    pet.BirthDate = 728728.5;
-    pet.Actual = pet.Calc = 1;
-    pet.Price = 100;
-    pet.TaxRate = 50;
-    return pet;
-}
-
-std::vector<std::uint8_t> TableBytes(const TState& state) {
-    std::vector<TPet> pets;
-    for (int i = 1; i <= state.PetCount; ++i)
-        pets.push_back(state.Pets[i]);
-    return ListFileBytes(pets);
-}
-
-/// Starts the next window on the list file `name` of the folder, holding `pets`.
-std::string StartOnList(const TTempDir& dir, const std::string& name,
-                        const std::vector<TPet>& pets) {
-    TSettings settings = FirstRunSettings();
-    settings.FileName = dir.File(name);
-    WriteAll(dir.File("pet.dat"), SettingsFileBytes(settings));
-    WriteAll(settings.FileName, ListFileBytes(pets));
-    return settings.FileName;
-}
-
-QString Title(const std::string& fileName) {
-    return QStringLiteral("Furwatch - ") + QString::fromStdString(fileName);
-}
-
-struct TWindow {
-    explicit TWindow(const TTempDir& dir, bool realBoxes = false)
-        : Clock(March10At14), Window(realBoxes ? static_cast<TBoxes&>(Real) : Fake, Clock,
-                                     TDateTimeForm{}, dir.File("pet.dat")) {
-        Window.Start({});
+/// Runs the command as the user does: by its button, or by closing the window.
+void Run(TWindow& w, TCommand command) {
+    switch (command) {
+    case New:
+        QTest::mouseClick(Find<QPushButton>(w.Window, "NewButton"), Qt::LeftButton);
+        break;
+    case Open:
+        QTest::mouseClick(Find<QPushButton>(w.Window, "OpenButton"), Qt::LeftButton);
+        break;
+    case Save:
+        QTest::mouseClick(Find<QPushButton>(w.Window, "SaveButton"), Qt::LeftButton);
+        break;
+    case Close:
+        w.Close();
+        break;
     }
-    void Run(TCommand command) {
-        switch (command) {
-        case New:
-            QTest::mouseClick(Find<QPushButton>(Window, "NewButton"), Qt::LeftButton);
-            break;
-        case Open:
-            QTest::mouseClick(Find<QPushButton>(Window, "OpenButton"), Qt::LeftButton);
-            break;
-        case Save:
-            QTest::mouseClick(Find<QPushButton>(Window, "SaveButton"), Qt::LeftButton);
-            break;
-        case Close:
-            Window.show();
-            Closed = Window.close();
-            break;
-        }
-    }
-    /// Marks the list changed, as a confirmed edit does.
-    void Change() {
-        Window.Document().TableForTests().Pets[1].Name = "Changed";
-        Window.Document().TableForTests().Modified = true;
-    }
-    TFakeBoxes Fake;
-    TQtBoxes Real;
-    TFixedClock Clock;
-    TMainWindow Window;
-    bool Closed = false;
-};
+}
 
 /// What a file dialog showed when it opened.
 struct TDialogSeen {
@@ -256,11 +206,13 @@ TAction InspectPrompt(TPromptSeen& seen, const QString& how) {
     };
 }
 
-/// Runs `body` and waits until the script has answered `expected` boxes.
+/// Runs `body` and checks that the script answered `expected` boxes. The commands are
+/// synchronous: every box one opens runs its loop inside `body`, where the script answers
+/// it or counts it unexpected, and what the command left queued runs here before the check.
 void RunScripted(TModalScript& script, int expected, const std::function<void()>& body) {
     body();
-    QTRY_COMPARE(script.Answered, expected);
-    QTest::qWait(30); // a box that should not have opened would show up by now
+    RunQueued();
+    QCOMPARE(script.Answered, expected);
 }
 
 /// A path of exactly `length` bytes inside the folder, its folders made.
@@ -292,9 +244,9 @@ private slots:
         StartOnList(dir, "list.pet", {Pet("Rex"), Pet("Tom")});
         TWindow w(dir);
         TModalScript script({Cancel()}); // only the open dialog
-        RunScripted(script, command == Open ? 1 : 0, [&] { w.Run(TCommand(command)); });
+        RunScripted(script, command == Open ? 1 : 0, [&] { Run(w, TCommand(command)); });
         QCOMPARE(script.Unexpected, 0);
-        QVERIFY(w.Fake.Warnings.isEmpty());
+        QVERIFY(w.Boxes.Warnings.isEmpty());
         if (command == New) {
             QCOMPARE(int(w.Window.Document().State().PetCount), 1);
             QCOMPARE(w.Window.Document().State().Pets[1].Name, std::string("New"));
@@ -338,14 +290,14 @@ private slots:
         w.Window.setWindowTitle(QStringLiteral("before"));
         const std::vector<std::uint8_t> before = ReadAll(list);
         const std::vector<std::uint8_t> changed = TableBytes(w.Window.Document().State());
-        w.Fake.Answers = {TAnswer(answer)};
+        w.Boxes.Answers = {TAnswer(answer)};
 
         const bool goesOn = TAnswer(answer) != TAnswer::Cancel;
         TModalScript script({Choose(QStringLiteral("other.pet"))});
-        RunScripted(script, command == Open && goesOn ? 1 : 0, [&] { w.Run(TCommand(command)); });
+        RunScripted(script, command == Open && goesOn ? 1 : 0, [&] { Run(w, TCommand(command)); });
         QCOMPARE(script.Unexpected, 0); // Cancel shows no file dialog
-        QCOMPARE(w.Fake.Warnings, QStringList{prompt});
-        QVERIFY(w.Fake.Errors.isEmpty());
+        QCOMPARE(w.Boxes.Warnings, QStringList{prompt});
+        QVERIFY(w.Boxes.Errors.isEmpty());
 
         const bool saved = TAnswer(answer) == TAnswer::Yes;
         QCOMPARE(ReadAll(list), saved ? changed : before);
@@ -396,17 +348,17 @@ private slots:
         const std::vector<std::uint8_t> theirs = ListFileBytes({Pet("Theirs")});
         WriteAll(list, theirs); // another program, after the list was loaded
         if (command != Save)
-            w.Fake.Answers.push_back(TAnswer::Yes); // save the changes first
-        w.Fake.Answers.push_back(TAnswer(answer));
+            w.Boxes.Answers.push_back(TAnswer::Yes); // save the changes first
+        w.Boxes.Answers.push_back(TAnswer(answer));
 
         const bool overwrite = TAnswer(answer) == TAnswer::Yes;
         TModalScript script({Choose(QStringLiteral("other.pet"))});
         RunScripted(script, command == Open && overwrite ? 1 : 0,
-                    [&] { w.Run(TCommand(command)); });
+                    [&] { Run(w, TCommand(command)); });
         QCOMPARE(script.Unexpected, 0);
-        QCOMPARE(w.Fake.Warnings.size(), command == Save ? 1 : 2);
-        QCOMPARE(w.Fake.Warnings.last(), OverwriteText);
-        QVERIFY(w.Fake.Errors.isEmpty());
+        QCOMPARE(w.Boxes.Warnings.size(), command == Save ? 1 : 2);
+        QCOMPARE(w.Boxes.Warnings.last(), OverwriteText);
+        QVERIFY(w.Boxes.Errors.isEmpty());
         QCOMPARE(ReadAll(list), overwrite ? changed : theirs);
         QCOMPARE(w.Window.Document().State().Modified, !overwrite);
         if (!overwrite) { // the command ends as a cancelled save dialog ends it
@@ -436,16 +388,16 @@ private slots:
         TWindow w(dir);
         w.Change();
         if (meanwhile == "saved") {
-            w.Run(Save);
+            Run(w, Save);
             w.Change();
         } else if (meanwhile == "chmod") {
             QVERIFY(chmod(list.c_str(), 0600) == 0);
         } else {
             std::filesystem::remove(list); // a file that disappeared is simply written
         }
-        w.Run(Save);
-        QVERIFY(w.Fake.Warnings.isEmpty());
-        QVERIFY(w.Fake.Errors.isEmpty());
+        Run(w, Save);
+        QVERIFY(w.Boxes.Warnings.isEmpty());
+        QVERIFY(w.Boxes.Errors.isEmpty());
         QCOMPARE(ReadAll(list), TableBytes(w.Window.Document().State()));
         QVERIFY(!w.Window.Document().State().Modified);
     }
@@ -454,7 +406,7 @@ private slots:
         TTempDir dir;
         const std::string list = StartOnList(dir, "list.pet", {Pet("Rex")});
         TWindow w(dir);
-        w.Run(New);
+        Run(w, New);
         WriteAll(list, ListFileBytes({Pet("Theirs"), Pet("Kit")})); // another program
         w.Change();
         TAction replace = [](QWidget* modal) {
@@ -463,9 +415,9 @@ private slots:
             box->button(QMessageBox::Yes)->click();
         };
         TModalScript script({Choose(QStringLiteral("list.pet")), replace});
-        RunScripted(script, 2, [&] { w.Run(Save); });
+        RunScripted(script, 2, [&] { Run(w, Save); });
         QCOMPARE(script.Unexpected, 0);
-        QVERIFY(w.Fake.Warnings.isEmpty()); // the dialog asked about overwriting
+        QVERIFY(w.Boxes.Warnings.isEmpty()); // the dialog asked about overwriting
         QCOMPARE(ReadAll(list), TableBytes(w.Window.Document().State()));
         QCOMPARE(w.Window.Document().State().Settings.FileName, list);
     }
@@ -474,11 +426,11 @@ private slots:
         TTempDir dir;
         TWindow w(dir);
         w.Change();
-        w.Fake.Answers = {TAnswer::No, TAnswer::Cancel};
-        w.Run(New);
+        w.Boxes.Answers = {TAnswer::No, TAnswer::Cancel};
+        Run(w, New);
         QCOMPARE(w.Window.Document().State().Pets[1].Name, std::string("New"));
-        w.Run(Close);
-        QCOMPARE(w.Fake.Warnings.size(), 2);
+        Run(w, Close);
+        QCOMPARE(w.Boxes.Warnings.size(), 2);
         QVERIFY(!w.Closed);
     }
 
@@ -496,7 +448,7 @@ private slots:
             w.Change();
         TDialogSeen seen;
         TModalScript script({Choose(QStringLiteral("mine"), &seen)});
-        RunScripted(script, 1, [&] { w.Run(Save); });
+        RunScripted(script, 1, [&] { Run(w, Save); });
         QCOMPARE(script.Unexpected, 0);
         QCOMPARE(seen.Title, QStringLiteral("Save Pet List As"));
         QCOMPARE(seen.Folder, QString::fromStdString(dir.Path())); // the start folder
@@ -511,7 +463,7 @@ private slots:
         QCOMPARE(ReadAll(file), TableBytes(w.Window.Document().State()));
         QVERIFY(!w.Window.Document().State().Modified);
         QCOMPARE(w.Window.windowTitle(), Title(file));
-        QVERIFY(w.Fake.Errors.isEmpty());
+        QVERIFY(w.Boxes.Errors.isEmpty());
     }
 
     void saveDialogAsksBeforeReplacing_data() {
@@ -537,7 +489,7 @@ private slots:
         if (!replace)
             actions.push_back(Cancel()); // the dialog stays open after No
         TModalScript script(actions);
-        RunScripted(script, int(actions.size()), [&] { w.Run(Save); });
+        RunScripted(script, int(actions.size()), [&] { Run(w, Save); });
         QVERIFY(question.contains(QStringLiteral("mine.pet")));
         QCOMPARE(ReadAll(dir.File("mine.pet")),
                  replace ? TableBytes(w.Window.Document().State()) : old);
@@ -550,7 +502,7 @@ private slots:
         std::filesystem::remove(list);
         w.Window.setWindowTitle(QStringLiteral("before"));
         TModalScript script({});
-        RunScripted(script, 0, [&] { w.Run(Save); });
+        RunScripted(script, 0, [&] { Run(w, Save); });
         QCOMPARE(script.Unexpected, 0);
         QVERIFY(!std::filesystem::exists(list));
         QCOMPARE(w.Window.windowTitle(), Title(list)); // set again all the same
@@ -562,7 +514,7 @@ private slots:
         w.Change();
         w.Window.setWindowTitle(QStringLiteral("before"));
         TModalScript script({Cancel()});
-        RunScripted(script, 1, [&] { w.Run(Save); });
+        RunScripted(script, 1, [&] { Run(w, Save); });
         QCOMPARE(w.Window.Document().State().Settings.FileName, std::string(UntitledName));
         QVERIFY(w.Window.Document().State().Modified);
         QCOMPARE(w.Window.windowTitle(), QStringLiteral("Furwatch - Untitled"));
@@ -583,11 +535,11 @@ private slots:
         TTempDir dir;
         TWindow w(dir);
         w.Change();
-        w.Fake.Answers = {TAnswer::Yes};
+        w.Boxes.Answers = {TAnswer::Yes};
         TModalScript script({Cancel()}); // the save dialog; no open dialog follows
-        RunScripted(script, 1, [&] { w.Run(TCommand(command)); });
+        RunScripted(script, 1, [&] { Run(w, TCommand(command)); });
         QCOMPARE(script.Unexpected, 0);
-        QCOMPARE(w.Fake.Warnings.size(), 1);
+        QCOMPARE(w.Boxes.Warnings.size(), 1);
         QCOMPARE(w.Window.Document().State().Pets[1].Name, std::string("Changed"));
         QVERIFY(w.Window.Document().State().Modified);
         QCOMPARE(w.Window.Document().State().Settings.FileName, std::string(UntitledName));
@@ -611,7 +563,7 @@ private slots:
         TWindow w(dir);
         TDialogSeen seen;
         TModalScript script({Choose(QStringLiteral("list.pet"), &seen)});
-        RunScripted(script, 1, [&] { w.Run(Open); });
+        RunScripted(script, 1, [&] { Run(w, Open); });
         QCOMPARE(seen.Title, QStringLiteral("Open Pet List"));
         QCOMPARE(seen.Folder, QString::fromStdString(dir.Path()));
         QCOMPARE(seen.Name, QStringLiteral("*.pet"));
@@ -621,7 +573,7 @@ private slots:
         QCOMPARE(seen.Files, QFileDialog::ExistingFile);
         QVERIFY(!seen.Native);
 
-        QVERIFY(w.Fake.Errors.isEmpty());
+        QVERIFY(w.Boxes.Errors.isEmpty());
         QCOMPARE(int(w.Window.Document().State().PetCount), records);
         QCOMPARE(GridRows(w.Window), records + 1);
         if (records > 0)
@@ -640,10 +592,10 @@ private slots:
         w.Change();
         w.Window.setWindowTitle(QStringLiteral("before"));
         const QString firstCell = CellText(w.Window, 1, 0);
-        w.Fake.Answers = {TAnswer::No};
+        w.Boxes.Answers = {TAnswer::No};
         TModalScript script({Choose(QStringLiteral("bad.pet"))});
-        RunScripted(script, 1, [&] { w.Run(Open); });
-        QCOMPARE(w.Fake.Errors, QStringList{QStringLiteral("Read beyond end of file")});
+        RunScripted(script, 1, [&] { Run(w, Open); });
+        QCOMPARE(w.Boxes.Errors, QStringList{QStringLiteral("Read beyond end of file")});
         QCOMPARE(int(w.Window.Document().State().PetCount), 2);
         QCOMPARE(w.Window.Document().State().Pets[1].Name, std::string("Changed"));
         QVERIFY(w.Window.Document().State().Modified);
@@ -667,12 +619,12 @@ private slots:
             Cancel(&open3),
         });
         RunScripted(script, 5, [&] {
-            w.Run(Open);
-            w.Run(Save);
-            w.Run(New);
-            w.Run(Save);
-            w.Run(Open);
-            w.Run(Open);
+            Run(w, Open);
+            Run(w, Save);
+            Run(w, New);
+            Run(w, Save);
+            Run(w, Open);
+            Run(w, Open);
         });
         QCOMPARE(open1.Folder, QString::fromStdString(dir.Path()));
         QCOMPARE(save1.Folder, sub);
@@ -685,7 +637,7 @@ private slots:
         QCOMPARE(w.Window.Document().State().Settings.FileName,
                  (sub + QStringLiteral("/a.pet")).toStdString());
 
-        w.Run(Close); // the settings file stays in the start folder
+        Run(w, Close); // the settings file stays in the start folder
         QVERIFY(w.Closed);
         QVERIFY(std::filesystem::exists(dir.File("pet.dat")));
         QVERIFY(!std::filesystem::exists(dir.File("sub/pet.dat")));
@@ -708,14 +660,14 @@ private slots:
         w.Change();
         w.Window.setWindowTitle(QStringLiteral("before"));
         const std::vector<std::uint8_t> before = ReadAll(list);
-        w.Fake.Answers = {TAnswer::Yes};
+        w.Boxes.Answers = {TAnswer::Yes};
         TModalScript script({}); // Open ends before its dialog
         {
             TFileSizeLimit full(100);
-            RunScripted(script, 0, [&] { w.Run(TCommand(command)); });
+            RunScripted(script, 0, [&] { Run(w, TCommand(command)); });
         }
         QCOMPARE(script.Unexpected, 0);
-        QCOMPARE(w.Fake.Errors, QStringList{QStringLiteral("Disk full")});
+        QCOMPARE(w.Boxes.Errors, QStringList{QStringLiteral("Disk full")});
         QVERIFY(w.Window.Document().State().Modified);
         QCOMPARE(ReadAll(list), before);
         QCOMPARE(int(w.Window.Document().State().PetCount), 2);
@@ -737,9 +689,9 @@ private slots:
         TModalScript script({Choose(QStringLiteral("mine"))});
         {
             TFileSizeLimit full(100);
-            RunScripted(script, 1, [&] { w.Run(Save); });
+            RunScripted(script, 1, [&] { Run(w, Save); });
         }
-        QCOMPARE(w.Fake.Errors, QStringList{QStringLiteral("Disk full")});
+        QCOMPARE(w.Boxes.Errors, QStringList{QStringLiteral("Disk full")});
         QCOMPARE(w.Window.Document().State().Settings.FileName, dir.File("mine.pet"));
         QVERIFY(w.Window.Document().State().Modified);
         QCOMPARE(w.Window.windowTitle(), QStringLiteral("before"));
@@ -763,11 +715,11 @@ private slots:
             WriteAll(path, ListFileBytes({Pet("Kit"), Pet("Rex")}));
         TWindow w(dir);
         w.Change();
-        w.Fake.Answers = {TAnswer::No};
+        w.Boxes.Answers = {TAnswer::No};
         TModalScript script({Choose(QString::fromStdString(path))});
-        RunScripted(script, 1, [&] { w.Run(TCommand(command)); });
+        RunScripted(script, 1, [&] { Run(w, TCommand(command)); });
         const bool fits = length <= 255;
-        QCOMPARE(w.Fake.Errors,
+        QCOMPARE(w.Boxes.Errors,
                  fits ? QStringList() : QStringList{QStringLiteral("Invalid filename")});
         QCOMPARE(w.Window.Document().State().Settings.FileName,
                  fits ? path : std::string(UntitledName));
@@ -789,8 +741,9 @@ private slots:
         TWindow w(dir);
         QCOMPARE(w.Window.windowTitle(), QStringLiteral("Furwatch"));
         if (minimised) {
+            TEventCount paints(w.Window, QEvent::Paint);
             w.Window.showMinimized();
-            QTest::qWait(50);
+            QTRY_VERIFY(paints.Count > 0); // the title is set when a paint finds it shown
             QCOMPARE(w.Window.windowTitle(), QStringLiteral("Furwatch"));
             w.Window.showNormal();
         } else {
@@ -833,7 +786,7 @@ private slots:
         TWindow w(dir);
         if (changed)
             w.Change();
-        w.Fake.Answers = {TAnswer(answer)};
+        w.Boxes.Answers = {TAnswer(answer)};
         bool asked = false;
         QCOMPARE(w.Window.Document().CommitSession([&] {
             asked = true;
@@ -841,7 +794,7 @@ private slots:
         }),
                  mayEnd);
         QCOMPARE(asked, changed); // an unchanged list need not wait for its turn to ask
-        QCOMPARE(w.Fake.Warnings.size(), warnings);
+        QCOMPARE(w.Boxes.Warnings.size(), warnings);
         QCOMPARE(w.Window.Document().State().Modified, changed && TAnswer(answer) != TAnswer::Yes);
     }
 
@@ -852,7 +805,7 @@ private slots:
         std::filesystem::remove(dir.File("pet.dat"));
         w.Window.show();
         w.Change();
-        w.Fake.Answers = {TAnswer::No};
+        w.Boxes.Answers = {TAnswer::No};
         QVERIFY(w.Window.Document().CommitSession([] { return true; }));
         // The session manager then ends the program through a quit request.
         QTimer::singleShot(0, qApp, [] {
@@ -864,7 +817,7 @@ private slots:
         QObject::connect(&refused, &QTimer::timeout, [] { QCoreApplication::exit(1); });
         refused.start(5000);
         QCOMPARE(QCoreApplication::exec(), 0);
-        QCOMPARE(w.Fake.Warnings.size(), 1);
+        QCOMPARE(w.Boxes.Warnings.size(), 1);
         QVERIFY(!w.Window.isVisible());
         QVERIFY(std::filesystem::exists(dir.File("pet.dat")));
     }
@@ -911,10 +864,11 @@ private slots:
 
     void closeWithTheRealPromptAndSaveDialog() {
         TTempDir dir;
-        TWindow w(dir, true);
+        TQtBoxes boxes;
+        TWindow w(dir, {.Boxes = &boxes});
         w.Change();
         TModalScript script({Key(Qt::Key_Return), Choose(QStringLiteral("mine"))});
-        RunScripted(script, 2, [&] { w.Run(Close); });
+        RunScripted(script, 2, [&] { Run(w, Close); });
         QCOMPARE(script.Unexpected, 0);
         QVERIFY(w.Closed);
         const std::string file = dir.File("mine.pet");

@@ -3,9 +3,10 @@
 #define QTEST_QPA_MOUSE_HANDLING // moves without a button reach the window, not QCursor
 
 #include "core/pettable.h"
-#include "support/fakeboxes.h"
+#include "support/entries.h"
+#include "support/events.h"
 #include "support/find.h"
-#include "support/testsupport.h"
+#include "support/window.h"
 #include "ui/mainwindow.h"
 #include "ui/petlistpage.h"
 
@@ -27,59 +28,28 @@ using namespace furwatch::test;
 
 namespace {
 
-const TDateTime March10 = 730189.0; // 10 March 2000
-
-TPet Pet(const std::string& name, std::uint8_t status = psAlive, std::int16_t actual = 1) {
-    TPet pet;
-    pet.Name = name;
-    pet.Source = "Shop";
-    pet.Status = TPetStatus(status);
-    pet.BirthDate = EncodeDate(1995, 8, 15);
-    pet.Actual = actual;
-    pet.Calc = 1;
-    pet.Price = 100;
-    pet.TaxRate = 50;
-    return pet;
-}
+const TDateTime Born = EncodeDate(1995, 8, 15);
 
 std::vector<TPet> Pets(int count) {
     std::vector<TPet> pets;
     for (int i = 1; i <= count; ++i)
-        pets.push_back(Pet("Pet " + std::to_string(i)));
+        pets.push_back(Pet("Pet " + std::to_string(i), Born));
     return pets;
 }
 
-// The main window as start-up leaves it without a settings file: entry 1 from NewPet.
-struct TWindow {
-    explicit TWindow(TDateTime now = March10, const TDateTimeForm& form = {})
-        : Clock(now), Window(Boxes, Clock, form, Dir.File("pet.dat")) {
-        Window.Start({});
-    }
+QStringList Row(const TWindow& w, int row) {
+    QStringList texts;
+    for (int column = 0; column < Grid(w.Window)->model()->columnCount(); ++column)
+        texts << w.Cell(row, column);
+    return texts;
+}
 
-    void Fill(const std::vector<TPet>& pets) { SetTable(Window, pets); }
-    QString Cell(int row, int column) const { return CellText(Window, row, column); }
-    QStringList Row(int row) const {
-        QStringList texts;
-        for (int column = 0; column < Grid(Window)->model()->columnCount(); ++column)
-            texts << Cell(row, column);
-        return texts;
-    }
-    QStringList Totals() const {
-        return {Find<QLabel>(Window, "PetCountLabel")->text(),
-                Find<QLabel>(Window, "ExtendedTotalLabel")->text(),
-                Find<QLabel>(Window, "TaxTotalLabel")->text(),
-                Find<QLabel>(Window, "GrandTotalLabel")->text()};
-    }
-    bool Show() {
-        Window.show();
-        return QTest::qWaitForWindowExposed(&Window);
-    }
-
-    TTempDir Dir;
-    TFakeBoxes Boxes;
-    TFixedClock Clock;
-    TMainWindow Window;
-};
+QStringList Totals(const TWindow& w) {
+    return {Find<QLabel>(w.Window, "PetCountLabel")->text(),
+            Find<QLabel>(w.Window, "ExtendedTotalLabel")->text(),
+            Find<QLabel>(w.Window, "TaxTotalLabel")->text(),
+            Find<QLabel>(w.Window, "GrandTotalLabel")->text()};
+}
 
 // Drags the border between the first two header sections `by` pixels to the right.
 void WidenFirstColumn(QHeaderView* header, int by) {
@@ -110,13 +80,13 @@ private slots:
                                  .TimeSeparator = ".",
                                  .HourLeadingZero = true,
                                  .Hours24 = true};
-        TWindow w(March10 + EncodeTime(9, 5, 7, 0), form);
+        TWindow w({.Now = At(2000, 3, 10, 9, 5, 7), .Form = form});
         QCOMPARE(GridRows(w.Window), 2);
         QCOMPARE(Find<TPetListPage>(w.Window, "PetListPage")->CurrentRow(), 1);
-        QCOMPARE(w.Row(1), (QStringList{"New", "Wuffle's Pets", "1", "1", "10-03-2000", "09.05.07",
-                                        "Alive", "$1.50", "$1.50", "$0.08", "$1.58"}));
-        QCOMPARE(w.Totals(), (QStringList{"Pets: 1  A/D/G: 1/0/0", "$1.50", "$0.08", "$1.58"}));
-        QCOMPARE(w.Row(0), QStringList(11, QString()));
+        QCOMPARE(Row(w, 1), (QStringList{"New", "Wuffle's Pets", "1", "1", "10-03-2000", "09.05.07",
+                                         "Alive", "$1.50", "$1.50", "$0.08", "$1.58"}));
+        QCOMPARE(Totals(w), (QStringList{"Pets: 1  A/D/G: 1/0/0", "$1.50", "$0.08", "$1.58"}));
+        QCOMPARE(Row(w, 0), QStringList(11, QString()));
         QCOMPARE(Find<QLabel>(w.Window, "PetCountLabel")->width(),
                  Find<QLabel>(w.Window, "PetCountLabel")->sizeHint().width());
     }
@@ -209,7 +179,7 @@ private slots:
 
     void cellsCannotBeTypedInto() {
         TWindow w;
-        w.Fill({Pet("Rex")});
+        w.Fill({Pet("Rex", Born)});
         QVERIFY(w.Show());
         QTableView* grid = Find<QTableView>(w.Window, "PetGrid");
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {},
@@ -230,7 +200,7 @@ private slots:
     void typedLettersLeaveTheCurrentRow() {
         QFETCH(QString, typed);
         TWindow w;
-        w.Fill({Pet("one"), Pet("two"), Pet("three")});
+        w.Fill({Pet("one", Born), Pet("two", Born), Pet("three", Born)});
         QVERIFY(w.Show());
         QTableView* grid = Grid(w.Window);
         auto* page = Find<TPetListPage>(w.Window, "PetListPage");
@@ -275,16 +245,16 @@ private slots:
         QVERIFY(grid->horizontalHeader()->isHidden());
         QVERIFY(!grid->isRowHidden(0));
         QCOMPARE(Find<TPetListPage>(w.Window, "PetListPage")->CurrentRow(), 0);
-        QCOMPARE(w.Row(0), QStringList(11, QString()));
-        QCOMPARE(w.Totals(), (QStringList{"Pets: 0  A/D/G: 0/0/0", "$0.00", "$0.00", "$0.00"}));
+        QCOMPARE(Row(w, 0), QStringList(11, QString()));
+        QCOMPARE(Totals(w), (QStringList{"Pets: 0  A/D/G: 0/0/0", "$0.00", "$0.00", "$0.00"}));
 
-        w.Fill({Pet("Rex"), Pet("Tom")});
+        w.Fill({Pet("Rex", Born), Pet("Tom", Born)});
         QVERIFY(w.Show());
         QCOMPARE(grid->model()->rowCount(), 3);
         QVERIFY(grid->horizontalHeader()->isHidden());
         QCOMPARE(grid->viewport()->geometry().top(), grid->contentsRect().top());
         QCOMPARE(grid->rowAt(0), 0);
-        QCOMPARE(w.Row(0), QStringList(11, QString()));
+        QCOMPARE(Row(w, 0), QStringList(11, QString()));
         QCOMPARE(w.Cell(1, 0), QStringLiteral("Rex"));
         QCOMPARE(w.Cell(2, 0), QStringLiteral("Tom"));
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
@@ -349,9 +319,9 @@ private slots:
 
         std::vector<TPet> pets;
         for (int i = 1; i <= entries; ++i)
-            pets.push_back(Pet(prefix.toStdString() + std::to_string(i)));
+            pets.push_back(Pet(prefix.toStdString() + std::to_string(i), Born));
         w.Fill(pets);
-        QTest::qWait(20);
+        RunQueued(); // the view's deferred layout of the refill
         QCOMPARE(GridRows(w.Window), entries + 1);
         QCOMPARE(w.Cell(12, 0), prefix + "12");
         QCOMPARE(grid->columnWidth(0), 81);
@@ -370,22 +340,23 @@ private slots:
 
     void aRowRemovedByAShrinkForgetsItsStatus() {
         TWindow w;
-        w.Fill({Pet("Rex"), Pet("Tom", psGone)});
-        w.Fill({Pet("Rex")});
-        w.Fill({Pet("Rex"), Pet("Tom", 9)});
+        w.Fill({Pet("Rex", Born), Pet("Tom", Born, psGone)});
+        w.Fill({Pet("Rex", Born)});
+        w.Fill({Pet("Rex", Born), Pet("Tom", Born, TPetStatus(9))});
         QCOMPARE(w.Cell(2, 6), QString());
         QCOMPARE(w.Cell(2, 0), QStringLiteral("Tom"));
-        w.Fill({Pet("Rex"), Pet("Tom", psDead)});
-        w.Fill({Pet("Rex"), Pet("Tom", 9)});
+        w.Fill({Pet("Rex", Born), Pet("Tom", Born, psDead)});
+        w.Fill({Pet("Rex", Born), Pet("Tom", Born, TPetStatus(9))});
         QCOMPARE(w.Cell(2, 6), QStringLiteral("Dead"));
     }
 
     void anUnknownStatusKeepsTheCellAndCountsInThePetTotalOnly() {
         TWindow w;
-        w.Fill({Pet("Rex"), Pet("Tom", psDead, 2)});
+        w.Fill({Pet("Rex", Born), Pet("Tom", Born, psDead, 2)});
         QCOMPARE(Find<TPetListPage>(w.Window, "PetListPage")->StatusText(2),
                  QStringLiteral("Dead"));
-        w.Fill({Pet("Rex"), Pet("Tom", 3, 2), Pet("Kit", 7, 4)});
+        w.Fill({Pet("Rex", Born), Pet("Tom", Born, TPetStatus(3), 2),
+                Pet("Kit", Born, TPetStatus(7), 4)});
         QCOMPARE(Find<TPetListPage>(w.Window, "PetListPage")->StatusText(2),
                  QStringLiteral("Dead"));
         QCOMPARE(Find<TPetListPage>(w.Window, "PetListPage")->StatusText(3),
@@ -482,7 +453,7 @@ private slots:
         // Leaving the grid keeps the last readout.
         QTest::mouseMove(Find<QPushButton>(w.Window, "AddButton"),
                          Find<QPushButton>(w.Window, "AddButton")->rect().center());
-        QTest::qWait(20);
+        RunQueued();
         QCOMPARE(Find<QLabel>(w.Window, "CellReadoutLabel")->text(), expected);
     }
 };

@@ -3,10 +3,11 @@
 #include "core/error.h"
 #include "core/pet.h"
 #include "core/settings.h"
+#include "support/entries.h"
 #include "support/fakeboxes.h"
 #include "support/find.h"
 #include "support/modal.h"
-#include "support/testsupport.h"
+#include "support/window.h"
 #include "ui/boxes.h"
 #include "ui/fonts.h"
 #include "ui/mainwindow.h"
@@ -40,29 +41,6 @@ using namespace furwatch;
 using namespace furwatch::test;
 
 namespace {
-
-const TDateTime March10At14 = 730189.0 + 14.0 / 24; // 10 March 2000, 14:00
-
-TPet Pet(const std::string& name, TDateTime born) {
-    TPet pet;
-    pet.Name = name;
-    pet.Source = "Shop";
-    pet.BirthDate = born;
-    pet.Actual = pet.Calc = 1;
-    pet.Price = 100;
-    pet.TaxRate = 50;
-    return pet;
-}
-
-struct TWindow {
-    explicit TWindow(const TTempDir& dir, TDateTime now = March10At14)
-        : Clock(now), Window(Boxes, Clock, TDateTimeForm{}, dir.File("pet.dat")) {
-        Window.Start({});
-    }
-    TFakeBoxes Boxes;
-    TFixedClock Clock;
-    TMainWindow Window;
-};
 
 // A desktop palette with light text on dark grey.
 QPalette DarkPalette() {
@@ -317,7 +295,7 @@ private slots:
 
     void testButtonRunsTheReminderTest() {
         TTempDir dir;
-        TWindow w(dir, 730189.0); // the new entry is born now: same day, if asked
+        TWindow w(dir, {.Now = 730189.0}); // the new entry is born now: same day, if asked
         w.Window.Document().TableForTests().Settings.SameDayReminders = 1;
         QTest::mouseClick(Find<QPushButton>(w.Window, "TestButton"), Qt::LeftButton);
         QCOMPARE(w.Boxes.Messages, QStringList{"Today is New's birthday!"});

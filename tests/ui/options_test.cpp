@@ -2,9 +2,10 @@
 // page changes by mouse and keyboard, and the day-count spin edits.
 
 #include "core/settings.h"
+#include "support/events.h"
 #include "support/fakeboxes.h"
 #include "support/find.h"
-#include "support/testsupport.h"
+#include "support/window.h"
 #include "ui/daysspin.h"
 #include "ui/mainwindow.h"
 #include "ui/petlistpage.h"
@@ -25,12 +26,12 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include <memory>
+
 using namespace furwatch;
 using namespace furwatch::test;
 
 namespace {
-
-const TDateTime March10At14 = 730189.0 + 14.0 / 24; // 10 March 2000, 14:00
 
 void WriteSettings(const TTempDir& dir, const TSettings& settings) {
     WriteAll(dir.File("pet.dat"), SettingsFileBytes(settings));
@@ -52,19 +53,15 @@ TSettings OddSettings() {
     return settings;
 }
 
-struct TWindow {
-    TWindow(const TTempDir& dir, const TSettings& settings) : Clock(March10At14) {
-        WriteSettings(dir, settings);
-        Window = std::make_unique<TMainWindow>(Boxes, Clock, TDateTimeForm{}, dir.File("pet.dat"));
-        Window->Start({});
-        Find<QTimer>(*Window, "ClockTimer")
-            ->stop(); // no greetings or label changes behind the test's back
-        Window->show();
-    }
-    TFakeBoxes Boxes;
-    TFixedClock Clock;
-    std::unique_ptr<TMainWindow> Window;
-};
+// The window on `settings`, shown, its clock stopped: no greetings or label changes behind
+// the test's back.
+std::unique_ptr<TWindow> Shown(const TTempDir& dir, const TSettings& settings) {
+    WriteSettings(dir, settings);
+    auto w = std::make_unique<TWindow>(dir);
+    Find<QTimer>(w->Window, "ClockTimer")->stop();
+    w->Window.show();
+    return w;
+}
 
 void ClickTab(TMainWindow& form, int index) {
     QTabBar* tabs = Find<QTabWidget>(form, "Notebook")->tabBar();
@@ -121,8 +118,8 @@ class TestOptions : public QObject {
 private slots:
     void frameAndPages() {
         TTempDir dir;
-        TWindow w(dir, FirstRunSettings());
-        TMainWindow& f = *w.Window;
+        const auto w = Shown(dir, FirstRunSettings());
+        TMainWindow& f = w->Window;
         QCOMPARE(f.size(), QSize(508, 313));
         QCOMPARE(f.minimumSize(), f.maximumSize());
         QVERIFY(!(f.windowFlags() & Qt::WindowMaximizeButtonHint));
@@ -139,8 +136,8 @@ private slots:
 
     void optionControlsCaptionsFontsAndPlaces() {
         TTempDir dir;
-        TWindow w(dir, FirstRunSettings());
-        TMainWindow& f = *w.Window;
+        const auto w = Shown(dir, FirstRunSettings());
+        TMainWindow& f = w->Window;
         Find<QTabWidget>(f, "Notebook")->setCurrentIndex(1);
         for (QWidget* bold : std::initializer_list<QWidget*>{
                  Find<QGroupBox>(f, "GeneralOptionsGroup"),
@@ -234,8 +231,8 @@ private slots:
             written.BelatedReminders = written.SameDayReminders = switchValue;
         written.DaysBefore = written.DaysAfter = static_cast<std::int8_t>(daysByte);
         TTempDir dir;
-        TWindow w(dir, written);
-        TMainWindow& f = *w.Window;
+        const auto w = Shown(dir, written);
+        TMainWindow& f = w->Window;
 
         for (QCheckBox* box :
              {Find<QCheckBox>(f, "SkipDeadPetsBox"), Find<QCheckBox>(f, "TimeAlarmBox"),
@@ -290,8 +287,8 @@ private slots:
         QFETCH(int, page);
         QFETCH(bool, copied);
         TTempDir dir;
-        TWindow w(dir, OddSettings());
-        TMainWindow& f = *w.Window;
+        const auto w = Shown(dir, OddSettings());
+        TMainWindow& f = w->Window;
         RunPageSteps(f, steps);
         QCOMPARE(Find<QTabWidget>(f, "Notebook")->currentIndex(), page);
         QCOMPARE(int(f.Document().State().Settings.TimeAlarm), copied ? 1 : 2);
@@ -300,8 +297,8 @@ private slots:
 
     void aClickedTabTakesTheFocusForTheArrowKeys() {
         TTempDir dir;
-        TWindow w(dir, FirstRunSettings());
-        TMainWindow& f = *w.Window;
+        const auto w = Shown(dir, FirstRunSettings());
+        TMainWindow& f = w->Window;
         f.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&f));
         ClickTab(f, 2);
@@ -332,8 +329,8 @@ private slots:
         QFETCH(int, key);
         QFETCH(int, modifiers);
         TTempDir dir;
-        TWindow w(dir, OddSettings());
-        TMainWindow& f = *w.Window;
+        const auto w = Shown(dir, OddSettings());
+        TMainWindow& f = w->Window;
         auto* notebook = Find<QTabWidget>(f, "Notebook");
         ClickTab(f, 1);
         QWidget* target =
@@ -352,11 +349,11 @@ private slots:
 
     void changesReachTheTestAndTheAlarmOnlyWhenThePageIsLeft() {
         TTempDir dir;
-        TWindow w(dir, FirstRunSettings());
-        TMainWindow& f = *w.Window;
+        const auto w = Shown(dir, FirstRunSettings());
+        TMainWindow& f = w->Window;
         // Born this very second, so the alarm and the same-day reminder both apply.
         f.Document().TableForTests().Pets[1].Name = "Rex";
-        f.Document().TableForTests().Pets[1].BirthDate = w.Clock.Moment - 4 * 365.25;
+        f.Document().TableForTests().Pets[1].BirthDate = w->Clock.Moment - 4 * 365.25;
 
         ClickTab(f, 1);
         ClickBox(Find<QCheckBox>(f, "TimeAlarmBox"));
@@ -365,20 +362,20 @@ private slots:
                 Find<QCheckBox>(f, "SameDayRemindersBox")->isChecked());
         f.BirthdayClock().Tick();
         f.RunReminderTest();
-        QCOMPARE(w.Boxes.Messages, QStringList());
+        QCOMPARE(w->Boxes.Messages, QStringList());
 
         ClickTab(f, 0);
         f.BirthdayClock().Tick();
         f.RunReminderTest();
-        QCOMPARE(w.Boxes.Messages,
+        QCOMPARE(w->Boxes.Messages,
                  (QStringList{"HAPPY BIRTHDAY REX!!", "Today is Rex's birthday!"}));
         QVERIFY(!f.Document().State().Modified);
     }
 
     void closingOnTheOptionsPageKeepsWhatItShows() {
         TTempDir dir;
-        TWindow w(dir, OddSettings());
-        TMainWindow& f = *w.Window;
+        const auto w = Shown(dir, OddSettings());
+        TMainWindow& f = w->Window;
         ClickTab(f, 1);
         ClickBox(Find<QCheckBox>(f, "TestOnLoadBox"));
         QTest::keyClick(Find<QSpinBox>(f, "DaysAfterSpin"), Qt::Key_Up);
@@ -394,15 +391,15 @@ private slots:
 
     void aRefusedCloseChangesNothing() {
         TTempDir dir;
-        TWindow w(dir, OddSettings());
-        TMainWindow& f = *w.Window;
+        const auto w = Shown(dir, OddSettings());
+        TMainWindow& f = w->Window;
         const std::vector<std::uint8_t> before = ReadAll(dir.File("pet.dat"));
         ClickTab(f, 1);
         ClickBox(Find<QCheckBox>(f, "TestOnLoadBox"));
         f.Document().TableForTests().Modified = true;
-        w.Boxes.Answers = {TAnswer::Cancel};
+        w->Boxes.Answers = {TAnswer::Cancel};
         QVERIFY(!f.close());
-        QCOMPARE(w.Boxes.Warnings.size(), 1);
+        QCOMPARE(w->Boxes.Warnings.size(), 1);
         QVERIFY(f.isVisible());
         QCOMPARE(f.Document().State().Settings, OddSettings());
         QCOMPARE(ReadAll(dir.File("pet.dat")), before);
@@ -433,8 +430,8 @@ private slots:
         TTempDir dir;
         TSettings settings = FirstRunSettings();
         settings.DaysAfter = 3;
-        TWindow w(dir, settings);
-        TMainWindow& f = *w.Window;
+        const auto w = Shown(dir, settings);
+        TMainWindow& f = w->Window;
         ClickTab(f, 1);
         f.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&f));
@@ -491,8 +488,8 @@ private slots:
         TTempDir dir;
         TSettings settings = FirstRunSettings();
         settings.DaysBefore = static_cast<std::int8_t>(start);
-        TWindow w(dir, settings);
-        TMainWindow& f = *w.Window;
+        const auto w = Shown(dir, settings);
+        TMainWindow& f = w->Window;
         ClickTab(f, 1);
         QSpinBox* spin = Find<QSpinBox>(f, "DaysBeforeSpin");
         for (int i = 0; i < times; ++i) {
@@ -527,15 +524,19 @@ private slots:
 
     void aHeldButtonRepeatsAndStopsAtTheEnd() {
         TTempDir dir;
-        TWindow w(dir, FirstRunSettings());
-        TMainWindow& f = *w.Window;
+        const auto w = Shown(dir, FirstRunSettings());
+        TMainWindow& f = w->Window;
         ClickTab(f, 1);
         QSpinBox* spin = Find<QSpinBox>(f, "DaysAfterSpin");
+        QList<int> values;
+        connect(spin, &QSpinBox::valueChanged, spin, [&](int value) { values << value; });
+        // The repeat is a timer of the spin box's own; the tick that finds it at 10 is the
+        // one that would wrap.
+        TEventCount ticksAtTen(*spin, QEvent::Timer, [spin] { return spin->value() == 10; });
         const QPoint up = SpinButtonRect(spin, QStyle::SC_SpinBoxUp).center();
         QTest::mousePress(spin, Qt::LeftButton, {}, up);
-        QTRY_COMPARE_WITH_TIMEOUT(spin->value(), 10, 10000);
-        QTest::qWait(400); // still held: no wrap to 1
-        QCOMPARE(spin->value(), 10);
+        QTRY_VERIFY_WITH_TIMEOUT(ticksAtTen.Count > 0, 10000);
+        QCOMPARE(values, (QList<int>{2, 3, 4, 5, 6, 7, 8, 9, 10})); // still held: no wrap to 1
         QTest::mouseRelease(spin, Qt::LeftButton, {}, up);
         ClickTab(f, 0);
         QCOMPARE(int(f.Document().State().Settings.DaysAfter), 10);

@@ -2,6 +2,7 @@
 
 #include "core/datetime.h"
 #include "core/entryedit.h"
+#include "support/entries.h"
 #include "support/fakeboxes.h"
 #include "support/find.h"
 #include "support/modal.h"
@@ -16,6 +17,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,18 +34,6 @@ namespace {
 using F = TEditField;
 
 const char* InvalidInput = "Invalid input value.  Use escape key to abandon changes";
-
-TPet Rex() {
-    TPet pet;
-    pet.Name = "Rex";
-    pet.Source = "Shop";
-    pet.BirthDate = EncodeDate(1995, 7, 4) + EncodeTime(9, 5, 7, 250);
-    pet.Actual = 3;
-    pet.Calc = 2;
-    pet.Price = 150;
-    pet.TaxRate = 55;
-    return pet;
-}
 
 // The dialog filled with Rex as the entry editing fills it, shown and active.
 struct TDialog {
@@ -301,11 +291,17 @@ private slots:
         QCOMPARE(Find<QLineEdit>(d.Form, "TaxRateEdit")->text(), QStringLiteral("5.4%"));
         QVERIFY(d.Form.Model().Changed());
 
-        QTest::mousePress(Half(d.Form, "PriceSpin", "DownHalf"), Qt::LeftButton);
-        QCOMPARE(d.Form.Model().Price(), 151); // a press alone is no step
-        QTest::qWait(300);
-        QCOMPARE(d.Form.Model().Price(), 151);
+        QToolButton* down = Half(d.Form, "PriceSpin", "DownHalf");
+        QElapsedTimer sincePress;
+        QList<qint64> steps; // when each step came, in ms after the press
+        connect(down, &QToolButton::clicked, down, [&] { steps << sincePress.elapsed(); });
+        sincePress.start();
+        QTest::mousePress(down, Qt::LeftButton);
+        QCOMPARE(d.Form.Model().Price(), 151);      // a press alone is no step
         QTRY_VERIFY(d.Form.Model().Price() <= 149); // 400 ms, then every 100 ms
+        // The first repeat waits its 400 ms, less the 5% a coarse timer may fire early (Qt's
+        // own 300 ms would not do); a loaded machine can only run it later.
+        QVERIFY2(steps.first() >= 350, qPrintable(QString::number(steps.first())));
         const int held = d.Form.Model().Price();
         QTest::mouseRelease(Half(d.Form, "PriceSpin", "DownHalf"), Qt::LeftButton);
         QVERIFY(d.Form.Model().Price() < held);

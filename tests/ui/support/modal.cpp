@@ -40,4 +40,15 @@ QWidget* WaitForModal(int timeoutMs) {
     return nullptr;
 }
 
+TStrayModals::TStrayModals(QWidget* allowed) : Allowed(allowed) {
+    QObject::connect(&Poll, &QTimer::timeout, [this] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal != Allowed && modal->isVisible()) {
+            ++Count;
+            modal->close();
+        }
+    });
+    Poll.start(5);
+}
+
 } // namespace furwatch::test
