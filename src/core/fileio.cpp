@@ -354,9 +354,11 @@ TFileStamp WriteFileSafely(const std::string& path, std::span<const std::uint8_t
         // system lets write it all the same, must not replace it either.
         if ((target.Status.st_mode & 0222) == 0)
             ThrowFileError(EACCES, path);
-        // Replacing the file would bypass its read-only mode; ask the system first.
-        TFile probe(fs, target.Path, O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-        CheckRegular(probe);
+        // Replacing the file would bypass its read-only mode; ask the system first. Only
+        // asked, not opened: closing a file opened for writing tells a watcher that it
+        // changed, and the rename tells it once more.
+        if (fs.Faccessat(AT_FDCWD, target.Path.c_str(), W_OK, AT_EACCESS) != 0)
+            ThrowFileError(errno, target.Path);
     }
 
     const std::string folder = DirName(target.Path);

@@ -76,6 +76,10 @@ int TFileSystem::Linkat(int fromFolder, const char* from, int toFolder, const ch
     return ::linkat(fromFolder, from, toFolder, to, flags);
 }
 
+int TFileSystem::Faccessat(int folder, const char* path, int mode, int flags) {
+    return ::faccessat(folder, path, mode, flags);
+}
+
 TFileSystem& HostFileSystem() {
     // Stateless: every member is the system call itself.
     static TFileSystem host;

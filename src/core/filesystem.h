@@ -35,6 +35,7 @@ public:
     virtual int Fallocate(int fd, int mode, long long offset, long long length);
     virtual int Ftruncate(int fd, long long length);
     virtual int Linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags);
+    virtual int Faccessat(int folder, const char* path, int mode, int flags);
 };
 
 /// The host's own calls; the default wherever a file is read or written.

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -616,6 +617,74 @@ TEST(SafeSaveOnAFullDisk, FailsWithDiskFullAndKeepsTheEarlierContent) {
     EXPECT_EQ(test::ReadAll(target), Bytes("earlier content"));
     EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{"list.pet", "small"}));
 }
+
+struct TSaveCase {
+    const char* Name;
+    void (*Install)(TFailingFileSystem&);
+    bool InPlace;
+};
+
+void PrintTo(const TSaveCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+// The events that tell a folder's watcher a file there was written or replaced, as "close"
+// (closed after writing) and "moved" (renamed to the name).
+class TFolderWatch {
+public:
+    explicit TFolderWatch(const std::string& folder)
+        : Fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        EXPECT_GE(Fd, 0);
+        EXPECT_GE(::inotify_add_watch(Fd, folder.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO), 0);
+    }
+    ~TFolderWatch() { ::close(Fd); }
+    TFolderWatch(const TFolderWatch&) = delete;
+    TFolderWatch& operator=(const TFolderWatch&) = delete;
+
+    /// The events for `name` since the last call; the kernel queues each one within the call
+    /// that causes it, so nothing is still on its way.
+    std::vector<std::string> Take(const std::string& name) {
+        std::vector<std::string> events;
+        alignas(inotify_event) char buffer[4096];
+        for (long n; (n = ::read(Fd, buffer, sizeof buffer)) > 0;) {
+            for (long at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                at += static_cast<long>(sizeof(inotify_event) + event->len);
+                if (event->len > 0 && event->name == name)
+                    events.push_back((event->mask & IN_MOVED_TO) != 0 ? "moved" : "close");
+            }
+        }
+        return events;
+    }
+
+private:
+    int Fd;
+};
+
+class SaveEventsTest : public ::testing::TestWithParam<TSaveCase> {};
+
+// A watcher reads the file again on each event: one save must give it one.
+TEST_P(SaveEventsTest, OneSaveTellsAWatcherOnce) {
+    TTempDir dir;
+    const std::string target = dir.File("list.pet");
+    test::WriteAll(target, Bytes("earlier content"));
+    TFailingFileSystem fs;
+    GetParam().Install(fs);
+    TFolderWatch watch(dir.Path());
+    const std::vector<std::string> once{GetParam().InPlace ? "close" : "moved"};
+    for (int save = 1; save <= 2; ++save) {
+        WriteFileSafely(target, Pattern(1587 + save), fs);
+        EXPECT_EQ(watch.Take("list.pet"), once) << "save " << save;
+        EXPECT_EQ(test::ReadAll(target), Pattern(1587 + save));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, SaveEventsTest,
+    ::testing::Values(TSaveCase{"Unnamed", [](auto&) {}, false},
+                      TSaveCase{"Named", [](auto& fs) { fs.TmpfileError = EOPNOTSUPP; }, false},
+                      TSaveCase{"InPlace", [](auto& fs) { fs.CreateError = EACCES; }, true}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 // ---------------------------------------------------------------------------------------------
 // Refused access, as a user whom permissions bind

@@ -380,4 +380,11 @@ int TMemoryFileSystem::Linkat(int fromFolder, const char* from, int toFolder, co
     return 0;
 }
 
+int TMemoryFileSystem::Faccessat(int folder, const char* path, int, int) {
+    if (folder != AT_FDCWD)
+        return Fail(EBADF);
+    struct stat status {};
+    return Lookup(path, &status); // every right is granted
+}
+
 } // namespace furwatch::fuzz

@@ -56,6 +56,7 @@ public:
     int Fallocate(int fd, int mode, long long offset, long long length) override;
     int Ftruncate(int fd, long long length) override;
     int Linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags) override;
+    int Faccessat(int folder, const char* path, int mode, int flags) override;
 
 private:
     struct TNode {

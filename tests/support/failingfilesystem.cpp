@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #include <fcntl.h>
+#include <unistd.h>
 
 namespace furwatch::test {
 
@@ -99,6 +100,12 @@ int TFailingFileSystem::Linkat(int fromFolder, const char* from, int toFolder, c
         return Fail(error);
     }
     return TFileSystem::Linkat(fromFolder, from, toFolder, to, flags);
+}
+
+int TFailingFileSystem::Faccessat(int folder, const char* path, int mode, int flags) {
+    if (ReadOnlyTarget && (mode & W_OK) != 0)
+        return Fail(EACCES);
+    return TFileSystem::Faccessat(folder, path, mode, flags);
 }
 
 } // namespace furwatch::test

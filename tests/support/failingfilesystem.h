@@ -31,7 +31,8 @@ public:
     int FtruncateError = 0;
     /// The files made with a name (O_CREAT) so far.
     int NamedCreates = 0;
-    /// Opening an existing file for writing fails with EACCES, as a read-only file does.
+    /// Opening an existing file for writing, or asking whether it may be written, fails with
+    /// EACCES, as for a read-only file.
     bool ReadOnlyTarget = false;
     /// At most 7 bytes a read or write, and every other call interrupted: callers must loop.
     bool Dribble = false;
@@ -48,6 +49,7 @@ public:
     int Fallocate(int fd, int mode, long long offset, long long length) override;
     int Ftruncate(int fd, long long length) override;
     int Linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags) override;
+    int Faccessat(int folder, const char* path, int mode, int flags) override;
 
 private:
     bool Interrupt();
