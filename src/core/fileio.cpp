@@ -5,14 +5,18 @@
 #include "core/interrupted.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <new>
 #include <random>
+#include <string_view>
 #include <utility>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -106,40 +110,75 @@ TTarget ResolveTarget(const std::string& path, TFileSystem& fs) {
     }
 }
 
+// A temporary file's name: the prefix, this many of the letters, the suffix.
+constexpr std::string_view TemporaryPrefix = ".furwatch-";
+constexpr std::string_view TemporaryLetters = "abcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::size_t TemporaryLength = 8;
+constexpr std::string_view TemporarySuffix = ".tmp";
+
 // A fresh name for a temporary file in `folder`.
 std::string TemporaryName(const std::string& folder) {
     static std::mt19937_64 random(
         std::random_device{}() ^
         static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
         static_cast<std::uint64_t>(::getpid()));
-    static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    std::string suffix(8, 'x');
-    for (char& c : suffix)
-        c = Letters[random() % (sizeof Letters - 1)];
-    return folder + "/.furwatch-" + suffix + ".tmp";
+    std::string middle(TemporaryLength, 'x');
+    for (char& c : middle)
+        c = TemporaryLetters[random() % TemporaryLetters.size()];
+    return folder + "/" + std::string(TemporaryPrefix) + middle + std::string(TemporarySuffix);
+}
+
+// True for a name that TemporaryName gives, and for no other.
+bool IsTemporaryName(std::string_view name) {
+    if (name.size() != TemporaryPrefix.size() + TemporaryLength + TemporarySuffix.size() ||
+        !name.starts_with(TemporaryPrefix) || !name.ends_with(TemporarySuffix))
+        return false;
+    const std::string_view middle = name.substr(TemporaryPrefix.size(), TemporaryLength);
+    return middle.find_first_not_of(TemporaryLetters) == std::string_view::npos;
 }
 
 constexpr int NameAttempts = 100;
 
-// Like mkstemp, but through the file system given and with the mode of a new file (0666 less
-// the umask, applied by the kernel); returns -1 with errno set on failure.
+// Takes the save's lock on its temporary file: shared, so that a second descriptor of the
+// save can hold it too, and never waiting. False when a save clearing away leftovers holds
+// the file. Where the file system has no locks the save goes on without one: no later save
+// can lock the file either, and so none takes it for a leftover.
+bool LockTemporary(TFileSystem& fs, int fd) {
+    return fs.Flock(fd, LOCK_SH | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+}
+
+// Like mkstemp, but through the file system given, with the mode of a new file (0666 less
+// the umask, applied by the kernel) and locked. Until the lock, a later save may take the
+// file for a leftover and remove it; a file it holds, or one left without a link, is given
+// up for a new name. Returns -1 with errno set on failure.
 int CreateTemporary(TFileSystem& fs, const std::string& folder, std::string& name) {
     for (int attempt = 0; attempt < NameAttempts; ++attempt) {
         name = TemporaryName(folder);
         const int fd = RetryInterrupted([&] {
             return fs.Open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
         });
-        if (fd >= 0 || errno != EEXIST)
+        if (fd < 0) {
+            if (errno != EEXIST)
+                return -1;
+            continue;
+        }
+        struct stat status {};
+        if (LockTemporary(fs, fd) && (fs.Fstat(fd, &status) != 0 || status.st_nlink > 0))
             return fd;
+        fs.Close(fd);
     }
     errno = EEXIST;
     return -1;
 }
 
-// An unnamed file in `folder` with the mode of a new file, or -1 with errno set.
+// An unnamed file in `folder` with the mode of a new file, locked before it can have a name;
+// or -1 with errno set.
 int CreateUnnamed(TFileSystem& fs, const std::string& folder) {
-    return RetryInterrupted(
+    const int fd = RetryInterrupted(
         [&] { return fs.Open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666); });
+    if (fd >= 0)
+        LockTemporary(fs, fd); // nothing else can reach the file yet
+    return fd;
 }
 
 // The file system, or a kernel before 3.11, has no unnamed files.
@@ -203,34 +242,120 @@ void KeepOwnerAndMode(TFileSystem& fs, int fd, const TTarget& target) {
         ThrowFileError(errno, target.Path);
 }
 
-// Makes the rename itself durable; a folder that cannot be synced costs nothing but that.
-void SyncFolder(TFileSystem& fs, const std::string& folder) {
+// The names of leftovers in the open folder `folder`, as far as it can be read.
+std::vector<std::string> TemporaryNamesIn(TFileSystem& fs, int folder) {
+    std::vector<std::string> names;
+    alignas(dirent64) std::array<char, 16384> buffer;
+    for (;;) {
+        const long n =
+            RetryInterrupted([&] { return fs.Getdents(folder, buffer.data(), buffer.size()); });
+        if (n <= 0)
+            return names;
+        for (long at = 0; at < n;) {
+            const auto* entry = reinterpret_cast<const dirent64*>(buffer.data() + at);
+            if (entry->d_reclen == 0)
+                return names;
+            at += entry->d_reclen;
+            if (IsTemporaryName(entry->d_name))
+                names.emplace_back(entry->d_name);
+        }
+    }
+}
+
+// Removes `name` in the open folder `folder` when it is a save's temporary file that no save
+// holds: a killed save's. It is locked first, so that no save can take it meanwhile (opened
+// without following a link, and without waiting, so that a FIFO cannot hang the save), and
+// removed only while the name still leads to it. Any failure leaves it where it is.
+void RemoveIfLeftOver(TFileSystem& fs, int folder, const std::string& name) {
+    const int fd = RetryInterrupted([&] {
+        return fs.Openat(folder, name.c_str(),
+                         O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0);
+    });
+    if (fd < 0)
+        return;
+    TFile file(fs, fd, name); // closing it gives the lock up
+    struct stat held {};
+    struct stat named {};
+    if (fs.Flock(fd, LOCK_EX | LOCK_NB) == 0 && fs.Fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
+        fs.Fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        named.st_dev == held.st_dev && named.st_ino == held.st_ino)
+        fs.Unlinkat(folder, name.c_str(), 0);
+}
+
+// After the rename: makes it durable (a folder that cannot be synced costs nothing but that)
+// and removes what killed saves left in the folder. Nothing here can fail the save.
+void FinishFolder(TFileSystem& fs, const std::string& folder) {
     const int fd = RetryInterrupted(
         [&] { return fs.Open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0); });
-    if (fd >= 0) {
-        RetryInterrupted([&] { return fs.Fsync(fd); });
-        fs.Close(fd);
+    if (fd < 0)
+        return;
+    TFile open(fs, fd, folder);
+    RetryInterrupted([&] { return fs.Fsync(fd); });
+    try {
+        for (const std::string& name : TemporaryNamesIn(fs, fd))
+            RemoveIfLeftOver(fs, fd, name);
+    } catch (const std::bad_alloc&) {
+        // The leftovers wait for the next save.
     }
 }
 
 // Writes the replacement whole, with the owner and mode of the file it replaces, and syncs
-// it; returns its stamp under `path`.
-TFileStamp FillReplacement(TFileSystem& fs, TFile& file, const TTarget& target,
-                           std::span<const std::uint8_t> bytes, const std::string& path) {
+// it.
+void FillReplacement(TFileSystem& fs, TFile& file, const TTarget& target,
+                     std::span<const std::uint8_t> bytes) {
     KeepOwnerAndMode(fs, file.Fd(), target);
     file.WriteAll(bytes);
     file.Sync();
-    return TFileStamp(path, file.Status());
 }
 
-// Closes the replacement, whole under the name `temporary`, and renames it over the target.
-void Replace(TFileSystem& fs, TFile& file, const std::string& temporary, TRemoveOnFailure& removal,
-             const TTarget& target) {
-    file.Close();
+// A second descriptor of the temporary file `name`, the one `written` was written through,
+// never open for writing and holding the save's lock too; or -1 where none can be had. With
+// it the written one can close before the rename: the kernel tells a folder's watchers of a
+// file closed after writing under the name that file has then, which after the rename is
+// the target's, a second notice for one save.
+int ReadOnlyHolder(TFileSystem& fs, int written, const std::string& name) {
+    const int fd = RetryInterrupted([&] {
+        return fs.Open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0);
+    });
+    if (fd < 0)
+        return -1;
+    struct stat held {};
+    struct stat status {};
+    if (fs.Fstat(fd, &held) == 0 && fs.Fstat(written, &status) == 0 &&
+        held.st_dev == status.st_dev && held.st_ino == status.st_ino &&
+        fs.Flock(fd, LOCK_SH | LOCK_NB) == 0)
+        return fd;
+    fs.Close(fd);
+    return -1;
+}
+
+// Closes a descriptor of the file the save has put in place, synced: nothing can be lost any
+// more, so a failure is not the save's.
+void CloseAfterRename(TFile& file) {
+    try {
+        file.Close();
+    } catch (const EInOutError&) {
+        // Linux has released the descriptor all the same.
+    }
+}
+
+// Ends a save through a temporary file, whole and synced under the name `temporary`, in one
+// order: lock (taken before the name), name, rename, stamp, close. The lock is held until
+// after the rename, so that no other save takes the file for a leftover; the stamp is taken
+// after the rename, which changes the file's change time. Returns the stamp under `path`.
+TFileStamp Replace(TFileSystem& fs, TFile& file, const std::string& temporary,
+                   TRemoveOnFailure& removal, const TTarget& target, const std::string& path) {
+    TFile reader(fs, ReadOnlyHolder(fs, file.Fd(), temporary), target.Path);
+    if (reader.Fd() >= 0)
+        file.Close(); // a late write error still keeps the old file
+    TFile& holder = reader.Fd() >= 0 ? reader : file;
     if (fs.Rename(temporary.c_str(), target.Path.c_str()) != 0)
         ThrowFileError(errno, target.Path);
     removal.Keep();
-    SyncFolder(fs, DirName(target.Path));
+    TFileStamp stamp(path, holder.Status());
+    CloseAfterRename(holder);
+    FinishFolder(fs, DirName(target.Path));
+    return stamp;
 }
 
 } // namespace
@@ -354,9 +479,11 @@ TFileStamp WriteFileSafely(const std::string& path, std::span<const std::uint8_t
         // system lets write it all the same, must not replace it either.
         if ((target.Status.st_mode & 0222) == 0)
             ThrowFileError(EACCES, path);
-        // Replacing the file would bypass its read-only mode; ask the system first.
-        TFile probe(fs, target.Path, O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-        CheckRegular(probe);
+        // Replacing the file would bypass its read-only mode; ask the system first. Only
+        // asked, not opened: closing a file opened for writing tells a watcher that it
+        // changed, and the rename tells it once more.
+        if (fs.Faccessat(AT_FDCWD, target.Path.c_str(), W_OK, AT_EACCESS) != 0)
+            ThrowFileError(errno, target.Path);
     }
 
     const std::string folder = DirName(target.Path);
@@ -368,15 +495,15 @@ TFileStamp WriteFileSafely(const std::string& path, std::span<const std::uint8_t
     };
 
     // The file is written unnamed and named only when it is whole, so that a save killed
-    // on the way leaves nothing behind but in the moment between naming and renaming.
+    // on the way leaves nothing behind but in the moment between naming and renaming; the
+    // next save into the folder removes what that leaves.
     if (const int unnamed = CreateUnnamed(fs, folder); unnamed >= 0) {
         TFile file(fs, unnamed, target.Path);
-        TFileStamp stamp = FillReplacement(fs, file, target, bytes, path);
+        FillReplacement(fs, file, target, bytes);
         std::string temporary;
         if (NameUnnamed(fs, unnamed, folder, temporary) == 0) {
             TRemoveOnFailure removal(fs, temporary);
-            Replace(fs, file, temporary, removal, target);
-            return stamp;
+            return Replace(fs, file, temporary, removal, target, path);
         }
         if (!CannotName(errno))
             ThrowFileError(errno, target.Path);
@@ -391,9 +518,8 @@ TFileStamp WriteFileSafely(const std::string& path, std::span<const std::uint8_t
         return refused(errno);
     TRemoveOnFailure removal(fs, temporary);
     TFile file(fs, fd, target.Path);
-    TFileStamp stamp = FillReplacement(fs, file, target, bytes, path);
-    Replace(fs, file, temporary, removal, target);
-    return stamp;
+    FillReplacement(fs, file, target, bytes);
+    return Replace(fs, file, temporary, removal, target, path);
 }
 
 } // namespace furwatch

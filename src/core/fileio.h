@@ -47,12 +47,14 @@ std::vector<std::uint8_t> ReadFileBytes(const std::string& path, std::size_t lim
 /// file: writes a temporary file beside the target, syncs it and renames it over the target.
 /// The temporary file is written unnamed (O_TMPFILE) and named just before the rename where
 /// the file system allows, so that a killed save leaves no stray file; elsewhere it is named
-/// from the start. A link is followed and the file it names replaced; permission bits (and
-/// owner where allowed) are kept; a new file gets 0666 less the umask, as the kernel applies
-/// it; a read-only target (one without any write bit, also for root) fails with "File access
-/// denied". Where only the folder is read-only, the target is written over in place without
-/// emptying it first: a failure or kill there can mix old and new records. Returns the stamp of the
-/// file written, under `path`. Throws EInOutError.
+/// from the start. It is locked (flock) until it has replaced the target, and each save
+/// removes the temporary files in the folder that no save holds: a killed save's. A link is
+/// followed and the file it names replaced; permission bits (and owner where allowed) are
+/// kept; a new file gets 0666 less the umask, as the kernel applies it; a read-only target
+/// (one without any write bit, also for root) fails with "File access denied". Where only the
+/// folder is read-only, the target is written over in place without emptying it first: a
+/// failure or kill there can mix old and new records. Returns the stamp of the file written,
+/// under `path`, taken after the rename. Throws EInOutError.
 TFileStamp WriteFileSafely(const std::string& path, std::span<const std::uint8_t> bytes,
                            TFileSystem& fs = HostFileSystem());
 

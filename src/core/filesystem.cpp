@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -74,6 +76,30 @@ int TFileSystem::Ftruncate(int fd, long long length) {
 
 int TFileSystem::Linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags) {
     return ::linkat(fromFolder, from, toFolder, to, flags);
+}
+
+int TFileSystem::Faccessat(int folder, const char* path, int mode, int flags) {
+    return ::faccessat(folder, path, mode, flags);
+}
+
+int TFileSystem::Flock(int fd, int operation) {
+    return ::flock(fd, operation);
+}
+
+int TFileSystem::Openat(int folder, const char* path, int flags, unsigned mode) {
+    return ::openat(folder, path, flags, static_cast<mode_t>(mode));
+}
+
+int TFileSystem::Fstatat(int folder, const char* path, struct stat* status, int flags) {
+    return ::fstatat(folder, path, status, flags);
+}
+
+int TFileSystem::Unlinkat(int folder, const char* path, int flags) {
+    return ::unlinkat(folder, path, flags);
+}
+
+long TFileSystem::Getdents(int fd, void* buffer, std::size_t size) {
+    return ::getdents64(fd, buffer, size);
 }
 
 TFileSystem& HostFileSystem() {

@@ -35,6 +35,13 @@ public:
     virtual int Fallocate(int fd, int mode, long long offset, long long length);
     virtual int Ftruncate(int fd, long long length);
     virtual int Linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags);
+    virtual int Faccessat(int folder, const char* path, int mode, int flags);
+    virtual int Flock(int fd, int operation);
+    virtual int Openat(int folder, const char* path, int flags, unsigned mode);
+    virtual int Fstatat(int folder, const char* path, struct stat* status, int flags);
+    virtual int Unlinkat(int folder, const char* path, int flags);
+    /// getdents64: the entries of the open folder `fd` as struct dirent64 records.
+    virtual long Getdents(int fd, void* buffer, std::size_t size);
 };
 
 /// The host's own calls; the default wherever a file is read or written.

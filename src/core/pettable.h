@@ -61,8 +61,9 @@ void SavePets(TState& state, TFileSystem& fs = HostFileSystem());
 
 /// True when saving would overwrite a list file that another program has changed since this
 /// one last read or wrote it: ListFile has the name in Settings.FileName, and that name now
-/// leads to another file, or to one of another size or modification time. False for a name
-/// with no earlier state here (one just chosen, or "Untitled") and for a file that is gone.
+/// leads to another file, or to one of another size, modification or change time (see
+/// TFileStamp::ChangedOnDisk). False for a name with no earlier state here (one just chosen,
+/// or "Untitled") and for a file that is gone.
 bool ListFileChanged(const TState& state, TFileSystem& fs = HostFileSystem());
 
 } // namespace furwatch

@@ -13,11 +13,16 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -615,6 +620,220 @@ TEST(SafeSaveOnAFullDisk, FailsWithDiskFullAndKeepsTheEarlierContent) {
     EXPECT_EQ(result.Text, "ok|Disk full");
     EXPECT_EQ(test::ReadAll(target), Bytes("earlier content"));
     EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{"list.pet", "small"}));
+}
+
+struct TSaveCase {
+    const char* Name;
+    void (*Install)(TFailingFileSystem&);
+    bool InPlace;
+};
+
+void PrintTo(const TSaveCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+// The ways a save of an existing file can go.
+const TSaveCase SavePaths[] = {
+    {"Unnamed", [](auto&) {}, false},
+    {"Named", [](auto& fs) { fs.TmpfileError = EOPNOTSUPP; }, false},
+    {"InPlace", [](auto& fs) { fs.CreateError = EACCES; }, true},
+};
+
+// The events that tell a folder's watcher a file there was written or replaced, as "close"
+// (closed after writing) and "moved" (renamed to the name).
+class TFolderWatch {
+public:
+    explicit TFolderWatch(const std::string& folder)
+        : Fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        EXPECT_GE(Fd, 0);
+        EXPECT_GE(::inotify_add_watch(Fd, folder.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO), 0);
+    }
+    ~TFolderWatch() { ::close(Fd); }
+    TFolderWatch(const TFolderWatch&) = delete;
+    TFolderWatch& operator=(const TFolderWatch&) = delete;
+
+    /// The events for `name` since the last call; the kernel queues each one within the call
+    /// that causes it, so nothing is still on its way.
+    std::vector<std::string> Take(const std::string& name) {
+        std::vector<std::string> events;
+        alignas(inotify_event) char buffer[4096];
+        for (long n; (n = ::read(Fd, buffer, sizeof buffer)) > 0;) {
+            for (long at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                at += static_cast<long>(sizeof(inotify_event) + event->len);
+                if (event->len > 0 && event->name == name)
+                    events.push_back((event->mask & IN_MOVED_TO) != 0 ? "moved" : "close");
+            }
+        }
+        return events;
+    }
+
+private:
+    int Fd;
+};
+
+// A folder holding a file "list.pet" with earlier content, and a file system that makes a
+// save of it take the path the case names.
+class TSavePathTest : public ::testing::TestWithParam<TSaveCase> {
+protected:
+    TSavePathTest() {
+        test::WriteAll(Target, Bytes("earlier content"));
+        GetParam().Install(Fs);
+    }
+    TTempDir Dir;
+    std::string Target = Dir.File("list.pet");
+    TFailingFileSystem Fs;
+};
+
+class SaveEventsTest : public TSavePathTest {};
+
+// A watcher reads the file again on each event: one save must give it one.
+TEST_P(SaveEventsTest, OneSaveTellsAWatcherOnce) {
+    TFolderWatch watch(Dir.Path());
+    const std::vector<std::string> once{GetParam().InPlace ? "close" : "moved"};
+    for (int save = 1; save <= 2; ++save) {
+        WriteFileSafely(Target, Pattern(1587 + save), Fs);
+        EXPECT_EQ(watch.Take("list.pet"), once) << "save " << save;
+        EXPECT_EQ(test::ReadAll(Target), Pattern(1587 + save));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, SaveEventsTest, ::testing::ValuesIn(SavePaths),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// ---------------------------------------------------------------------------------------------
+// What killed saves leave
+
+// The names in `folder` that begin like a save's temporary file.
+std::vector<std::string> TemporaryEntries(const std::string& folder) {
+    std::vector<std::string> names = Entries(folder);
+    std::erase_if(names, [](const std::string& name) { return !name.starts_with(".furwatch-"); });
+    return names;
+}
+
+class LeftoversTest : public TSavePathTest {};
+
+// Only files with the very names a save gives, and that no save holds, are its leftovers.
+TEST_P(LeftoversTest, TheNextSaveRemovesWhatKilledSavesLeftAndNothingElse) {
+    for (const char* name :
+         {".furwatch-abcd1234.tmp", ".furwatch-00000000.tmp", ".furwatch-held0000.tmp",
+          ".furwatch-notes.tmp", ".furwatch-ABCD1234.tmp", ".furwatch-abcd12345.tmp",
+          "furwatch-abcd1234.tmp", "linked"})
+        test::WriteAll(Dir.File(name), Pattern(600));
+    std::filesystem::create_symlink("linked", Dir.File(".furwatch-link0000.tmp"));
+    MakeFifo(Dir.File(".furwatch-fifo0000.tmp"));
+    std::filesystem::create_directory(Dir.File(".furwatch-fold0000.tmp"));
+    test::WriteAll(Dir.File(".furwatch-fold0000.tmp/.furwatch-abcd1234.tmp"), Pattern(600));
+    // A save still running holds its lock.
+    const int held = ::open(Dir.File(".furwatch-held0000.tmp").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_SH), 0);
+
+    WriteFileSafely(Target, Pattern(1587), Fs);
+    ::close(held);
+
+    EXPECT_EQ(test::ReadAll(Target), Pattern(1587));
+    EXPECT_EQ(TemporaryEntries(Dir.Path()),
+              (std::vector<std::string>{".furwatch-ABCD1234.tmp", ".furwatch-abcd12345.tmp",
+                                        ".furwatch-fifo0000.tmp", ".furwatch-fold0000.tmp",
+                                        ".furwatch-held0000.tmp", ".furwatch-link0000.tmp",
+                                        ".furwatch-notes.tmp"}));
+    EXPECT_EQ(test::ReadAll(Dir.File("linked")), Pattern(600));
+    EXPECT_EQ(Entries(Dir.File(".furwatch-fold0000.tmp")),
+              std::vector<std::string>{".furwatch-abcd1234.tmp"});
+}
+
+// The save in the middle of the other's end, when its temporary file has a name.
+TEST_P(LeftoversTest, ASaveInProgressKeepsItsTemporaryFile) {
+    std::vector<std::string> during;
+    Fs.Meanwhile = [&](std::string_view call) {
+        if (call != "rename")
+            return;
+        during = TemporaryEntries(Dir.Path());
+        WriteFileSafely(Dir.File("other.pet"), Bytes("other"));
+        EXPECT_EQ(TemporaryEntries(Dir.Path()), during);
+    };
+    WriteFileSafely(Target, Pattern(1587), Fs);
+    EXPECT_EQ(during.size(), 1u);
+    EXPECT_EQ(test::ReadAll(Target), Pattern(1587));
+    EXPECT_EQ(test::ReadAll(Dir.File("other.pet")), Bytes("other"));
+    EXPECT_EQ(Entries(Dir.Path()), (std::vector<std::string>{"list.pet", "other.pet"}));
+}
+
+// In place no temporary file is made, and none can be removed.
+INSTANTIATE_TEST_SUITE_P(Paths, LeftoversTest,
+                         ::testing::ValuesIn(std::begin(SavePaths), std::begin(SavePaths) + 2),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+struct TLeftoverCase {
+    const char* Name;
+    void (*Install)(TFailingFileSystem&, const std::string& leftover);
+};
+
+void PrintTo(const TLeftoverCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+class KeptLeftoverTest : public ::testing::TestWithParam<TLeftoverCase> {};
+
+TEST_P(KeptLeftoverTest, AnyDoubtLeavesTheFileWhereItIs) {
+    TTempDir dir;
+    const std::string target = dir.File("list.pet");
+    const std::string leftover = dir.File(".furwatch-abcd1234.tmp");
+    test::WriteAll(target, Bytes("earlier content"));
+    test::WriteAll(leftover, Bytes("left"));
+    TFailingFileSystem fs;
+    GetParam().Install(fs, leftover);
+    WriteFileSafely(target, Pattern(1587), fs);
+    EXPECT_EQ(test::ReadAll(target), Pattern(1587));
+    EXPECT_EQ(Entries(dir.Path()),
+              (std::vector<std::string>{".furwatch-abcd1234.tmp", "list.pet"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeptLeftoverTest,
+    ::testing::Values(
+        // A file system without locks: a save's file cannot be told from a leftover.
+        TLeftoverCase{"NoLocks",
+                      [](auto& fs, const auto&) {
+                          fs.FlockError = ENOLCK;
+                      }},
+        TLeftoverCase{"NameNotLookedAt",
+                      [](auto& fs, const auto&) {
+                          fs.FstatatError = EIO;
+                      }},
+        // Another file took the name after the leftover was locked.
+        TLeftoverCase{"NameTakenMeanwhile",
+                      [](auto& fs, const std::string& leftover) {
+                          fs.Meanwhile = [leftover](std::string_view call) {
+                              if (call != "fstatat")
+                                  return;
+                              test::WriteAll(leftover + ".new", Bytes("another"));
+                              std::filesystem::rename(leftover + ".new", leftover);
+                          };
+                      }}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// Where the temporary file has its name from the start, another save may take it for a
+// leftover before it is locked.
+TEST(NamedTemporaryFile, TakenForALeftoverBeforeItsLockIsGivenUpForANewName) {
+    TTempDir dir;
+    const std::string target = dir.File("list.pet");
+    test::WriteAll(target, Bytes("earlier content"));
+    TFailingFileSystem fs;
+    fs.TmpfileError = EOPNOTSUPP;
+    bool removed = false;
+    fs.Meanwhile = [&](std::string_view call) {
+        if (call != "flock" || std::exchange(removed, true))
+            return;
+        for (const std::string& name : TemporaryEntries(dir.Path()))
+            std::filesystem::remove(dir.File(name));
+    };
+    WriteFileSafely(target, Pattern(1587), fs);
+    EXPECT_TRUE(removed);
+    EXPECT_EQ(fs.NamedCreates, 2);
+    EXPECT_EQ(test::ReadAll(target), Pattern(1587));
+    EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"list.pet"});
 }
 
 // ---------------------------------------------------------------------------------------------

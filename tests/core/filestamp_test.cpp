@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -35,6 +36,21 @@ struct stat StatusOf(const std::string& path) {
 void SetModified(const std::string& path, const timespec& when) {
     const timespec times[2] = {when, when};
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+}
+
+// Writes the file over in place with other bytes and sets its modification time back, until
+// its change time shows it (the clock may not have moved since the read).
+void WriteWithItsTimeSetBack(const TTempDir&, const std::string& path) {
+    const struct stat read = StatusOf(path);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    do {
+        test::WriteAll(path, std::vector<std::uint8_t>(Content.size(), 0x42));
+        SetModified(path, read.st_mtim);
+        const timespec changed = StatusOf(path).st_ctim;
+        if (changed.tv_sec != read.st_ctim.tv_sec || changed.tv_nsec != read.st_ctim.tv_nsec)
+            return;
+    } while (std::chrono::steady_clock::now() < deadline);
+    FAIL() << "the change time never moved";
 }
 
 struct TChangeCase {
@@ -87,6 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
                                       SetModified(path, later);
                                   },
                                   true},
+                      // Same inode, size and modification time: only the change time tells.
+                      TChangeCase{"WrittenWithItsTimeSetBack", WriteWithItsTimeSetBack, true},
                       // Same size and time: only the inode tells.
                       TChangeCase{"Replaced",
                                   [](const TTempDir& dir, const std::string& path) {

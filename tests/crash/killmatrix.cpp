@@ -6,7 +6,9 @@
 // the new length, and each byte is the old or the new byte at that offset. Nothing else may
 // be left in the folder, except the temporary name of a kill between the naming of the
 // unnamed file (linkat) and its rename; where the file system has no unnamed files the
-// temporary file has a name all along and may stay.
+// temporary file has a name all along and may stay. After each kill one more save, left to
+// run, must write the new content and leave nothing else at all: it removes what the killed
+// one left.
 // Scenarios: replace, fresh (no old file), symlink (the target is a link), inplace (a
 // folder the user cannot write; as root the saver's file system refuses new files), shrink
 // (in place with a shorter new list), named (the file system has no unnamed files).
@@ -206,6 +208,8 @@ public:
                 else
                     failures.push_back(Point(name, nth) + ": left " + stray + " behind");
             }
+            if (const std::string wrong = SaveAgain(); !wrong.empty())
+                failures.push_back(Point(name, nth) + ", then saved again: " + wrong);
             // A kill stops the call before it runs: from the call after linkat up to the
             // rename itself the name is there.
             if (name == "linkat")
@@ -402,6 +406,21 @@ private:
         }
         return "holds " + std::to_string(found->size()) + " bytes that are neither " +
                (Scenario == "fresh" ? "" : "the old nor ") + "the new content";
+    }
+
+    // Saves once more, untouched, after a kill: what is wrong then, or nothing.
+    std::string SaveAgain() const {
+        std::vector<std::string> argv = Prefix;
+        argv.insert(argv.end(), SaverArgs().begin(), SaverArgs().end());
+        if (const int status = ::Run(argv); !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            return "the save failed (status " + std::to_string(status) + ")";
+        if (const std::string wrong = Check(); !wrong.empty())
+            return wrong;
+        if (Content(Landing()) != New)
+            return "the file does not hold the new content";
+        if (const std::string stray = Stray(); !stray.empty())
+            return "left " + stray + " behind";
+        return "";
     }
 
     // Names in the folder besides the file and the link, or nothing.

@@ -21,6 +21,7 @@ namespace {
 constexpr std::size_t FullList = static_cast<std::size_t>(MaxPets) * PetRecordSize;
 constexpr const char* ListPath = "/fuzz/list.pet";
 constexpr const char* SavedPath = "/fuzz/saved.pet";
+constexpr const char* LeftoverPath = "/fuzz/.furwatch-k1lled00.tmp"; // a killed save's
 constexpr unsigned OldMode = 0604;
 
 // Three entries in the list and two more left above it from a longer one.
@@ -94,6 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fs.Put(ListPath, input);
     if (replace)
         fs.Put(SavedPath, std::vector<std::uint8_t>(2 * PetRecordSize + 7, 0xEE), OldMode);
+    fs.Put(LeftoverPath, input.first(std::min<std::size_t>(size, 100)));
     const std::size_t files = fs.FileCount();
     TState state;
     Fill(state);
@@ -135,8 +137,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SavePets(state, fs);
     Require(!state.Modified, "a save clears Modified");
     Require(!ListFileChanged(state, fs), "a save stamps the file it wrote");
-    Require(fs.OpenCount() == 0 && fs.FileCount() == files + (replace ? 0 : 1),
-            "a save leaves no file open and no temporary file behind");
+    Require(fs.OpenCount() == 0 && fs.FileCount() == files - 1 + (replace ? 0 : 1) &&
+                !fs.Content(LeftoverPath),
+            "a save leaves no file open and no temporary file behind, a killed save's neither");
     Require(fs.Mode(SavedPath) == (replace ? OldMode : 0644),
             "a save keeps the mode of the file it replaces");
     const std::vector<std::uint8_t>& saved = *fs.Content(SavedPath);

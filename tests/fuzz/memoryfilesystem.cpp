@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstddef>
 #include <cstring>
 #include <string_view>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -378,6 +381,122 @@ int TMemoryFileSystem::Linkat(int fromFolder, const char* from, int toFolder, co
     ++node->Links;
     Files.emplace(target, std::move(node));
     return 0;
+}
+
+std::optional<std::string> TMemoryFileSystem::FolderPath(std::uint64_t inode) const {
+    for (const auto& [name, number] : Folders)
+        if (number == inode)
+            return name;
+    return std::nullopt;
+}
+
+// The full name of `path` taken in the open folder `folder`, or nothing with errno set.
+std::optional<std::string> TMemoryFileSystem::At(int folder, const char* path) {
+    if (folder == AT_FDCWD || path[0] == '/')
+        return std::string(path);
+    const TOpenFile* file = Find(folder);
+    if (!file) {
+        errno = EBADF;
+        return std::nullopt;
+    }
+    const auto name = file->Node ? std::nullopt : FolderPath(file->FolderInode);
+    if (!name) {
+        errno = ENOTDIR;
+        return std::nullopt;
+    }
+    return (*name == "/" ? "" : *name) + "/" + path;
+}
+
+int TMemoryFileSystem::Faccessat(int folder, const char* path, int, int) {
+    const auto name = At(folder, path);
+    struct stat status {};
+    return name ? Lookup(name->c_str(), &status) : -1; // every right is granted
+}
+
+int TMemoryFileSystem::Flock(int fd, int operation) {
+    TOpenFile* file = Find(fd);
+    if (!file)
+        return Fail(EBADF);
+    const int kind = operation & ~LOCK_NB;
+    if (kind == LOCK_UN) {
+        file->Lock = 0;
+        return 0;
+    }
+    if (kind != LOCK_SH && kind != LOCK_EX)
+        return Fail(EINVAL);
+    for (const auto& [other, open] : Open_) {
+        const bool same = file->Node ? open.Node == file->Node
+                                     : !open.Node && open.FolderInode == file->FolderInode;
+        if (other != fd && same && open.Lock != 0 && (kind == LOCK_EX || open.Lock == LOCK_EX))
+            return Fail(EWOULDBLOCK);
+    }
+    file->Lock = kind;
+    return 0;
+}
+
+int TMemoryFileSystem::Openat(int folder, const char* path, int flags, unsigned mode) {
+    const auto name = At(folder, path);
+    return name ? Open(name->c_str(), flags, mode) : -1;
+}
+
+int TMemoryFileSystem::Fstatat(int folder, const char* path, struct stat* status, int) {
+    const auto name = At(folder, path);
+    return name ? Lookup(name->c_str(), status) : -1; // there are no links to follow
+}
+
+int TMemoryFileSystem::Unlinkat(int folder, const char* path, int flags) {
+    if (flags != 0)
+        return Fail(EINVAL); // folders are never removed
+    const auto name = At(folder, path);
+    return name ? Unlink(name->c_str()) : -1;
+}
+
+long TMemoryFileSystem::Getdents(int fd, void* buffer, std::size_t size) {
+    TOpenFile* file = Find(fd);
+    if (!file)
+        return Fail(EBADF);
+    const auto folder = file->Node ? std::nullopt : FolderPath(file->FolderInode);
+    if (!folder)
+        return Fail(ENOTDIR);
+    // The folder's entries in the order of their names; the offset counts those given.
+    struct TEntry {
+        std::string_view Name;
+        std::uint64_t Inode;
+        unsigned char Type;
+    };
+    std::vector<TEntry> entries;
+    const auto leaf = [](std::string_view name) {
+        return name.substr(name.find_last_of('/') + 1);
+    };
+    for (const auto& [name, inode] : Folders)
+        if (name != *folder && Parent(name) == *folder)
+            entries.push_back({leaf(name), inode, DT_DIR});
+    for (const auto& [name, node] : Files)
+        if (Parent(name) == *folder)
+            entries.push_back({leaf(name), node->Inode, DT_REG});
+    std::sort(entries.begin(), entries.end(),
+              [](const TEntry& a, const TEntry& b) { return a.Name < b.Name; });
+    auto* out = static_cast<char*>(buffer);
+    std::size_t used = 0;
+    for (; file->Offset < entries.size(); ++file->Offset) {
+        const TEntry& entry = entries[file->Offset];
+        const std::size_t length = (offsetof(dirent64, d_name) + entry.Name.size() + 1 + 7) / 8 * 8;
+        if (used + length > size) {
+            if (used == 0)
+                return Fail(EINVAL);
+            break;
+        }
+        dirent64 head{};
+        head.d_ino = entry.Inode;
+        head.d_off = static_cast<off64_t>(file->Offset + 1);
+        head.d_reclen = static_cast<unsigned short>(length);
+        head.d_type = entry.Type;
+        std::memset(out + used, 0, length);
+        std::memcpy(out + used, &head, offsetof(dirent64, d_name));
+        std::memcpy(out + used + offsetof(dirent64, d_name), entry.Name.data(), entry.Name.size());
+        used += length;
+    }
+    return static_cast<long>(used);
 }
 
 } // namespace furwatch::fuzz

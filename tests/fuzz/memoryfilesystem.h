@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
@@ -19,8 +20,11 @@ namespace furwatch::fuzz {
 /// file is one the test put there or a saver wrote. Descriptors are private numbers, never
 /// the host's. O_TMPFILE and linkat through /proc/self/fd/N work as on Linux, so a save
 /// takes the path it takes on the host; O_EXCL, O_TRUNC, rename over a file, fstat's inode,
-/// size and modification time, fchmod, ftruncate and unlink keep their meaning. Access
-/// rights are not checked.
+/// size, link count and modification time, fchmod, ftruncate and unlink keep their meaning,
+/// and so do flock between descriptors, the *at calls relative to an open folder and a
+/// folder's entries read with getdents64 ("." and ".." left out). A lock that would have to
+/// wait fails as with LOCK_NB: nothing else runs to give it up. Access rights are not
+/// checked.
 class TMemoryFileSystem final : public TFileSystem {
 public:
     /// Every file and folder belongs to the process's user, as one it made itself.
@@ -56,6 +60,12 @@ public:
     int Fallocate(int fd, int mode, long long offset, long long length) override;
     int Ftruncate(int fd, long long length) override;
     int Linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags) override;
+    int Faccessat(int folder, const char* path, int mode, int flags) override;
+    int Flock(int fd, int operation) override;
+    int Openat(int folder, const char* path, int flags, unsigned mode) override;
+    int Fstatat(int folder, const char* path, struct stat* status, int flags) override;
+    int Unlinkat(int folder, const char* path, int flags) override;
+    long Getdents(int fd, void* buffer, std::size_t size) override;
 
 private:
     struct TNode {
@@ -70,9 +80,10 @@ private:
     struct TOpenFile {
         std::shared_ptr<TNode> Node; ///< none for a folder
         std::uint64_t FolderInode = 0;
-        std::size_t Offset = 0;
+        std::size_t Offset = 0; ///< in a folder, the entries read so far
         bool Readable = false;
         bool Writable = false;
+        int Lock = 0; ///< LOCK_SH or LOCK_EX while it holds one
     };
 
     std::shared_ptr<TNode> NewNode(unsigned mode);
@@ -83,6 +94,8 @@ private:
     void FillFolder(std::uint64_t inode, struct stat* status) const;
     int Lookup(const char* path, struct stat* status) const;
     int Remember(TOpenFile file);
+    std::optional<std::string> FolderPath(std::uint64_t inode) const;
+    std::optional<std::string> At(int folder, const char* path);
 
     std::map<std::string, std::uint64_t, std::less<>> Folders;
     std::map<std::string, std::shared_ptr<TNode>, std::less<>> Files;

@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #include <fcntl.h>
+#include <unistd.h>
 
 namespace furwatch::test {
 
@@ -15,6 +16,11 @@ int Fail(int error) {
 }
 
 } // namespace
+
+void TFailingFileSystem::Happen(std::string_view call) const {
+    if (Meanwhile)
+        Meanwhile(call);
+}
 
 bool TFailingFileSystem::Interrupt() {
     Interrupted = !Interrupted;
@@ -75,6 +81,7 @@ int TFailingFileSystem::Close(int fd) {
 }
 
 int TFailingFileSystem::Rename(const char* from, const char* to) {
+    Happen("rename");
     return RenameError != 0 ? Fail(RenameError) : TFileSystem::Rename(from, to);
 }
 
@@ -99,6 +106,23 @@ int TFailingFileSystem::Linkat(int fromFolder, const char* from, int toFolder, c
         return Fail(error);
     }
     return TFileSystem::Linkat(fromFolder, from, toFolder, to, flags);
+}
+
+int TFailingFileSystem::Faccessat(int folder, const char* path, int mode, int flags) {
+    if (ReadOnlyTarget && (mode & W_OK) != 0)
+        return Fail(EACCES);
+    return TFileSystem::Faccessat(folder, path, mode, flags);
+}
+
+int TFailingFileSystem::Flock(int fd, int operation) {
+    Happen("flock");
+    return FlockError != 0 ? Fail(FlockError) : TFileSystem::Flock(fd, operation);
+}
+
+int TFailingFileSystem::Fstatat(int folder, const char* path, struct stat* status, int flags) {
+    Happen("fstatat");
+    return FstatatError != 0 ? Fail(FstatatError)
+                             : TFileSystem::Fstatat(folder, path, status, flags);
 }
 
 } // namespace furwatch::test

@@ -4,7 +4,9 @@
 #include "core/filesystem.h"
 
 #include <deque>
+#include <functional>
 #include <optional>
+#include <string_view>
 
 namespace furwatch::test {
 
@@ -29,9 +31,16 @@ public:
     std::deque<int> LinkErrors;
     int FallocateError = 0;
     int FtruncateError = 0;
+    /// Locks fail with this, as on a file system without them.
+    int FlockError = 0;
+    int FstatatError = 0;
+    /// Runs before each flock, rename and fstatat, given that call's name, so that a test can
+    /// change the folder at that moment as another process might.
+    std::function<void(std::string_view call)> Meanwhile;
     /// The files made with a name (O_CREAT) so far.
     int NamedCreates = 0;
-    /// Opening an existing file for writing fails with EACCES, as a read-only file does.
+    /// Opening an existing file for writing, or asking whether it may be written, fails with
+    /// EACCES, as for a read-only file.
     bool ReadOnlyTarget = false;
     /// At most 7 bytes a read or write, and every other call interrupted: callers must loop.
     bool Dribble = false;
@@ -48,9 +57,13 @@ public:
     int Fallocate(int fd, int mode, long long offset, long long length) override;
     int Ftruncate(int fd, long long length) override;
     int Linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags) override;
+    int Faccessat(int folder, const char* path, int mode, int flags) override;
+    int Flock(int fd, int operation) override;
+    int Fstatat(int folder, const char* path, struct stat* status, int flags) override;
 
 private:
     bool Interrupt();
+    void Happen(std::string_view call) const;
     bool Interrupted = false;
 };
 
