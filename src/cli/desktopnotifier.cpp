@@ -1,5 +1,6 @@
 #include "cli/desktopnotifier.h"
 
+#include "cli/output.h"
 #include "core/cp1252.h"
 #include "core/error.h"
 
@@ -35,7 +36,7 @@ void EnsureCoreApplication() {
 
 std::string NotificationBody(std::string_view cp1252) {
     std::string body;
-    for (const char c : Cp1252ToUtf8(cp1252)) {
+    for (const char c : Cp1252ToUtf8(EscapeControls(cp1252))) {
         switch (c) {
         case '&':
             body += "&amp;";

@@ -10,8 +10,9 @@ namespace furwatch::cli {
 /// The application's icon and desktop entry, as the notification service looks them up.
 inline constexpr const char* DesktopEntryName = "org.furwatch.Furwatch";
 
-/// A Windows-1252 message as a notification body: UTF-8 with &, < and > written as
-/// entities, since a service may read the body as markup.
+/// A Windows-1252 message as a notification body: the printed line (UTF-8, controls in
+/// caret notation) with &, < and > written as entities, since a service may read the body
+/// as markup.
 std::string NotificationBody(std::string_view cp1252);
 
 /// The session bus to use: `envAddress` (DBUS_SESSION_BUS_ADDRESS) without its autolaunch

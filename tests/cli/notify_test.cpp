@@ -19,10 +19,12 @@ namespace {
 using test::At;
 using test::Pet;
 
-TEST(NotificationBody, IsUtf8WithMarkupCharactersEscaped) {
+TEST(NotificationBody, IsOneUtf8LineWithMarkupCharactersEscaped) {
     EXPECT_EQ(NotificationBody("Today is Rex <b>&amp;'s birthday!"),
               "Today is Rex &lt;b&gt;&amp;amp;'s birthday!");
     EXPECT_EQ(NotificationBody("Zo\xEB \x80 \"q\""), "Zo\xC3\xAB \xE2\x82\xAC \"q\"");
+    // Controls as the printed line shows them.
+    EXPECT_EQ(NotificationBody(std::string("a\0b\nc\x1b<\x7f\x81", 9)), "a^@b^Jc^[&lt;^?M-^A");
 }
 
 TEST(SessionBusAddress, NeverOneThatStartsABus) {
@@ -151,6 +153,16 @@ TEST_F(NotifyTest, AnErrorReplyIsAFailure) {
     EXPECT_EQ(run.Code, 1);
     EXPECT_EQ(run.Out, "");
     EXPECT_EQ(run.Err, "furwatch-cli: org.freedesktop.Notifications.Error.Broken: out of order.\n");
+}
+
+TEST_F(NotifyTest, ANulInANameIsShownAsPrinted) {
+    test::WritePets(Dir.File("pets.pet"), {Pet(std::string("Pl\0ain", 6), At(1990, 3, 10, 8))});
+    Bus.StartNotifications(Record());
+    const test::TChild run = test::RunCliProcess(Dir, RemindersArgs, Bus.Environment());
+    EXPECT_EQ(run.Code, 0);
+    EXPECT_EQ(run.Err, "");
+    EXPECT_EQ(test::Lines(Record()),
+              (std::vector<std::string>{Call("Today is Pl^@ain's birthday!")}));
 }
 
 } // namespace
