@@ -79,7 +79,7 @@ void Alarm(const TRunContext& ctx) {
 void Watch(const TRunContext& ctx) {
     // First, so that a stop signal during the start-up test ends the run as well.
     TSystemWaiter waiter(OutputFd(ctx.Out));
-    TMessageDelivery delivery(ctx.Out, ctx.Err, ctx.Options.Notify);
+    TMessageDelivery delivery(ctx.Out, ctx.Err, ctx.Options.Notify, waiter.StopFd());
     TWatchService service({ctx.Options.SettingsPath, ctx.Options.List}, ctx.Clock, waiter, ctx.Form,
                           delivery, ctx.Out, ctx.Err);
     service.Run();

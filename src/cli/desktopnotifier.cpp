@@ -1,35 +1,55 @@
 #include "cli/desktopnotifier.h"
 
+#include "cli/childprocess.h"
+#include "cli/notifyprotocol.h"
 #include "cli/output.h"
 #include "core/cp1252.h"
-#include "core/error.h"
 
-#include <QCoreApplication>
-#include <QDBusConnection>
-#include <QDBusError>
-#include <QDBusMessage>
-#include <QStringList>
-#include <QVariantMap>
-
-#include <memory>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
 
 namespace furwatch::cli {
 
 namespace {
 
-constexpr const char* ConnectionName = "furwatch-notifications";
 constexpr const char* NoBus = "no session bus";
+constexpr std::chrono::seconds AnswerLimit{AnswerSeconds};
+const std::string Within = " within " + std::to_string(AnswerSeconds) + " s";
 
-// QtDBus wants an application object for its threads; furwatch-cli has none of its own.
-void EnsureCoreApplication() {
-    if (QCoreApplication::instance())
-        return;
-    static int argc = 1;
-    static char name[] = "furwatch-cli";
-    static char* argv[] = {name, nullptr};
-    static const std::unique_ptr<QCoreApplication> app =
-        std::make_unique<QCoreApplication>(argc, argv);
+TNotifyResult Unavailable(std::string reason) {
+    return {TNotifyOutcome::Unavailable, std::move(reason)};
+}
+
+// What a wait for the helper's line tells, while it connects or after a message.
+TNotifyResult Outcome(TChildRead read, const std::string& line, bool connecting) {
+    switch (read) {
+    case TChildRead::Stopped:
+        return {TNotifyOutcome::Stopped, ""};
+    case TChildRead::TimedOut:
+        if (connecting)
+            return Unavailable("the session bus did not answer" + Within);
+        return {TNotifyOutcome::Failed, "the notification service did not answer" + Within};
+    case TChildRead::Ended:
+        break;
+    case TChildRead::Line:
+        if (line == (connecting ? HelperReady : HelperSent))
+            return {};
+        if (line == HelperNoBus)
+            return Unavailable(NoBus);
+        if (!connecting && line == HelperNoService)
+            return Unavailable("no notification service on the session bus");
+        if (!connecting && line == HelperNoAnswer)
+            return {TNotifyOutcome::Failed, "the notification service did not answer" + Within};
+        if (!connecting && line.starts_with(HelperError))
+            return {TNotifyOutcome::Failed,
+                    "the notification service failed (" + line.substr(HelperError.size()) + ")"};
+        break;
+    }
+    return Unavailable("the notification helper ended unexpectedly");
 }
 
 } // namespace
@@ -82,48 +102,58 @@ std::optional<std::string> SessionBusAddress(const char* envAddress, const char*
     return "unix:path=" + socket;
 }
 
-TDesktopNotifier::TDesktopNotifier() = default;
-
-TDesktopNotifier::~TDesktopNotifier() {
-    if (Connected)
-        QDBusConnection::disconnectFromBus(ConnectionName);
+std::string NotifyHelperPath() {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        return FURWATCH_HELPER_PATH;
+    return (self.parent_path() / FURWATCH_HELPER_FOLDER / NotifyHelperName)
+        .lexically_normal()
+        .string();
 }
 
-std::optional<std::string> TDesktopNotifier::Notify(const std::string& cp1252) {
-    EnsureCoreApplication();
-    QDBusConnection bus(ConnectionName);
-    if (Connected && !bus.isConnected()) {
-        QDBusConnection::disconnectFromBus(ConnectionName);
-        Connected = false;
-    }
-    if (!Connected) {
-        // Never QDBusConnection::sessionBus(): its library may autolaunch a bus.
-        const std::optional<std::string> address = SessionBusAddress(
-            std::getenv("DBUS_SESSION_BUS_ADDRESS"), std::getenv("XDG_RUNTIME_DIR"));
-        if (!address)
-            return NoBus;
-        bus = QDBusConnection::connectToBus(QString::fromStdString(*address), ConnectionName);
-        Connected = true;
-        if (!bus.isConnected())
-            return NoBus;
-    }
+TDesktopNotifier::TDesktopNotifier(int stopFd, std::string helper)
+    : Helper(std::move(helper)), StopFd(stopFd) {}
 
-    QDBusMessage call = QDBusMessage::createMethodCall("org.freedesktop.Notifications",
-                                                       "/org/freedesktop/Notifications",
-                                                       "org.freedesktop.Notifications", "Notify");
-    const QString entry = QString::fromLatin1(DesktopEntryName);
-    call << QStringLiteral("Furwatch") << 0u << entry << QStringLiteral("Furwatch")
-         << QString::fromStdString(NotificationBody(cp1252)) << QStringList()
-         << QVariantMap{{QStringLiteral("desktop-entry"), entry}} << -1;
-    const QDBusMessage reply = bus.call(call, QDBus::Block);
-    if (reply.type() != QDBusMessage::ErrorMessage)
-        return std::nullopt;
-    const QDBusError error(reply);
-    if (error.type() == QDBusError::ServiceUnknown)
-        return "no notification service on the session bus";
-    if (error.type() == QDBusError::Disconnected)
-        return NoBus;
-    throw Exception((error.name() + ": " + error.message()).toStdString());
+TDesktopNotifier::~TDesktopNotifier() = default;
+
+void TDesktopNotifier::Close() {
+    Child.reset();
+}
+
+TNotifyResult TDesktopNotifier::Start() {
+    // Never the library's own session bus: it may autolaunch one.
+    const std::optional<std::string> address =
+        SessionBusAddress(std::getenv("DBUS_SESSION_BUS_ADDRESS"), std::getenv("XDG_RUNTIME_DIR"));
+    if (!address)
+        return Unavailable(NoBus);
+    try {
+        Child = std::make_unique<TChildProcess>(
+            Helper, std::vector<std::string>{*address, std::to_string(::getpid())});
+    } catch (const std::system_error& e) {
+        return Unavailable("cannot run the notification helper " + Helper + ": " +
+                           e.code().message());
+    }
+    std::string line;
+    const TChildRead read = Child->ReadLine(line, AnswerLimit, StopFd);
+    return Outcome(read, line, true);
+}
+
+TNotifyResult TDesktopNotifier::Notify(const std::string& cp1252) {
+    TNotifyResult result;
+    if (!Child)
+        result = Start();
+    if (result.Outcome == TNotifyOutcome::Sent) {
+        std::string line;
+        const TChildRead read = Child->WriteLine(NotificationBody(cp1252))
+                                    ? Child->ReadLine(line, AnswerLimit, StopFd)
+                                    : TChildRead::Ended;
+        result = Outcome(read, line, false);
+    }
+    // A helper that did not send is of no further use: the next message starts afresh.
+    if (result.Outcome != TNotifyOutcome::Sent)
+        Close();
+    return result;
 }
 
 } // namespace furwatch::cli

@@ -5,8 +5,6 @@
 #include "core/fileio.h"
 
 #include <csignal>
-#include <cstdio>
-#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <unistd.h>
@@ -21,12 +19,5 @@ int main(int argc, char* argv[]) {
     // Our own buffer on fd 1 keeps the errno of a failed write for the message.
     furwatch::cli::TFdOutBuf buffer(STDOUT_FILENO);
     std::ostream out(&buffer);
-    const int status = furwatch::cli::RunCli(args, out, std::cerr);
-    // Everything is written by now. A normal exit would join QtDBus's bus thread (after
-    // --notify) from a static destructor that runs after Qt's registry of types is gone, and a
-    // message arriving in between makes that thread warn on stderr; so the destructors are
-    // skipped.
-    out.flush();
-    std::fflush(nullptr);
-    std::_Exit(status);
+    return furwatch::cli::RunCli(args, out, std::cerr);
 }

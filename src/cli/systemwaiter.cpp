@@ -102,6 +102,10 @@ TSystemWaiter::~TSystemWaiter() {
         }
 }
 
+int TSystemWaiter::StopFd() const {
+    return StopPipe[0];
+}
+
 std::optional<std::string> TSystemWaiter::WatchFiles(const std::vector<std::string>& paths) {
     std::map<std::string, std::set<std::string>> wanted;
     for (const std::string& path : paths) {

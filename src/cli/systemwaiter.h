@@ -27,6 +27,8 @@ public:
 
     std::optional<std::string> WatchFiles(const std::vector<std::string>& paths) override;
     TWake WaitUntil(TDateTime due) override;
+    /// Readable from a stop signal on, so that other waits can end on it as well.
+    int StopFd() const;
 
 private:
     // Reads the change notices waiting and notes those that concern us.

@@ -121,29 +121,20 @@ void TWatchService::WatchFiles() {
     WatchProblem = problem;
 }
 
-void TWatchService::Say(const std::string& message) {
-    try {
-        Delivery.Deliver(message);
-    } catch (const Exception& e) {
-        // One refused notification does not end the service.
-        Err << Prefix << e.what() << ".\n" << std::flush;
-    }
-}
-
 void TWatchService::RunTest() {
-    Delivery.Retry();
     try {
-        Given.Run(*State, Clock, [this](const std::string& message) { Say(message); });
+        Given.Run(*State, Clock, [this](const std::string& message) { Delivery.Deliver(message); });
     } catch (const Exception& e) {
         Err << Prefix << e.what() << ".\n" << std::flush;
     }
+    Delivery.EndGroup();
     CheckOutput(Out);
 }
 
 void TWatchService::Greet(std::int64_t second) {
-    Delivery.Retry();
     for (const std::string& greeting : AlarmGreetings(*State, MomentOf(second), Form))
-        Say(greeting);
+        Delivery.Deliver(greeting);
+    Delivery.EndGroup();
     CheckOutput(Out);
 }
 

@@ -44,7 +44,6 @@ private:
     void WatchFiles();
     void RunTest();
     void Greet(std::int64_t second);
-    void Say(const std::string& message);
     std::int64_t SecondNow();
     // The first second after `after` and before `before` whose time text is the birth time
     // text of an entry born on that day's month and day.

@@ -1,7 +1,7 @@
 // A stand-in for the desktop's notification service: owns org.freedesktop.Notifications on
-// the session bus and appends each Notify call to RECORD as one line, or answers every call
-// with the error ERROR-NAME.
-// Usage: fake-notifications RECORD [ERROR-NAME ERROR-MESSAGE]
+// the session bus and appends each Notify call to RECORD as one line; then answers it, with
+// the error ERROR-NAME when given, or, with --silent, never.
+// Usage: fake-notifications RECORD [ERROR-NAME ERROR-MESSAGE | --silent]
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -19,18 +19,14 @@ class TFakeNotifications : public QObject, protected QDBusContext {
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
 
 public:
-    TFakeNotifications(QString record, QString errorName, QString errorMessage)
-        : Record(std::move(record)), ErrorName(std::move(errorName)),
+    TFakeNotifications(QString record, bool silent, QString errorName, QString errorMessage)
+        : Record(std::move(record)), Silent(silent), ErrorName(std::move(errorName)),
           ErrorMessage(std::move(errorMessage)) {}
 
 public slots:
     uint Notify(const QString& appName, uint replacesId, const QString& appIcon,
                 const QString& summary, const QString& body, const QStringList& actions,
                 const QVariantMap& hints, int expireTimeout) {
-        if (!ErrorName.isEmpty()) {
-            sendErrorReply(ErrorName, ErrorMessage);
-            return 0;
-        }
         QStringList hintTexts;
         for (auto it = hints.begin(); it != hints.end(); ++it)
             hintTexts << it.key() + "=" + it.value().toString() + ":" + it.value().typeName();
@@ -45,6 +41,11 @@ public slots:
         QFile file(Record);
         if (file.open(QIODevice::Append))
             file.write((fields.join('|') + '\n').toUtf8());
+        file.close();
+        if (Silent)
+            setDelayedReply(true);
+        else if (!ErrorName.isEmpty())
+            sendErrorReply(ErrorName, ErrorMessage);
         return ++LastId;
     }
 
@@ -52,6 +53,7 @@ public slots:
 
 private:
     QString Record;
+    bool Silent;
     QString ErrorName;
     QString ErrorMessage;
     uint LastId = 0;
@@ -59,11 +61,13 @@ private:
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
-    if (argc != 2 && argc != 4) {
-        std::fputs("usage: fake-notifications RECORD [ERROR-NAME ERROR-MESSAGE]\n", stderr);
+    const bool silent = argc == 3 && QByteArray(argv[2]) == "--silent";
+    if (argc != 2 && argc != 4 && !silent) {
+        std::fputs("usage: fake-notifications RECORD [ERROR-NAME ERROR-MESSAGE | --silent]\n",
+                   stderr);
         return 2;
     }
-    TFakeNotifications service(QString::fromLocal8Bit(argv[1]),
+    TFakeNotifications service(QString::fromLocal8Bit(argv[1]), silent,
                                argc == 4 ? QString::fromLocal8Bit(argv[2]) : QString(),
                                argc == 4 ? QString::fromLocal8Bit(argv[3]) : QString());
     QDBusConnection bus = QDBusConnection::sessionBus();

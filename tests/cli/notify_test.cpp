@@ -2,11 +2,15 @@
 // printing as the fallback when there is no bus or no service.
 
 #include "cli/desktopnotifier.h"
+#include "cli/notifyprotocol.h"
 #include "clitest.h"
 #include "sessionbus.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -27,16 +31,32 @@ TEST(NotificationBody, IsOneUtf8LineWithMarkupCharactersEscaped) {
     EXPECT_EQ(NotificationBody(std::string("a\0b\nc\x1b<\x7f\x81", 9)), "a^@b^Jc^[&lt;^?M-^A");
 }
 
+TEST(OneLine, ShowsControlsInCaretNotation) {
+    EXPECT_EQ(OneLine("a\nb\x1b\x7f \xC2\x85 \xC2\xA0\xC3\xA9 \xE2\x80\xA8"),
+              "a^Jb^[^? M-^E \xC2\xA0\xC3\xA9 \xE2\x80\xA8");
+}
+
+// A socket listening at `path` that never accepts a connection; -1 when it cannot be made.
+int MuteSocket(const std::string& path) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, sizeof address.sun_path - 1);
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        listen(fd, 8) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 TEST(SessionBusAddress, NeverOneThatStartsABus) {
     const furwatch::test::TTempDir runtime;
     const furwatch::test::TTempDir empty;
     // A listening socket stands for the bus of a systemd user session.
-    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
     const std::string socketPath = runtime.File("bus");
-    socketPath.copy(address.sun_path, sizeof address.sun_path - 1);
-    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const int fd = MuteSocket(socketPath);
+    ASSERT_GE(fd, 0);
 
     struct Case {
         const char* Env;
@@ -83,6 +103,10 @@ protected:
 const std::vector<std::string> RemindersArgs = {
     "reminders", "--same-day", "--advance", "2", "--at", "2026-03-10 14:30:15", "--notify"};
 
+// The fixture's messages as printed.
+const std::string Printed = "Today is Rex <b>&'s birthday!\nToday is Zo\xC3\xAB's birthday!\n"
+                            "It is 2 day(s) before Bella's birthday.\n";
+
 // What the service records of a call whose body is `body`.
 std::string Call(const std::string& body) {
     return "Furwatch|0|org.furwatch.Furwatch|Furwatch|" + body +
@@ -111,8 +135,6 @@ TEST_F(NotifyTest, EachMessageIsOneNotificationInOrder) {
 }
 
 TEST_F(NotifyTest, WithoutABusOrAServiceTheMessagesArePrinted) {
-    const std::string printed = "Today is Rex <b>&'s birthday!\nToday is Zo\xC3\xAB's birthday!\n"
-                                "It is 2 day(s) before Bella's birthday.\n";
     test::TEnvironment noBus = Bus.Environment();
     noBus["DBUS_SESSION_BUS_ADDRESS"] = std::nullopt;
     test::TEnvironment autolaunch = Bus.Environment();
@@ -136,7 +158,7 @@ TEST_F(NotifyTest, WithoutABusOrAServiceTheMessagesArePrinted) {
     for (const auto& c : cases) {
         const test::TChild run = test::RunCliProcess(Dir, RemindersArgs, c.Env);
         EXPECT_EQ(run.Code, 0) << c.Name;
-        EXPECT_EQ(run.Out, printed) << c.Name;
+        EXPECT_EQ(run.Out, Printed) << c.Name;
         EXPECT_EQ(run.Err, c.Err) << c.Name;
     }
     // Nothing to say, nothing to report.
@@ -147,12 +169,67 @@ TEST_F(NotifyTest, WithoutABusOrAServiceTheMessagesArePrinted) {
     EXPECT_EQ(quiet.Err, "");
 }
 
-TEST_F(NotifyTest, AnErrorReplyIsAFailure) {
-    Bus.StartNotifications(Record(), "org.freedesktop.Notifications.Error.Broken", "out of order");
-    const test::TChild run = test::RunCliProcess(Dir, RemindersArgs, Bus.Environment());
-    EXPECT_EQ(run.Code, 1);
-    EXPECT_EQ(run.Out, "");
-    EXPECT_EQ(run.Err, "furwatch-cli: org.freedesktop.Notifications.Error.Broken: out of order.\n");
+// Runs furwatch-cli, or kills it after a limit far beyond the deadlines it keeps.
+test::TChild RunBounded(const furwatch::test::TTempDir& dir, const std::vector<std::string>& args,
+                        const test::TEnvironment& env) {
+    const pid_t pid = test::Start(dir, FURWATCH_CLI_PATH, args, env);
+    test::TChild child;
+    child.Code = test::EndsWithin(pid, std::chrono::seconds(10));
+    child.Out = test::detail::Text(dir.File("stdout.txt"));
+    child.Err = test::detail::Text(dir.File("stderr.txt"));
+    return child;
+}
+
+TEST_F(NotifyTest, AServiceThatFailsGetsOneCallAndEveryMessageIsPrinted) {
+    const struct {
+        const char* Name;
+        std::function<void()> Start;
+        const char* Err;
+    } cases[] = {
+        {"error reply",
+         [&] {
+             Bus.StartNotifications(Record(), "org.freedesktop.Notifications.Error.Broken",
+                                    "out of order\n\x1b[1mTraceback:\tline 1\x7f");
+         },
+         "furwatch-cli: the notification service failed (org.freedesktop.Notifications.Error."
+         "Broken: out of order^J^[[1mTraceback:^Iline 1^?), so the messages are printed\n"},
+        {"no answer", [&] { Bus.StartSilentNotifications(Record()); },
+         "furwatch-cli: the notification service did not answer within 3 s, so the messages "
+         "are printed\n"},
+    };
+    for (const auto& c : cases) {
+        c.Start();
+        const test::TChild run = RunBounded(Dir, RemindersArgs, Bus.Environment());
+        EXPECT_EQ(run.Code, 0) << c.Name;
+        EXPECT_EQ(run.Out, Printed) << c.Name;
+        EXPECT_EQ(run.Err, c.Err) << c.Name;
+        EXPECT_EQ(test::Lines(Record()),
+                  (std::vector<std::string>{Call("Today is Rex &lt;b&gt;&amp;'s birthday!")}))
+            << c.Name;
+    }
+}
+
+TEST_F(NotifyTest, ABusThatDoesNotAnswerCountsAsNone) {
+    // A socket that takes connections and never answers them, and the bus daemon stopped.
+    const std::string socketPath = Dir.File("mute");
+    const int fd = MuteSocket(socketPath);
+    ASSERT_GE(fd, 0);
+    test::TEnvironment mute = Bus.Environment();
+    mute["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + socketPath;
+
+    Bus.StartNotifications(Record());
+    for (const bool frozen : {false, true}) {
+        if (frozen)
+            Bus.Freeze();
+        const test::TChild run = RunBounded(Dir, RemindersArgs, frozen ? Bus.Environment() : mute);
+        EXPECT_EQ(run.Code, 0) << frozen;
+        EXPECT_EQ(run.Out, Printed) << frozen;
+        EXPECT_EQ(run.Err, "furwatch-cli: the session bus did not answer within 3 s, so the "
+                           "messages are printed\n")
+            << frozen;
+    }
+    EXPECT_EQ(test::Lines(Record()), std::vector<std::string>());
+    ::close(fd);
 }
 
 TEST_F(NotifyTest, ANulInANameIsShownAsPrinted) {
@@ -163,6 +240,31 @@ TEST_F(NotifyTest, ANulInANameIsShownAsPrinted) {
     EXPECT_EQ(run.Err, "");
     EXPECT_EQ(test::Lines(Record()),
               (std::vector<std::string>{Call("Today is Pl^@ain's birthday!")}));
+}
+
+TEST_F(NotifyTest, WithoutItsHelperTheMessagesArePrinted) {
+    // furwatch-cli alone in a folder of its own, where no helper lies beside it; or a helper
+    // that cannot be run.
+    std::filesystem::create_directories(Dir.File("bin"));
+    const std::string cli = Dir.File("bin/furwatch-cli");
+    std::filesystem::copy_file(FURWATCH_CLI_PATH, cli);
+    const std::string helper = Dir.File("libexec/furwatch/furwatch-notify");
+    Bus.StartNotifications(Record());
+    for (const bool present : {false, true}) {
+        if (present) {
+            std::filesystem::create_directories(Dir.File("libexec/furwatch"));
+            furwatch::test::WriteAll(helper, {'#', '!'});
+        }
+        const pid_t pid = test::Start(Dir, cli, RemindersArgs, Bus.Environment());
+        const test::TChild run = test::Finish(Dir, pid);
+        EXPECT_EQ(run.Code, 0) << present;
+        EXPECT_EQ(run.Out, Printed) << present;
+        EXPECT_EQ(run.Err, "furwatch-cli: cannot run the notification helper " + helper + ": " +
+                               (present ? "Permission denied" : "No such file or directory") +
+                               ", so the messages are printed\n")
+            << present;
+    }
+    EXPECT_EQ(test::Lines(Record()), std::vector<std::string>());
 }
 
 } // namespace

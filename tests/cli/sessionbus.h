@@ -46,6 +46,13 @@ TChild Finish(const furwatch::test::TTempDir& dir, pid_t pid);
 TChild RunCliProcess(const furwatch::test::TTempDir& dir, const std::vector<std::string>& args,
                      const TEnvironment& env = {});
 
+/// The exit status when the process ends within `limit` (128 + the signal when one ended
+/// it); -1 otherwise, after killing it.
+int EndsWithin(pid_t pid, std::chrono::milliseconds limit);
+
+/// The processes whose parent is `pid`.
+std::vector<pid_t> ChildrenOf(pid_t pid);
+
 /// A dbus-daemon of its own, ended when the object goes; nothing can be activated on it.
 class TPrivateSessionBus {
 public:
@@ -57,12 +64,19 @@ public:
     /// The environment of a client of this bus only.
     TEnvironment Environment() const;
 
-    /// Starts the stand-in notification service, recording to `record`, or answering every
-    /// call with the error `errorName`; returns once it owns its name.
+    /// Starts the stand-in notification service, recording each call to `record` and
+    /// answering it, with the error `errorName` when given; returns once it owns its name.
     void StartNotifications(const std::string& record, const std::string& errorName = "",
                             const std::string& errorMessage = "");
+    /// The same with a service that records each call and never answers it.
+    void StartSilentNotifications(const std::string& record);
+
+    /// Stops the bus daemon as a hung one would be (SIGSTOP); it goes on when the object goes.
+    void Freeze();
 
 private:
+    void StartService(const std::string& record, const std::vector<std::string>& args);
+
     furwatch::test::TTempDir Dir;
     std::string BusAddress;
     pid_t BusPid = -1;
@@ -139,6 +153,28 @@ inline TChild RunCliProcess(const furwatch::test::TTempDir& dir,
     return Finish(dir, Start(dir, FURWATCH_CLI_PATH, args, env));
 }
 
+inline int EndsWithin(pid_t pid, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    do {
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    } while (std::chrono::steady_clock::now() < end);
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return -1;
+}
+
+inline std::vector<pid_t> ChildrenOf(pid_t pid) {
+    const std::string id = std::to_string(pid);
+    std::ifstream in("/proc/" + id + "/task/" + id + "/children");
+    std::vector<pid_t> children;
+    for (long child = 0; in >> child;)
+        children.push_back(static_cast<pid_t>(child));
+    return children;
+}
+
 inline TPrivateSessionBus::TPrivateSessionBus() {
     // A session bus of its own configuration: no service folders, so that nothing installed
     // on the machine answers.
@@ -170,9 +206,15 @@ inline TPrivateSessionBus::TPrivateSessionBus() {
 }
 
 inline TPrivateSessionBus::~TPrivateSessionBus() {
+    if (BusPid > 0)
+        kill(BusPid, SIGCONT);
     detail::Stop(ServicePid);
     if (BusPid > 0)
         kill(BusPid, SIGTERM);
+}
+
+inline void TPrivateSessionBus::Freeze() {
+    kill(BusPid, SIGSTOP);
 }
 
 inline TEnvironment TPrivateSessionBus::Environment() const {
@@ -185,11 +227,20 @@ inline TEnvironment TPrivateSessionBus::Environment() const {
 inline void TPrivateSessionBus::StartNotifications(const std::string& record,
                                                    const std::string& errorName,
                                                    const std::string& errorMessage) {
-    detail::Stop(ServicePid);
-    ::unlink(record.c_str());
     std::vector<std::string> args = {record};
     if (!errorName.empty())
         args.insert(args.end(), {errorName, errorMessage});
+    StartService(record, args);
+}
+
+inline void TPrivateSessionBus::StartSilentNotifications(const std::string& record) {
+    StartService(record, {record, "--silent"});
+}
+
+inline void TPrivateSessionBus::StartService(const std::string& record,
+                                             const std::vector<std::string>& args) {
+    detail::Stop(ServicePid);
+    ::unlink(record.c_str());
     ServicePid = Start(Dir, FAKE_NOTIFICATIONS_PATH, args, Environment());
     for (int i = 0; i < 1000 && access(record.c_str(), F_OK) != 0; ++i) {
         if (waitpid(ServicePid, nullptr, WNOHANG) == ServicePid) {

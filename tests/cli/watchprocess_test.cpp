@@ -34,19 +34,7 @@ bool Shows(const std::string& path, const std::string& text, std::chrono::millis
     return false;
 }
 
-// The exit status when the process ends within `limit`; -1 otherwise, after killing it.
-int EndsWithin(pid_t pid, std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    int status = 0;
-    do {
-        if (waitpid(pid, &status, WNOHANG) == pid)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        std::this_thread::sleep_for(5ms);
-    } while (std::chrono::steady_clock::now() < end);
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-    return -1;
-}
+using test::EndsWithin;
 
 // Writes dir/pets.pet with Rex born today and, at `settingsPath`, settings that record it with
 // same-day reminders on, so that the start-up test says something to wait for. Returns the
@@ -196,6 +184,39 @@ TEST(WatchProcess, NotifiesWithNotify) {
     const test::TChild child = test::Finish(dir, pid);
     EXPECT_EQ(child.Out, "");
     EXPECT_EQ(child.Err, "");
+}
+
+TEST(WatchProcess, EndsAtOnceOnAStopSignalWhileTheBusDoesNotAnswer) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        const furwatch::test::TTempDir dir;
+        test::TPrivateSessionBus bus;
+        bus.StartNotifications(dir.File("record.txt"));
+        bus.Freeze();
+        const std::string list = dir.File("pets.pet");
+        test::WritePets(list, {test::Pet("Rex", TSystemClock().Today() + 0.5)});
+        TSettings settings = test::Recording(list);
+        settings.SameDayReminders = 1;
+        test::WriteSettings(dir.File("pet.dat"), settings);
+
+        const pid_t pid =
+            test::Start(dir, FURWATCH_CLI_PATH, {"watch", "--notify"}, bus.Environment());
+        // The start-up test's message waits for the bus in a helper process.
+        std::vector<pid_t> helpers;
+        const auto end = std::chrono::steady_clock::now() + 10s;
+        while (helpers.empty() && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(5ms);
+            helpers = test::ChildrenOf(pid);
+        }
+        EXPECT_EQ(helpers.size(), 1u) << strsignal(signal);
+        kill(pid, signal);
+        EXPECT_EQ(EndsWithin(pid, 1000ms), 0) << strsignal(signal);
+        // Ended and reaped with it, not left behind.
+        for (const pid_t helper : helpers)
+            EXPECT_NE(kill(helper, 0), 0) << strsignal(signal);
+        const std::vector<std::uint8_t> out = furwatch::test::ReadAll(dir.File("stdout.txt"));
+        EXPECT_EQ(std::string(out.begin(), out.end()), "Today is Rex's birthday!\n")
+            << strsignal(signal);
+    }
 }
 
 } // namespace

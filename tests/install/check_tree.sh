@@ -16,7 +16,7 @@ DESTDIR=$root "$cmake" --install "$build" --prefix /usr >"$scratch/install.log"
 usr=$root/usr
 
 # Every file at its path, and nothing outside /usr.
-for f in bin/furwatch bin/furwatch-cli; do
+for f in bin/furwatch bin/furwatch-cli libexec/furwatch/furwatch-notify; do
     [ -x "$usr/$f" ] || fail "$f is not installed as a program"
 done
 for f in share/applications/$id.desktop \
@@ -38,6 +38,21 @@ for unit in furwatch-reminders.service furwatch-watch.service; do
 done
 outside=$(cd "$root" && find . -mindepth 1 -maxdepth 1 ! -name usr)
 [ -z "$outside" ] || fail "installed outside /usr: $outside"
+
+# The command line needs QtDBus only in its notification helper, and finds the helper of its
+# own tree: a bus that cannot be reached is said by the helper, a missing helper otherwise.
+if ldd "$usr/bin/furwatch-cli" | grep -q 'libQt6DBus'; then
+    fail "bin/furwatch-cli links QtDBus"
+fi
+printf 'name,source,status,birth,actual,calc,price,tax_rate\nRex,Shop,Alive,1990-03-10T08:00:00.000,1,1,1.50,5.5\n' \
+    >"$scratch/rex.csv"
+"$usr/bin/furwatch-cli" import "$scratch/rex.csv" -o "$scratch/rex.pet" >"$scratch/import.log" 2>&1 ||
+    fail "furwatch-cli import: $(cat "$scratch/import.log")"
+DBUS_SESSION_BUS_ADDRESS=unix:path=$scratch/no-bus "$usr/bin/furwatch-cli" reminders --same-day \
+    --notify --at '2026-03-10 12:00:00' "$scratch/rex.pet" >"$scratch/notify.out" 2>"$scratch/notify.err" ||
+    fail "furwatch-cli reminders --notify failed: $(cat "$scratch/notify.err")"
+[ "$(cat "$scratch/notify.err")" = "furwatch-cli: no session bus, so the messages are printed" ] ||
+    fail "the installed furwatch-cli does not run its notification helper: $(cat "$scratch/notify.err")"
 
 # The menu entry.
 desktop=$usr/share/applications/$id.desktop
