@@ -1,5 +1,6 @@
 #include "cli/autostart.h"
 
+#include "cli/commands.h"
 #include "cli/usersettings.h"
 #include "core/fileio.h"
 
@@ -76,6 +77,10 @@ void RunAutostart(TAutostartAction action, std::ostream& out) {
             ThrowFileError(errno, path);
         return;
     }
+}
+
+void AutostartCommand(const TRunContext& ctx) {
+    RunAutostart(ctx.Options.Autostart, ctx.Out);
 }
 
 } // namespace furwatch::cli

@@ -10,6 +10,8 @@
 
 namespace furwatch::cli {
 
+struct TRunContext;
+
 /// ConfigHome()/autostart/org.furwatch.Furwatch.desktop.
 std::string AutostartPath();
 
@@ -19,5 +21,8 @@ std::string AutostartEntry(std::string_view program);
 /// On writes the entry, off removes it (nothing when there is none), status prints "on" or
 /// "off". Throws EInOutError when the file cannot be written or removed.
 void RunAutostart(TAutostartAction action, std::ostream& out);
+
+/// RunAutostart for the command line's operand.
+void AutostartCommand(const TRunContext& ctx);
 
 } // namespace furwatch::cli

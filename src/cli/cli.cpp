@@ -1,9 +1,11 @@
 #include "cli/cli.h"
 
+#include "cli/clicommand.h"
 #include "cli/commands.h"
 #include "cli/failuremessage.h"
 #include "cli/options.h"
 #include "cli/output.h"
+#include "cli/usage.h"
 #include "locale/hostdatetimeform.h"
 
 #include <exception>
@@ -50,7 +52,7 @@ int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& e
         return UsageError(err, e.what());
     }
     if (options.Help || options.Version) {
-        out << (options.Help ? UsageText : VersionLine);
+        out << (options.Help ? std::string_view(UsageText()) : VersionLine);
         return Finish(out, err, std::nullopt);
     }
 
@@ -62,7 +64,7 @@ int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& e
                                     : systemClock;
     std::optional<std::string> failure;
     try {
-        RunCommand({options, out, err, clock, form});
+        options.Command->Run({options, out, err, clock, form});
     } catch (const TUsageError& e) {
         out.flush();
         return UsageError(err, e.what());

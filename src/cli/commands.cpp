@@ -1,9 +1,5 @@
 #include "cli/commands.h"
 
-#include "cli/autostart.h"
-#include "cli/calendarcommand.h"
-#include "cli/exportcommand.h"
-#include "cli/importcommand.h"
 #include "cli/messagedelivery.h"
 #include "cli/output.h"
 #include "cli/systemwaiter.h"
@@ -23,9 +19,7 @@
 
 namespace furwatch::cli {
 
-namespace {
-
-void Reminders(const TRunContext& ctx) {
+void RemindersCommand(const TRunContext& ctx) {
     const TCliOptions& o = ctx.Options;
     const auto state = StartList(o, ctx.Clock);
     TSettings& settings = state->Settings;
@@ -46,7 +40,7 @@ void Reminders(const TRunContext& ctx) {
                       [&delivery](const std::string& message) { delivery.Deliver(message); });
 }
 
-void List(const TRunContext& ctx) {
+void ListCommand(const TRunContext& ctx) {
     const auto state = StartList(ctx.Options, ctx.Clock);
     if (ctx.Options.Csv)
         ctx.Out << CsvHeader << "\r\n";
@@ -68,7 +62,7 @@ void List(const TRunContext& ctx) {
     ctx.Out << TabLine(line) << '\n';
 }
 
-void Alarm(const TRunContext& ctx) {
+void AlarmCommand(const TRunContext& ctx) {
     const auto state = StartList(ctx.Options, ctx.Clock);
     state->Settings.TimeAlarm = 1;
     TMessageDelivery delivery(ctx.Out, ctx.Err, ctx.Options.Notify);
@@ -76,7 +70,7 @@ void Alarm(const TRunContext& ctx) {
         delivery.Deliver(greeting);
 }
 
-void Watch(const TRunContext& ctx) {
+void WatchCommand(const TRunContext& ctx) {
     // First, so that a stop signal during the start-up test ends the run as well.
     TSystemWaiter waiter(OutputFd(ctx.Out));
     TMessageDelivery delivery(ctx.Out, ctx.Err, ctx.Options.Notify, waiter.StopFd());
@@ -85,7 +79,7 @@ void Watch(const TRunContext& ctx) {
     service.Run();
 }
 
-void Age(const TRunContext& ctx) {
+void AgeCommand(const TRunContext& ctx) {
     const TCliOptions& o = ctx.Options;
     // Heap: TState holds 200 slot pointers. The age needs no settings.
     const auto state = std::make_unique<TState>();
@@ -97,8 +91,6 @@ void Age(const TRunContext& ctx) {
     if (const std::optional<std::string> report = AgeReport(state->Pets[o.Entry], today))
         PrintLine(ctx.Out, *report);
 }
-
-} // namespace
 
 std::unique_ptr<TState> StartList(const std::optional<std::string>& settingsPath,
                                   const std::optional<std::string>& list, TClock& clock,
@@ -120,29 +112,6 @@ std::unique_ptr<TState> StartList(const std::optional<std::string>& settingsPath
 std::unique_ptr<TState> StartList(const TCliOptions& options, TClock& clock) {
     TStartupResult result;
     return StartList(options.SettingsPath, options.List, clock, result);
-}
-
-void RunCommand(const TRunContext& ctx) {
-    switch (ctx.Options.Command) {
-    case TCommand::Reminders:
-        return Reminders(ctx);
-    case TCommand::List:
-        return List(ctx);
-    case TCommand::Alarm:
-        return Alarm(ctx);
-    case TCommand::Age:
-        return Age(ctx);
-    case TCommand::Export:
-        return ExportCommand(ctx);
-    case TCommand::Import:
-        return ImportCommand(ctx);
-    case TCommand::Calendar:
-        return CalendarCommand(ctx);
-    case TCommand::Watch:
-        return Watch(ctx);
-    case TCommand::Autostart:
-        return RunAutostart(ctx.Options.Autostart, ctx.Out);
-    }
 }
 
 } // namespace furwatch::cli

@@ -1,5 +1,5 @@
 #pragma once
-// The commands of furwatch-cli, run on parsed options.
+// The commands of furwatch-cli, run on the options parsed for them, and what they share.
 
 #include "cli/options.h"
 #include "core/datetime.h"
@@ -39,8 +39,13 @@ std::unique_ptr<TState> StartList(const std::optional<std::string>& settingsPath
 /// StartList for the files the options name.
 std::unique_ptr<TState> StartList(const TCliOptions& options, TClock& clock);
 
-/// Runs the command of ctx.Options, printing its results to ctx.Out as they come. Throws
-/// TUsageError for an operand that the list shows wrong, and the core's failures.
-void RunCommand(const TRunContext& ctx);
+// The handlers of the command table that have no file of their own. Each prints its results
+// to ctx.Out as they come, and throws TUsageError for an operand that the list shows wrong and
+// the core's failures.
+void RemindersCommand(const TRunContext& ctx);
+void ListCommand(const TRunContext& ctx);
+void AlarmCommand(const TRunContext& ctx);
+void AgeCommand(const TRunContext& ctx);
+void WatchCommand(const TRunContext& ctx);
 
 } // namespace furwatch::cli

@@ -8,11 +8,10 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace furwatch::cli {
 
-enum class TCommand { Reminders, List, Alarm, Age, Export, Import, Calendar, Watch, Autostart };
+struct TCliCommand;
 
 /// The operand of autostart.
 enum class TAutostartAction { On, Off, Status };
@@ -26,7 +25,8 @@ public:
 struct TCliOptions {
     bool Help = false;
     bool Version = false; ///< --version: print the version line and exit
-    TCommand Command = TCommand::Reminders;
+    /// The command's entry in CliCommands(); null with --help or --version.
+    const TCliCommand* Command = nullptr;
     std::optional<std::string> SettingsPath; ///< --settings, or the file --user-settings names
     std::optional<TDateTime> At;             ///< --at
     std::optional<TDateTime> On;             ///< --on, a date at midnight
@@ -45,19 +45,13 @@ struct TCliOptions {
     TAutostartAction Autostart = TAutostartAction::Status;
 };
 
-/// The usage, as printed by --help.
-extern const std::string_view UsageText;
-
-/// The line that follows the reason of a usage error.
-inline constexpr std::string_view TryHelpLine = "Try 'furwatch-cli --help' for more information.";
-
-/// The line --version prints: the program's name and the release.
-extern const std::string_view VersionLine;
-
-/// Parses the arguments after the program's name; throws TUsageError. With --help anywhere
-/// among the options, only Help is set, whatever else is wrong; with --version (and no
-/// --help), only Version.
+/// Parses the arguments after the program's name by the tables of commands and options;
+/// throws TUsageError. With --help anywhere among the options, only Help is set, whatever
+/// else is wrong; with --version (and no --help), only Version.
 TCliOptions ParseOptions(std::span<const std::string> args);
+
+/// A word of the command line as a usage error quotes it.
+std::string Quoted(std::string_view text);
 
 /// "YYYY-MM-DD HH:MM:SS" exactly, a real date in years 1 to 9999 and a real time, encoded as
 /// that wall-clock moment; nothing otherwise.

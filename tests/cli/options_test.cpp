@@ -1,5 +1,7 @@
 #include "cli/options.h"
 
+#include "cli/clicommand.h"
+#include "cli/usage.h"
 #include "clitest.h"
 
 #include <gtest/gtest.h>
@@ -73,7 +75,7 @@ TEST(OptionsTest, UsageErrorsPrintTheReasonAndAPointerToTheHelpOnStderrAndExit2)
 }
 
 TEST(OptionsTest, UsageSaysTheAlarmCommandIgnoresTheTimeAlarmSwitch) {
-    const std::string_view usage = UsageText;
+    const std::string_view usage = UsageText();
     const std::size_t alarm = usage.find("\n  alarm ");
     ASSERT_NE(alarm, std::string_view::npos);
     const std::string_view entry = usage.substr(alarm, usage.find("\n  age ") - alarm);
@@ -92,7 +94,8 @@ TEST(OptionsTest, OptionsMayComeBeforeOrAfterOperandsAndTheCommand) {
     };
     for (const auto& line : lines) {
         const TCliOptions o = ParseOptions(line);
-        EXPECT_EQ(o.Command, TCommand::Age);
+        ASSERT_NE(o.Command, nullptr);
+        EXPECT_EQ(o.Command->Name, "age");
         EXPECT_EQ(o.List, "a.pet");
         EXPECT_EQ(o.Entry, 2);
         EXPECT_EQ(o.On, EncodeDate(2026, 3, 10));
@@ -118,7 +121,7 @@ TEST(OptionsTest, HelpWinsOverAnythingElseAndGoesToStdout) {
     for (const auto& line : lines) {
         const test::TRun run = RunLine(line);
         EXPECT_EQ(run.Code, 0);
-        EXPECT_EQ(run.Out, UsageText);
+        EXPECT_EQ(run.Out, UsageText());
         EXPECT_EQ(run.Err, "");
     }
 }
@@ -132,14 +135,14 @@ TEST(OptionsTest, VersionPrintsTheReleaseUnlessHelpIsAsked) {
         EXPECT_EQ(run.Out, "furwatch-cli 1.0.0\n");
         EXPECT_EQ(run.Err, "");
     }
-    EXPECT_EQ(RunLine({"--version", "--help"}).Out, UsageText);
+    EXPECT_EQ(RunLine({"--version", "--help"}).Out, UsageText());
 }
 
 TEST(OptionsTest, UsageNamesEveryCommandAndOption) {
     for (const char* word :
          {"reminders", "list", "alarm", "age", "--settings", "--at", "--same-day", "--advance",
           "--belated", "--skip-dead", "--csv", "--on", "--help", "--version", "LIST", "N"})
-        EXPECT_NE(UsageText.find(word), std::string_view::npos) << word;
+        EXPECT_NE(UsageText().find(word), std::string_view::npos) << word;
 }
 
 TEST(OptionsTest, MomentIsExactlyOneRealWallClockSecond) {

@@ -3,7 +3,9 @@
 // accept exactly their forms; a usage error or --help is answered without touching a file.
 
 #include "cli/cli.h"
+#include "cli/clicommand.h"
 #include "cli/options.h"
+#include "cli/usage.h"
 #include "core/pettable.h"
 #include "fuzzcheck.h"
 
@@ -85,36 +87,28 @@ void CheckValueParsers(const std::string& text) {
 void CheckOptions(const TCliOptions& options) {
     if (options.Help || options.Version)
         return;
-    switch (options.Command) {
-    case TCommand::Age:
+    Require(options.Command != nullptr, "a command line that parses names its command");
+    const std::string_view name = options.Command->Name;
+    if (name == "age") {
         Require(options.Entry >= 1 && options.Entry <= MaxPets && options.List,
                 "age has its list and an entry from 1 to 200");
         Require(!options.At && !options.SettingsPath && !options.Advance,
                 "age takes only its own options");
-        break;
-    case TCommand::Alarm:
+    } else if (name == "alarm") {
         Require(options.At.has_value(), "alarm has its moment");
         Require(!options.Advance && !options.Belated && !options.Csv && !options.On,
                 "alarm takes only its own options");
-        break;
-    case TCommand::List:
+    } else if (name == "list") {
         Require(!options.At && !options.Advance && !options.On, "list takes only its own options");
-        break;
-    case TCommand::Reminders:
+    } else if (name == "reminders") {
         Require(!options.Csv && !options.On, "reminders takes only its own options");
-        break;
-    case TCommand::Import:
+    } else if (name == "import") {
         Require(options.List && options.Output, "import has its CSV and its list");
         Require(!options.SettingsPath && !options.At && !options.Notify,
                 "import takes only its own options");
-        break;
-    case TCommand::Export:
-    case TCommand::Calendar:
-    case TCommand::Watch:
-    case TCommand::Autostart:
+    } else {
         Require(!options.At && !options.Csv && !options.On && !options.Output && !options.Force,
                 "the command takes only its own options");
-        break;
     }
     Require(!options.Advance || (*options.Advance >= 1 && *options.Advance <= 127),
             "a day count fits a settings record");
@@ -151,7 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                         text.ends_with("\n" + std::string(TryHelpLine) + "\n"),
                     "a usage error prints its reason and the pointer to the help");
         } else {
-            Require(out.str() == (help ? UsageText : VersionLine),
+            Require(out.str() == (help ? std::string_view(UsageText()) : VersionLine),
                     "the help prints the usage, --version its line");
         }
         Require(usageError ? out.str().empty() : err.str().empty(),
