@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <string>
@@ -115,22 +114,6 @@ std::vector<TPet> ReadPetsCsv(std::string_view bytes) {
                                 std::string(PetCsvColumns[static_cast<std::size_t>(columns[k])]),
                                 *refusal);
     }
-}
-
-int FuzzPetCsvReader(const std::uint8_t* data, std::size_t size) {
-    try {
-        const std::vector<TPet> pets =
-            ReadPetsCsv(std::string_view(reinterpret_cast<const char*>(data), size));
-        if (pets.size() > MaxPetCsvRows)
-            std::abort();
-        for (const TPet& pet : pets)
-            if (pet.Name.size() > MaxShortText || pet.Source.size() > MaxShortText)
-                std::abort();
-    } catch (const ECsvError& e) {
-        if (e.Line < 1 || e.Column.empty())
-            std::abort();
-    }
-    return 0;
 }
 
 } // namespace furwatch

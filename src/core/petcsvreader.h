@@ -3,8 +3,6 @@
 
 #include "pet.h"
 
-#include <cstddef>
-#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -18,9 +16,5 @@ namespace furwatch {
 /// them, a comma marking decimals where fields are not apart by commas. Throws ECsvError for
 /// the first fault.
 std::vector<TPet> ReadPetsCsv(std::string_view bytes);
-
-/// Runs ReadPetsCsv on any bytes and checks what it gives, for a fuzzer
-/// (LLVMFuzzerTestOneInput can forward to it). Returns 0; a fault aborts.
-int FuzzPetCsvReader(const std::uint8_t* data, std::size_t size);
 
 } // namespace furwatch

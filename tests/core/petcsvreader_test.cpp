@@ -1,5 +1,6 @@
 // What import reads, and that export and then import give back the same list file.
 
+#include "core/cp1252.h"
 #include "core/csverror.h"
 #include "core/petcsvcolumns.h"
 #include "core/petcsvreader.h"
@@ -27,6 +28,23 @@ const std::string Header = "name,source,status,birth,actual,calc,price,tax_rate\
 TPet Entry(std::string name, std::string source, TPetStatus status, TDateTime birth,
            std::int16_t actual, std::int16_t calc, std::int16_t price, std::int16_t rate) {
     return {std::move(name), std::move(source), status, birth, actual, calc, price, rate};
+}
+
+// What is wrong with ReadPetsCsv's answer to `bytes`: a list too long for the table or with a
+// text longer than a short text, or a fault that does not say where it is; empty when nothing.
+std::string WrongAnswer(const std::string& bytes) {
+    try {
+        const std::vector<TPet> pets = ReadPetsCsv(bytes);
+        if (pets.size() > MaxPetCsvRows)
+            return std::to_string(pets.size()) + " entries";
+        for (const TPet& pet : pets)
+            if (pet.Name.size() > MaxShortText || pet.Source.size() > MaxShortText)
+                return "a text of more than 255 characters";
+    } catch (const ECsvError& e) {
+        if (e.Line < 1 || e.Column.empty())
+            return "a fault at line " + std::to_string(e.Line) + ", column '" + e.Column + "'";
+    }
+    return "";
 }
 
 // The list file that export and then import make of `pets`.
@@ -378,7 +396,7 @@ TEST(ReadPetsCsv, NeverCrashesOnAnyBytes) {
             else
                 bytes.erase(at, 1);
         }
-        FuzzPetCsvReader(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+        ASSERT_EQ(WrongAnswer(bytes), "") << "after " << k << " inputs";
     }
 }
 
