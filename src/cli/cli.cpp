@@ -3,6 +3,7 @@
 #include "cli/clicommand.h"
 #include "cli/commands.h"
 #include "cli/failuremessage.h"
+#include "cli/messageprefix.h"
 #include "cli/options.h"
 #include "cli/output.h"
 #include "cli/usage.h"
@@ -16,11 +17,9 @@ namespace furwatch::cli {
 
 namespace {
 
-constexpr const char* Prefix = "furwatch-cli: ";
-
 // The reason and a pointer to the help: the whole usage would bury the one line that matters.
 int UsageError(std::ostream& err, const char* why) {
-    err << Prefix << why << '\n' << TryHelpLine << '\n';
+    err << MessagePrefix << why << '\n' << TryHelpLine << '\n';
     err.flush();
     return 2;
 }
@@ -36,7 +35,7 @@ int Finish(std::ostream& out, std::ostream& err, std::optional<std::string> fail
     }
     if (!failure)
         return 0;
-    err << Prefix << *failure << ".\n";
+    err << MessagePrefix << *failure << ".\n";
     err.flush();
     return 1;
 }

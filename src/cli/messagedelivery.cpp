@@ -1,5 +1,6 @@
 #include "cli/messagedelivery.h"
 
+#include "cli/messageprefix.h"
 #include "cli/output.h"
 
 namespace furwatch::cli {
@@ -20,7 +21,7 @@ void TMessageDelivery::Deliver(const std::string& cp1252) {
                           (result.Outcome == TNotifyOutcome::Unavailable && !Told);
         if (tell) {
             Out.flush();
-            Err << "furwatch-cli: " << result.Reason << ", so the messages are printed\n";
+            Err << MessagePrefix << result.Reason << ", so the messages are printed\n";
             Err.flush();
             Told = true;
         }

@@ -2,6 +2,7 @@
 
 #include "cli/commands.h"
 #include "cli/failuremessage.h"
+#include "cli/messageprefix.h"
 #include "cli/output.h"
 #include "cli/usersettings.h"
 #include "core/alarm.h"
@@ -16,7 +17,6 @@ namespace furwatch::cli {
 namespace {
 
 constexpr std::int64_t SecondsPerDay = 86400;
-constexpr const char* Prefix = "furwatch-cli: ";
 
 // Seconds of local time since day 0, rounded as the time text rounds.
 std::int64_t SecondOf(TDateTime moment) {
@@ -100,7 +100,7 @@ bool TWatchService::Reload() {
         if (tried.Settings != TSettingsOutcome::Unreadable)
             TriedListPath = tried.ListPath;
         if (!ReloadFailing)
-            Err << Prefix << FailureMessage(e)
+            Err << MessagePrefix << FailureMessage(e)
                 << "; the list and settings read before stay in use\n"
                 << std::flush;
         ReloadFailing = true;
@@ -117,7 +117,7 @@ void TWatchService::WatchFiles() {
         files.push_back(TriedListPath);
     const std::optional<std::string> problem = Waiter.WatchFiles(files);
     if (problem && problem != WatchProblem)
-        Err << Prefix << *problem << '\n' << std::flush;
+        Err << MessagePrefix << *problem << '\n' << std::flush;
     WatchProblem = problem;
 }
 
@@ -125,7 +125,7 @@ void TWatchService::RunTest() {
     try {
         Given.Run(*State, Clock, [this](const std::string& message) { Delivery.Deliver(message); });
     } catch (const Exception& e) {
-        Err << Prefix << e.what() << ".\n" << std::flush;
+        Err << MessagePrefix << e.what() << ".\n" << std::flush;
     }
     Delivery.EndGroup();
     CheckOutput(Out);
