@@ -1,11 +1,12 @@
 #include "cli/autostart.h"
 
 #include "cli/commands.h"
-#include "cli/usersettings.h"
 #include "core/fileio.h"
+#include "core/settingsplace.h"
 
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #ifndef FURWATCH_PROGRAM_PATH
@@ -40,7 +41,10 @@ std::string ExecArgument(std::string_view argument) {
 } // namespace
 
 std::string AutostartPath() {
-    return ConfigHome() + "/autostart/org.furwatch.Furwatch.desktop";
+    const std::optional<std::string> config = ConfigHome();
+    if (!config)
+        throw TUsageError(NoConfigHomeMessage);
+    return *config + "/autostart/org.furwatch.Furwatch.desktop";
 }
 
 std::string AutostartEntry(std::string_view program) {

@@ -12,7 +12,8 @@ namespace furwatch::cli {
 
 struct TRunContext;
 
-/// ConfigHome()/autostart/org.furwatch.Furwatch.desktop.
+/// ConfigHome()/autostart/org.furwatch.Furwatch.desktop. Throws TUsageError when there is no
+/// configuration folder, as --user-settings does.
 std::string AutostartPath();
 
 /// The entry that runs `program` (an absolute path) with "--user-settings hide".

@@ -16,18 +16,12 @@ namespace {
 
 // The user's pet.dat; nothing where there is no configuration folder to look in.
 std::optional<std::string> UserSettingsFile() {
-    if (!furwatch::ConfigHome())
+    if (!ConfigHome())
         return std::nullopt;
     return TSettingsPlace::ForUser().Path();
 }
 
 } // namespace
-
-std::string ConfigHome() {
-    if (const std::optional<std::string> config = furwatch::ConfigHome())
-        return *config;
-    throw TUsageError(NoConfigHomeMessage);
-}
 
 std::string UserSettingsPath() {
     try {

@@ -6,11 +6,7 @@
 
 namespace furwatch::cli {
 
-/// $XDG_CONFIG_HOME when it is an absolute path, else $HOME/.config. Throws TUsageError when
-/// neither can be had.
-std::string ConfigHome();
-
-/// ConfigHome()/furwatch/pet.dat.
+/// ConfigHome()/furwatch/pet.dat. Throws TUsageError when there is no configuration folder.
 std::string UserSettingsPath();
 
 /// The settings file of a command given neither --settings nor --user-settings: ./pet.dat

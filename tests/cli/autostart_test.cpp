@@ -75,6 +75,21 @@ TEST(Autostart, UsageErrors) {
         EXPECT_EQ(test::RunLine(args).Code, 2) << args.back();
 }
 
+TEST(Autostart, WithoutAConfigurationFolderIsAUsageErrorAsForUserSettings) {
+    const TEnvVar xdg("XDG_CONFIG_HOME", nullptr);
+    const TEnvVar home("HOME", "relative");
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"autostart", "status"},
+                                                 {"autostart", "on"},
+                                                 {"autostart", "off"},
+                                                 {"list", "--user-settings"}}) {
+        const test::TRun run = test::RunLine(args);
+        EXPECT_EQ(run.Code, 2) << args.back();
+        EXPECT_EQ(run.Err, "furwatch-cli: neither XDG_CONFIG_HOME nor HOME names the user's "
+                           "folders\nTry 'furwatch-cli --help' for more information.\n")
+            << args.back();
+    }
+}
+
 TEST(UserSettings, ComeFromTheConfigurationFolder) {
     const furwatch::test::TTempDir dir;
     {
