@@ -130,7 +130,8 @@ bool TListDocument::SaveCommand() {
         } else {
             // A name from the dialog has no earlier state here: the dialog asked about
             // overwriting it.
-            const std::optional<QString> chosen = SaveDialog_.Execute(Window_, DialogFolder_);
+            const std::optional<QString> chosen =
+                SaveDialog_.Execute(Boxes_, Window_, DialogFolder_);
             if (!chosen) {
                 emit titleChanged();
                 return false;
@@ -148,7 +149,7 @@ void TListDocument::Save() {
 }
 
 void TListDocument::SaveAs() {
-    const std::optional<QString> chosen = SaveDialog_.Execute(Window_, DialogFolder_);
+    const std::optional<QString> chosen = SaveDialog_.Execute(Boxes_, Window_, DialogFolder_);
     if (!chosen)
         return;
     std::string fileName = FileNameBytes(*chosen);
@@ -183,7 +184,7 @@ void TListDocument::New() {
 void TListDocument::OpenFile() {
     if (!AskToSave(OpenPrompt))
         return;
-    const std::optional<QString> chosen = OpenDialog_.Execute(Window_, DialogFolder_);
+    const std::optional<QString> chosen = OpenDialog_.Execute(Boxes_, Window_, DialogFolder_);
     if (!chosen)
         return;
     const std::string fileName = FileNameBytes(*chosen);

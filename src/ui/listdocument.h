@@ -97,8 +97,8 @@ private:
     TSettingsPlace SettingsPlace_;
     QWidget* Window_;
     TState State_;
-    TListFileDialog OpenDialog_{TListFileDialog::Open};
-    TListFileDialog SaveDialog_{TListFileDialog::Save};
+    TListFileDialog OpenDialog_{TListFileRequest::Open};
+    TListFileDialog SaveDialog_{TListFileRequest::Save};
     /// The folder a file dialog showed last.
     QString DialogFolder_;
     bool Quitting_ = false;
