@@ -9,6 +9,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <string>
@@ -23,7 +24,7 @@ class TEditModel;
 /// Owns the table (with Settings, whose FileName names the list file, and Modified) and
 /// does the list file commands with their prompts. The window shows what it announces:
 /// changed() when the grid must follow the table, titleChanged() when a command has set the
-/// title. Failures of the commands are thrown to the caller.
+/// title. It shows no failure: each is thrown to the caller, start-up's are returned.
 class TListDocument final : public QObject {
     Q_OBJECT
 
@@ -44,10 +45,11 @@ public:
     QString Title() const;
 
     /// Start-up: the settings file, then `listFile` when one is given (an absolute name),
-    /// else or when it fails to load the list the settings name or one new entry. Each
-    /// step's failure is shown and start-up goes on. Announces nothing.
-    void LoadAtStart(const std::string& listFile = {});
-    /// Close: writes the settings file; a failure is shown.
+    /// else or when it fails to load the list the settings name or one new entry. A step
+    /// that fails leaves what start-up has then and start-up goes on; returns the message
+    /// of each such failure, in turn, for the window to show. Announces nothing.
+    QStringList LoadAtStart(const std::string& listFile = {});
+    /// Close: writes the settings file.
     void WriteSettings();
     /// Copies the eight option fields of `options` (never FileName).
     void SetOptions(const TSettings& options);
@@ -63,7 +65,7 @@ public:
     bool QueryClose();
     /// The session's end: asks the close query where the session lets the program ask;
     /// false refuses the end. `allowsInteraction` is asked only when there is something
-    /// to ask.
+    /// to ask. A failed save is thrown; the session manager's request then refuses the end.
     bool CommitSession(const std::function<bool()>& allowsInteraction);
     /// True while a quit request is being handled: the window then closes without asking.
     bool Quitting() const { return Quitting_; }
@@ -90,7 +92,6 @@ private:
     bool MayOverwriteListFile();
     /// False when the command that asked ends here.
     bool AskToSave(const char* prompt);
-    void Guarded(const std::function<void()>& step);
 
     TBoxes& Boxes_;
     TClock& Clock_;

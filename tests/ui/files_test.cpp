@@ -1,6 +1,7 @@
 // New, Open and Save, the prompts about unsaved changes, the close query and the title;
 // the real prompt and the real file dialog.
 
+#include "core/error.h"
 #include "core/pet.h"
 #include "core/settings.h"
 #include "support/entries.h"
@@ -848,6 +849,22 @@ private slots:
         QCOMPARE(asked, changed); // an unchanged list need not wait for its turn to ask
         QCOMPARE(w.Boxes.Warnings.size(), warnings);
         QCOMPARE(w.Window.Document().State().Modified, changed && TAnswer(answer) != TAnswer::Yes);
+    }
+
+    void failedSaveAtTheSessionsEndIsThrown() {
+        // The session manager's request shows it and refuses the end, as a close is refused.
+        TTempDir dir;
+        const std::string list = StartOnList(dir, "list.pet", {Pet("Rex")});
+        TWindow w(dir);
+        w.Change();
+        w.Boxes.Answers = {TAnswer::Yes};
+        {
+            TFileSizeLimit full(100);
+            QVERIFY_THROWS_EXCEPTION(EInOutError,
+                                     w.Window.Document().CommitSession([] { return true; }));
+        }
+        QVERIFY(w.Boxes.Errors.isEmpty());
+        QVERIFY(w.Window.Document().State().Modified);
     }
 
     void sessionEndClosesWithoutAskingAgain() {
