@@ -54,9 +54,27 @@ public:
     /// Copies the eight option fields of `options` (never FileName).
     void SetOptions(const TSettings& options);
 
-    // The list file commands.
+    // The list file commands. New, OpenFile and the close query first ask, while the list is
+    // modified, whether to save it: Yes runs Save and goes on only when it wrote the list,
+    // No goes on, Cancel ends the command with nothing changed. A failure is thrown at the
+    // step that failed; what the steps before it changed stays.
+
+    /// Entry 1 becomes a new entry and the only one, FileName "Untitled", and the list has
+    /// no file; announces titleChanged() and changed(). Modified stays as it was.
     void New();
+    /// The open dialog, then the chosen file loaded in place of the list: it becomes
+    /// FileName and ListFile; announces changed() and titleChanged(). Modified stays as it
+    /// was. Cancelled, nothing changes; a load that fails (EInOutError) or a name longer
+    /// than a short text ("Invalid filename") leaves the table, FileName and the title as
+    /// they were.
     void OpenFile();
+    /// Writes a modified list to FileName, after asking when another program has changed
+    /// that file since (No ends it as a cancel does). An untitled list, modified or not,
+    /// gets its name from the save dialog first (cancelled, nothing is written; a name
+    /// longer than a short text fails "Invalid filename"), and the name stays in FileName
+    /// even when the write then fails. A list with a file and no changes is not written.
+    /// Announces titleChanged() unless a step fails; only a write clears Modified, and a
+    /// failed one (EInOutError) keeps it.
     void Save();
     /// The save dialog, then the list saved under the chosen name, which becomes FileName.
     /// Cancelled or failed, FileName, the title and Modified stay as they were.
