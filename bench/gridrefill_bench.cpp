@@ -25,6 +25,9 @@ public:
     void ShowError(const QString&) override {}
     TAnswer AskWarning(const QString&) override { return TAnswer::Cancel; }
     TAnswer AskWarningYesNo(const QString&) override { return TAnswer::No; }
+    TListFileChoice ChooseListFile(QWidget*, const TListFileRequest& request) override {
+        return {.Path = std::nullopt, .Folder = request.Folder};
+    }
 };
 
 void FillTable(TState& state, int variant) {

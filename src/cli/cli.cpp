@@ -10,7 +10,6 @@
 #include "locale/hostdatetimeform.h"
 
 #include <exception>
-#include <new>
 #include <optional>
 
 namespace furwatch::cli {
@@ -69,8 +68,6 @@ int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& e
         return UsageError(err, e.what());
     } catch (const TOutputFailure&) {
         // Finish words it from the stream.
-    } catch (const std::bad_alloc&) {
-        failure = "Out of memory";
     } catch (const std::exception& e) {
         failure = FailureMessage(e);
     }

@@ -7,7 +7,7 @@ namespace furwatch::cli {
 std::string FailureMessage(const std::exception& failure) {
     const auto* file = dynamic_cast<const EInOutError*>(&failure);
     if (!file || file->Path.empty())
-        return failure.what();
+        return FailureText(failure);
     return file->Path + ": " + failure.what();
 }
 

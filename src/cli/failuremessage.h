@@ -7,7 +7,7 @@
 
 namespace furwatch::cli {
 
-/// what() of `failure`, led by "NAME: " when it is an EInOutError that names its file.
+/// FailureText of `failure`, led by "NAME: " when it is an EInOutError that names its file.
 std::string FailureMessage(const std::exception& failure);
 
 } // namespace furwatch::cli

@@ -1,6 +1,15 @@
 #pragma once
 // Failures are exceptions that carry the text the user sees (without the final full stop).
+//
+// One policy per layer. Core, the list document and the window's commands throw and show
+// nothing. No failure crosses Qt's event loop: each handler of a signal or an event runs
+// guarded (RunGuarded), which shows the failure in the error box and lets the window go on;
+// start-up collects the failures of its steps and the window shows them in turn.
+// furwatch-cli words a failure through FailureMessage and maps it to an exit code in one
+// place, RunCli. No storage is EOutOfMemory, or the file error of ENOMEM while a file is read
+// or written; a std::bad_alloc from anywhere else reads the same (FailureText).
 
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -31,10 +40,20 @@ public:
     using Exception::Exception;
 };
 
+inline constexpr const char* OutOfMemoryMessage = "Out of memory";
+
 /// No storage could be had for an entry.
 class EOutOfMemory : public Exception {
 public:
-    EOutOfMemory() : Exception("Out of memory") {}
+    EOutOfMemory() : Exception(OutOfMemoryMessage) {}
 };
+
+/// The text of any failure: its what(), or OutOfMemoryMessage for a std::bad_alloc, whose
+/// own what() says nothing the user can read.
+inline std::string FailureText(const std::exception& failure) {
+    if (dynamic_cast<const std::bad_alloc*>(&failure))
+        return OutOfMemoryMessage;
+    return failure.what();
+}
 
 } // namespace furwatch

@@ -403,7 +403,7 @@ std::string FileErrorMessage(int error, const std::string& path) {
     case EFBIG:
         return "Disk full";
     case ENOMEM:
-        return "Out of memory";
+        return OutOfMemoryMessage;
     default:
         return "I/O error " + std::to_string(error);
     }

@@ -33,8 +33,8 @@ private:
     std::array<std::unique_ptr<TPet>, MaxPets> Slots;
 };
 
-/// The program's whole state: the list and the settings. The main window owns one; core
-/// computations take it as input.
+/// The program's whole state: the list and the settings. The window's list document owns
+/// one, and furwatch-cli makes one for each command; core computations take it as input.
 struct TState {
     TPets Pets;
     std::int16_t PetCount = 0;

@@ -1,13 +1,34 @@
 #pragma once
-// The program's modal boxes, behind one small interface that tests can answer.
+// The program's modal boxes and file dialogs, behind one small interface that tests can
+// answer.
 
 #include <QString>
 
 #include <functional>
+#include <optional>
+
+class QWidget;
 
 namespace furwatch {
 
 enum class TAnswer { Yes, No, Cancel };
+
+/// What a list file dialog is asked to show.
+struct TListFileRequest {
+    enum TKind { Open, Save };
+    TKind Kind = Open;
+    QString Folder; ///< the folder it opens in
+    QString Name;   ///< the name it starts with; empty for none
+    bool operator==(const TListFileRequest&) const = default;
+};
+
+/// How a list file dialog ended.
+struct TListFileChoice {
+    /// The full path chosen; nothing when the user cancelled.
+    std::optional<QString> Path;
+    /// The folder the dialog showed last, whether confirmed or cancelled.
+    QString Folder;
+};
 
 class TBoxes {
 public:
@@ -21,6 +42,10 @@ public:
     virtual TAnswer AskWarning(const QString& text) = 0;
     /// The warning prompt with Yes (default) and No only; Esc and closing it answer No.
     virtual TAnswer AskWarningYesNo(const QString& text) = 0;
+    /// The open or the save dialog of the list files, modal over `window`: "Open Pet List"
+    /// for an existing "*.pet" file, or "Save Pet List As", which asks before it names an
+    /// existing file; a name typed without an extension gets ".pet".
+    virtual TListFileChoice ChooseListFile(QWidget* window, const TListFileRequest& request) = 0;
 };
 
 /// Runs an event handler; a failure it throws ends it and is shown in the error box, so no

@@ -43,7 +43,12 @@ TListDocument::TListDocument(TBoxes& boxes, TClock& clock, TSettingsPlace settin
     connect(
         qApp, &QGuiApplication::commitDataRequest, this,
         [this](QSessionManager& manager) {
-            if (CommitSession([&] { return manager.allowsInteraction(); }))
+            // A failed save refuses the end, as it refuses a close.
+            bool mayEnd = false;
+            RunGuarded(Boxes_, [&] {
+                mayEnd = CommitSession([&] { return manager.allowsInteraction(); });
+            });
+            if (mayEnd)
                 manager.release();
             else
                 manager.cancel();
@@ -55,10 +60,6 @@ TListDocument::TListDocument(TBoxes& boxes, TClock& clock, TSettingsPlace settin
 
 TListDocument::~TListDocument() = default;
 
-void TListDocument::Guarded(const std::function<void()>& step) {
-    RunGuarded(Boxes_, step);
-}
-
 QString TListDocument::Title() const {
     QString title = QStringLiteral("Furwatch - ") + FromFileNameBytes(State_.Settings.FileName);
     // Qt reads "[*]" in a title as the modified mark; doubled, it shows as written.
@@ -66,25 +67,25 @@ QString TListDocument::Title() const {
     return title;
 }
 
-void TListDocument::LoadAtStart(const std::string& listFile) {
-    // Each failure is shown and start-up goes on, so the window always opens whole; a missing
+QStringList TListDocument::LoadAtStart(const std::string& listFile) {
+    // Start-up goes on after each failure, so the window always opens whole; a missing
     // recorded list starts "Untitled" without a word. A list named on the command line that
-    // fails (missing included: the user asked for it) is shown, and the recorded list stays.
+    // fails (missing included: the user asked for it) is a failure, and the recorded list
+    // stays.
     TStartupRequest request{.SettingsPath = SettingsPlace_.Path()};
     if (!listFile.empty()) {
         request.ListPath = listFile;
         request.NamedListFallsBack = true;
     }
-    Guarded([&] {
-        StartUp(State_, request, Clock_, [this](const Exception&) { Guarded([] { throw; }); });
-    });
+    QStringList failures;
+    StartUp(State_, request, Clock_,
+            [&failures](const Exception& failure) { failures << FromCp1252(failure.what()); });
+    return failures;
 }
 
 void TListDocument::WriteSettings() {
-    Guarded([this] {
-        SettingsPlace_.PrepareWrite();
-        SaveSettings(State_.Settings, SettingsPlace_.Path());
-    });
+    SettingsPlace_.PrepareWrite();
+    SaveSettings(State_.Settings, SettingsPlace_.Path());
 }
 
 void TListDocument::SetOptions(const TSettings& options) {
@@ -130,7 +131,8 @@ bool TListDocument::SaveCommand() {
         } else {
             // A name from the dialog has no earlier state here: the dialog asked about
             // overwriting it.
-            const std::optional<QString> chosen = SaveDialog_.Execute(Window_, DialogFolder_);
+            const std::optional<QString> chosen =
+                SaveDialog_.Execute(Boxes_, Window_, DialogFolder_);
             if (!chosen) {
                 emit titleChanged();
                 return false;
@@ -148,7 +150,7 @@ void TListDocument::Save() {
 }
 
 void TListDocument::SaveAs() {
-    const std::optional<QString> chosen = SaveDialog_.Execute(Window_, DialogFolder_);
+    const std::optional<QString> chosen = SaveDialog_.Execute(Boxes_, Window_, DialogFolder_);
     if (!chosen)
         return;
     std::string fileName = FileNameBytes(*chosen);
@@ -183,7 +185,7 @@ void TListDocument::New() {
 void TListDocument::OpenFile() {
     if (!AskToSave(OpenPrompt))
         return;
-    const std::optional<QString> chosen = OpenDialog_.Execute(Window_, DialogFolder_);
+    const std::optional<QString> chosen = OpenDialog_.Execute(Boxes_, Window_, DialogFolder_);
     if (!chosen)
         return;
     const std::string fileName = FileNameBytes(*chosen);
@@ -200,9 +202,7 @@ bool TListDocument::QueryClose() {
 bool TListDocument::CommitSession(const std::function<bool()>& allowsInteraction) {
     if (!State_.Modified || !allowsInteraction())
         return true;
-    bool mayEnd = false;
-    Guarded([&] { mayEnd = QueryClose(); });
-    return mayEnd;
+    return QueryClose();
 }
 
 bool TListDocument::AddEntry() {

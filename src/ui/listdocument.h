@@ -9,6 +9,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <string>
@@ -23,7 +24,7 @@ class TEditModel;
 /// Owns the table (with Settings, whose FileName names the list file, and Modified) and
 /// does the list file commands with their prompts. The window shows what it announces:
 /// changed() when the grid must follow the table, titleChanged() when a command has set the
-/// title. Failures of the commands are thrown to the caller.
+/// title. It shows no failure: each is thrown to the caller, start-up's are returned.
 class TListDocument final : public QObject {
     Q_OBJECT
 
@@ -44,17 +45,36 @@ public:
     QString Title() const;
 
     /// Start-up: the settings file, then `listFile` when one is given (an absolute name),
-    /// else or when it fails to load the list the settings name or one new entry. Each
-    /// step's failure is shown and start-up goes on. Announces nothing.
-    void LoadAtStart(const std::string& listFile = {});
-    /// Close: writes the settings file; a failure is shown.
+    /// else or when it fails to load the list the settings name or one new entry. A step
+    /// that fails leaves what start-up has then and start-up goes on; returns the message
+    /// of each such failure, in turn, for the window to show. Announces nothing.
+    QStringList LoadAtStart(const std::string& listFile = {});
+    /// Close: writes the settings file.
     void WriteSettings();
     /// Copies the eight option fields of `options` (never FileName).
     void SetOptions(const TSettings& options);
 
-    // The list file commands.
+    // The list file commands. New, OpenFile and the close query first ask, while the list is
+    // modified, whether to save it: Yes runs Save and goes on only when it wrote the list,
+    // No goes on, Cancel ends the command with nothing changed. A failure is thrown at the
+    // step that failed; what the steps before it changed stays.
+
+    /// Entry 1 becomes a new entry and the only one, FileName "Untitled", and the list has
+    /// no file; announces titleChanged() and changed(). Modified stays as it was.
     void New();
+    /// The open dialog, then the chosen file loaded in place of the list: it becomes
+    /// FileName and ListFile; announces changed() and titleChanged(). Modified stays as it
+    /// was. Cancelled, nothing changes; a load that fails (EInOutError) or a name longer
+    /// than a short text ("Invalid filename") leaves the table, FileName and the title as
+    /// they were.
     void OpenFile();
+    /// Writes a modified list to FileName, after asking when another program has changed
+    /// that file since (No ends it as a cancel does). An untitled list, modified or not,
+    /// gets its name from the save dialog first (cancelled, nothing is written; a name
+    /// longer than a short text fails "Invalid filename"), and the name stays in FileName
+    /// even when the write then fails. A list with a file and no changes is not written.
+    /// Announces titleChanged() unless a step fails; only a write clears Modified, and a
+    /// failed one (EInOutError) keeps it.
     void Save();
     /// The save dialog, then the list saved under the chosen name, which becomes FileName.
     /// Cancelled or failed, FileName, the title and Modified stay as they were.
@@ -63,7 +83,7 @@ public:
     bool QueryClose();
     /// The session's end: asks the close query where the session lets the program ask;
     /// false refuses the end. `allowsInteraction` is asked only when there is something
-    /// to ask.
+    /// to ask. A failed save is thrown; the session manager's request then refuses the end.
     bool CommitSession(const std::function<bool()>& allowsInteraction);
     /// True while a quit request is being handled: the window then closes without asking.
     bool Quitting() const { return Quitting_; }
@@ -90,15 +110,14 @@ private:
     bool MayOverwriteListFile();
     /// False when the command that asked ends here.
     bool AskToSave(const char* prompt);
-    void Guarded(const std::function<void()>& step);
 
     TBoxes& Boxes_;
     TClock& Clock_;
     TSettingsPlace SettingsPlace_;
     QWidget* Window_;
     TState State_;
-    TListFileDialog OpenDialog_{TListFileDialog::Open};
-    TListFileDialog SaveDialog_{TListFileDialog::Save};
+    TListFileDialog OpenDialog_{TListFileRequest::Open};
+    TListFileDialog SaveDialog_{TListFileRequest::Save};
     /// The folder a file dialog showed last.
     QString DialogFolder_;
     bool Quitting_ = false;

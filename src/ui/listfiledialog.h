@@ -1,5 +1,8 @@
 #pragma once
-// The open and save dialogs of the list file commands, drawn by Qt's own file dialog.
+// The open and save dialogs of the list file commands, and what each remembers between its
+// showings.
+
+#include "ui/boxes.h"
 
 #include <QString>
 
@@ -9,17 +12,17 @@ class QWidget;
 
 namespace furwatch {
 
-/// One list file dialog. The Qt dialog exists only while it is shown, so start-up pays
-/// nothing for it; what it remembers between showings is kept here.
+/// One list file dialog, shown through the boxes; only what it remembers lives here, so
+/// start-up pays nothing for a dialog that exists only while it is shown.
 class TListFileDialog {
 public:
-    enum TKind { Open, Save };
+    using TKind = TListFileRequest::TKind;
     explicit TListFileDialog(TKind kind);
 
-    /// Shows the dialog modally over `parent`, in `folder`, with the name it last returned.
+    /// Shows the dialog modally over `window`, in `folder`, with the name it last returned.
     /// `folder` becomes the folder the dialog showed last, whether confirmed or cancelled.
     /// Returns the chosen full path, or nothing when the user cancelled.
-    std::optional<QString> Execute(QWidget* parent, QString& folder);
+    std::optional<QString> Execute(TBoxes& boxes, QWidget* window, QString& folder);
 
 private:
     TKind Kind_;

@@ -79,7 +79,8 @@ void TMainWindow::ConnectCommands() {
     connect(PetListPage_, &TPetListPage::AddRequested, this, guarded([this] { AddEntry(); }));
     connect(PetListPage_, &TPetListPage::EditRequested, this,
             guarded([this] { EditCurrentEntry(); }));
-    connect(PetListPage_, &TPetListPage::TestRequested, this, [this] { RunReminderTest(); });
+    connect(PetListPage_, &TPetListPage::TestRequested, this,
+            guarded([this] { RunReminderTest(); }));
     connect(PetListPage_, &TPetListPage::NewRequested, this, guarded([this] { Document_->New(); }));
     connect(PetListPage_, &TPetListPage::OpenRequested, this,
             guarded([this] { Document_->OpenFile(); }));
@@ -143,15 +144,18 @@ void TMainWindow::Guarded(const std::function<void()>& handler) {
 void TMainWindow::Start(std::string_view command, const std::string& listFile) {
     // The clock ticks from here on, also inside the boxes of start-up.
     Clock_->Start();
-    Document_->LoadAtStart(listFile);
+    QStringList failures;
+    Guarded([&] { failures = Document_->LoadAtStart(listFile); });
+    for (const QString& failure : failures)
+        Boxes_.ShowError(failure);
     OptionsPage_->SetOptions(Document_->Settings());
     Guarded([this] { RefreshGrid(); });
     if (Document_->Settings().TestOnLoad != 0)
-        RunReminderTest();
+        Guarded([this] { RunReminderTest(); });
 
     if (command == "test") {
         if (Document_->Settings().TestOnLoad == 0)
-            RunReminderTest();
+            Guarded([this] { RunReminderTest(); });
         // quit() would close the window and so run the close query; exit() does not.
         QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
     }
@@ -164,10 +168,8 @@ void TMainWindow::RefreshGrid() {
 }
 
 void TMainWindow::RunReminderTest() {
-    Guarded([this] {
-        BirthdayReminders(Document_->State(), ClockSource_, [this](const std::string& message) {
-            Boxes_.ShowMessage(FromCp1252(message));
-        });
+    BirthdayReminders(Document_->State(), ClockSource_, [this](const std::string& message) {
+        Boxes_.ShowMessage(FromCp1252(message));
     });
 }
 
@@ -231,7 +233,8 @@ void TMainWindow::closeEvent(QCloseEvent* event) {
     // Options still being edited on their page would otherwise be lost at close.
     if (Notebook_->currentIndex() == OptionsPageIndex)
         StoreOptions();
-    Document_->WriteSettings();
+    // A settings file that cannot be written is told, and the window closes all the same.
+    Guarded([this] { Document_->WriteSettings(); });
     event->accept();
 }
 

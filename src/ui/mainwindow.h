@@ -36,7 +36,8 @@ public:
     ~TMainWindow() override;
 
     /// Start-up, once, before the window is shown: the clock starts; the settings and the
-    /// list are read, the options shown, the grid filled and the test on loading run; with
+    /// list are read (their failures shown once both are, so a box never finds the table
+    /// half made), the options shown, the grid filled and the test on loading run; with
     /// the word "test" the reminder test runs unless it ran and the program's end is
     /// queued; then the edit dialog is made. Every step's failure is shown and start-up
     /// goes on. A `listFile` (an absolute name from the command line) is loaded in place of
@@ -51,7 +52,7 @@ public:
 
     /// The grid and the totals follow the table.
     void RefreshGrid();
-    /// The reminder test, its failure shown in the error box.
+    /// The reminder test: each reminder in the message box; a failure is thrown.
     void RunReminderTest();
     /// Add: a new entry (or the limit message), then the editor on the last entry.
     void AddEntry();

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -131,6 +132,31 @@ TAnswer TQtBoxes::AskWarning(const QString& text) {
 
 TAnswer TQtBoxes::AskWarningYesNo(const QString& text) {
     return AskWarningBox(text, false);
+}
+
+TListFileChoice TQtBoxes::ChooseListFile(QWidget* window, const TListFileRequest& request) {
+    const bool open = request.Kind == TListFileRequest::Open;
+    QFileDialog dialog(window,
+                       open ? QStringLiteral("Open Pet List") : QStringLiteral("Save Pet List As"),
+                       request.Folder, QStringLiteral("Furwatch files (*.pet)"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setDefaultSuffix(QStringLiteral("pet"));
+    if (open) {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptSave); // asks before replacing a file
+        dialog.setFileMode(QFileDialog::AnyFile);
+    }
+    if (!request.Name.isEmpty())
+        dialog.selectFile(request.Name);
+
+    const bool confirmed = dialog.exec() == QDialog::Accepted;
+    TListFileChoice choice{.Path = std::nullopt, .Folder = dialog.directory().absolutePath()};
+    const QStringList chosen = dialog.selectedFiles();
+    if (confirmed && !chosen.isEmpty())
+        choice.Path = chosen.constFirst();
+    return choice;
 }
 
 } // namespace furwatch

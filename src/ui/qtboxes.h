@@ -1,5 +1,5 @@
 #pragma once
-// The program's modal boxes as Qt draws them.
+// The program's modal boxes and file dialogs as Qt draws them.
 
 #include "ui/boxes.h"
 
@@ -12,6 +12,8 @@ public:
     void ShowError(const QString& message) override;
     TAnswer AskWarning(const QString& text) override;
     TAnswer AskWarningYesNo(const QString& text) override;
+    /// Qt's own file dialog, not the desktop's, so that it looks the same everywhere.
+    TListFileChoice ChooseListFile(QWidget* window, const TListFileRequest& request) override;
 };
 
 } // namespace furwatch

@@ -1,5 +1,7 @@
 #include "cli/output.h"
 
+#include "cli/failuremessage.h"
+#include "core/error.h"
 #include "support/failingfilesystem.h"
 #include "support/testsupport.h"
 
@@ -7,6 +9,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <new>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -45,6 +48,16 @@ TEST(OutputTest, CsvQuotesOnlyFieldsThatNeedIt) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(CsvField(c.Field), c.Expected) << c.Field;
+}
+
+TEST(OutputTest, AFailureLeadsWithItsFileAndNoStorageReadsOutOfMemory) {
+    EXPECT_EQ(FailureMessage(EInOutError("Disk full", ENOSPC, "/shop/list.pet")),
+              "/shop/list.pet: Disk full");
+    EXPECT_EQ(FailureMessage(EInOutError("Disk full", ENOSPC)), "Disk full");
+    EXPECT_EQ(FailureMessage(EConvertError("Invalid date")), "Invalid date");
+    EXPECT_EQ(FailureMessage(EOutOfMemory()), "Out of memory");
+    // As the window's error box words it, wherever the allocation failed.
+    EXPECT_EQ(FailureMessage(std::bad_alloc()), "Out of memory");
 }
 
 TEST(OutputTest, CsvLineConvertsWindows1252ToUtf8) {

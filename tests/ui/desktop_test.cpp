@@ -15,9 +15,6 @@
 #include "ui/qtboxes.h"
 
 #include <QApplication>
-#include <QFileDialog>
-#include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
@@ -47,46 +44,6 @@ void Press(QWidget* target, TKeys keys) {
         QTest::keyClick(target, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
         break;
     }
-}
-
-/// What the next file dialog showed, after it was answered with `name` (empty: cancelled).
-struct TDialogAnswer {
-    explicit TDialogAnswer(const QString& name) {
-        OnNextModal([this, name](QWidget* modal) {
-            auto* dialog = qobject_cast<QFileDialog*>(modal);
-            if (!dialog) {
-                modal->close();
-                return;
-            }
-            Title = dialog->windowTitle();
-            Folder = dialog->directory().absolutePath();
-            auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            if (name.isEmpty()) {
-                QTest::keyClick(dialog, Qt::Key_Escape);
-                return;
-            }
-            edit->selectAll();
-            QTest::keyClicks(edit, name);
-            QTest::keyClick(edit, Qt::Key_Return);
-        });
-    }
-    QString Title, Folder;
-};
-
-/// Presses Yes in the next message box that opens over another modal window (the file
-/// dialog's question before it names an existing file).
-void AnswerReplaceBox(int tries = 500) {
-    OnNextModal([tries](QWidget* modal) {
-        if (!qobject_cast<QMessageBox*>(modal)) {
-            if (tries > 0)
-                AnswerReplaceBox(tries - 1);
-            return;
-        }
-        for (auto* button : modal->findChildren<QAbstractButton*>()) {
-            if (button->text().remove(u'&') == QStringLiteral("Yes"))
-                button->click();
-        }
-    });
 }
 
 } // namespace
@@ -131,9 +88,10 @@ private slots:
         QCOMPARE(int(w.State().PetCount), 1);
         QCOMPARE(w.Window.windowTitle(), QStringLiteral("Furwatch - Untitled"));
 
-        TDialogAnswer answer(QStringLiteral("list.pet"));
+        w.Boxes.FileChoices = {Chosen(list)};
         Press(&w.Window, CtrlO);
-        QCOMPARE(answer.Title, QStringLiteral("Open Pet List"));
+        QCOMPARE(w.Boxes.FileRequests.size(), 1u);
+        QCOMPARE(w.Boxes.FileRequests[0].Kind, TListFileRequest::Open);
         QCOMPARE(w.State().Settings.FileName, list);
         QCOMPARE(int(w.State().PetCount), 2);
         QCOMPARE(w.Window.windowTitle(), Title(list));
@@ -173,10 +131,11 @@ private slots:
         if (changed)
             w.Change();
         const std::vector<std::uint8_t> before = ReadAll(list);
-        TDialogAnswer answer(QStringLiteral("copy"));
-        Press(&w.Window, CtrlShiftS);
-        QCOMPARE(answer.Title, QStringLiteral("Save Pet List As"));
         const std::string copy = dir.File("copy.pet");
+        w.Boxes.FileChoices = {Chosen(copy)};
+        Press(&w.Window, CtrlShiftS);
+        QCOMPARE(w.Boxes.FileRequests.size(), 1u);
+        QCOMPARE(w.Boxes.FileRequests[0].Kind, TListFileRequest::Save);
         QCOMPARE(ReadAll(copy), TableBytes(w.State()));
         QCOMPARE(ReadAll(list), before);
         QCOMPARE(w.State().Settings.FileName, copy);
@@ -201,10 +160,10 @@ private slots:
         const std::vector<std::uint8_t> theirs = ListFileBytes({Pet("Theirs")});
         WriteAll(list, theirs);
         w.Boxes.Answers = {answer};
-        TDialogAnswer dialog(QStringLiteral("list"));
-        // The dialog itself asks before it names an existing file: Yes there.
-        AnswerReplaceBox();
+        // The dialog itself asked before it named the existing file.
+        w.Boxes.FileChoices = {Chosen(list)};
         Press(&w.Window, CtrlShiftS);
+        QCOMPARE(w.Boxes.FileRequests.size(), 1u);
         QCOMPARE(w.Boxes.Warnings,
                  QStringList{QStringLiteral(
                      "The list file has been changed by another program. Overwrite it?")});
@@ -232,14 +191,15 @@ private slots:
         QVERIFY(w.ShowActive());
         if (changed)
             w.Change();
-        TDialogAnswer answer(fails ? QStringLiteral("copy") : QString());
+        w.Boxes.FileChoices = {fails ? Chosen(dir.File("copy.pet")) : Cancelled()};
         {
             std::optional<TFileSizeLimit> full;
             if (fails)
                 full.emplace(100);
             Press(&w.Window, CtrlShiftS);
         }
-        QCOMPARE(answer.Title, QStringLiteral("Save Pet List As"));
+        QCOMPARE(w.Boxes.FileRequests.size(), 1u);
+        QCOMPARE(w.Boxes.FileRequests[0].Kind, TListFileRequest::Save);
         QCOMPARE(w.State().Settings.FileName, list);
         QCOMPARE(w.State().Modified, changed);
         QCOMPARE(w.Window.windowTitle(), Title(list));
@@ -278,6 +238,7 @@ private slots:
             real.ShowMessage(QStringLiteral("Open"));
         QCOMPARE(strays, 0);
         QVERIFY(w.Boxes.Warnings.isEmpty());
+        QVERIFY(w.Boxes.FileRequests.empty());
         QCOMPARE(ReadAll(list), before);
         QCOMPARE(w.State().Settings.FileName, list);
         QVERIFY(w.State().Modified);
@@ -291,9 +252,9 @@ private slots:
         StartOnList(dir, "list.pet", {Pet("Rex"), Pet("Tom")});
         TWindow w(dir, {.Settings = TSettingsPlace::ForUser()});
         QVERIFY(w.ShowActive());
-        TDialogAnswer answer{QString()};
         Press(&w.Window, CtrlShiftS);
-        QCOMPARE(answer.Folder, QString::fromStdString(dir.File("home")));
+        QCOMPARE(w.Boxes.FileRequests.size(), 1u);
+        QCOMPARE(w.Boxes.FileRequests[0].Folder, QString::fromStdString(dir.File("home")));
     }
 };
 

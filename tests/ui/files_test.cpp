@@ -1,5 +1,7 @@
-// New, Open and Save, the prompts about unsaved changes, the close query and the title.
+// New, Open and Save, the prompts about unsaved changes, the close query and the title;
+// the real prompt and the real file dialog.
 
+#include "core/error.h"
 #include "core/pet.h"
 #include "core/settings.h"
 #include "support/entries.h"
@@ -56,12 +58,21 @@ void Run(TWindow& w, TCommand command) {
     }
 }
 
+/// Runs the command with its file dialogs answered from `choices` (a cancel for any beyond
+/// them); what the command left queued runs before the caller checks.
+void RunAnswered(TWindow& w, TCommand command, std::deque<TListFileChoice> choices = {}) {
+    w.Boxes.FileChoices = std::move(choices);
+    Run(w, command);
+    RunQueued();
+}
+
 /// What a file dialog showed when it opened.
 struct TDialogSeen {
     QString Title, Folder, Name, Filter, Suffix;
     QFileDialog::AcceptMode Mode = QFileDialog::AcceptOpen;
     QFileDialog::FileMode Files = QFileDialog::AnyFile;
     bool Native = true;
+    QWidget* Owner = nullptr;
 };
 
 using TAction = std::function<void(QWidget*)>;
@@ -130,6 +141,7 @@ TAction Record(TDialogSeen* seen, QFileDialog* dialog) {
         seen->Mode = dialog->acceptMode();
         seen->Files = dialog->fileMode();
         seen->Native = !dialog->testOption(QFileDialog::DontUseNativeDialog);
+        seen->Owner = dialog->parentWidget();
     };
 }
 
@@ -206,14 +218,28 @@ TAction InspectPrompt(TPromptSeen& seen, const QString& how) {
     };
 }
 
-/// Runs `body` and checks that the script answered `expected` boxes. The commands are
-/// synchronous: every box one opens runs its loop inside `body`, where the script answers
-/// it or counts it unexpected, and what the command left queued runs here before the check.
+/// Runs `body` and checks that the script answered `expected` boxes. Every box `body` opens
+/// runs its loop inside it, where the script answers it or counts it unexpected, and what it
+/// left queued runs here before the check.
 void RunScripted(TModalScript& script, int expected, const std::function<void()>& body) {
     body();
     RunQueued();
     QCOMPARE(script.Answered, expected);
 }
+
+/// The real boxes, with the file dialogs answered by a fake.
+class TRealPrompts final : public TBoxes {
+public:
+    void ShowMessage(const QString& text) override { Real.ShowMessage(text); }
+    void ShowError(const QString& message) override { Real.ShowError(message); }
+    TAnswer AskWarning(const QString& text) override { return Real.AskWarning(text); }
+    TAnswer AskWarningYesNo(const QString& text) override { return Real.AskWarningYesNo(text); }
+    TListFileChoice ChooseListFile(QWidget* window, const TListFileRequest& request) override {
+        return Dialogs.ChooseListFile(window, request);
+    }
+    TQtBoxes Real;
+    TFakeBoxes Dialogs;
+};
 
 /// A path of exactly `length` bytes inside the folder, its folders made.
 std::string PathOfLength(const TTempDir& dir, std::size_t length) {
@@ -243,9 +269,8 @@ private slots:
         TTempDir dir;
         StartOnList(dir, "list.pet", {Pet("Rex"), Pet("Tom")});
         TWindow w(dir);
-        TModalScript script({Cancel()}); // only the open dialog
-        RunScripted(script, command == Open ? 1 : 0, [&] { Run(w, TCommand(command)); });
-        QCOMPARE(script.Unexpected, 0);
+        RunAnswered(w, TCommand(command)); // the open dialog, if asked, is cancelled
+        QCOMPARE(w.Boxes.FileRequests.size(), command == Open ? 1u : 0u); // only the open dialog
         QVERIFY(w.Boxes.Warnings.isEmpty());
         if (command == New) {
             QCOMPARE(int(w.Window.Document().State().PetCount), 1);
@@ -293,9 +318,9 @@ private slots:
         w.Boxes.Answers = {TAnswer(answer)};
 
         const bool goesOn = TAnswer(answer) != TAnswer::Cancel;
-        TModalScript script({Choose(QStringLiteral("other.pet"))});
-        RunScripted(script, command == Open && goesOn ? 1 : 0, [&] { Run(w, TCommand(command)); });
-        QCOMPARE(script.Unexpected, 0); // Cancel shows no file dialog
+        RunAnswered(w, TCommand(command), {Chosen(other)});
+        // Cancel shows no file dialog; a list with a file saves without one.
+        QCOMPARE(w.Boxes.FileRequests.size(), command == Open && goesOn ? 1u : 0u);
         QCOMPARE(w.Boxes.Warnings, QStringList{prompt});
         QVERIFY(w.Boxes.Errors.isEmpty());
 
@@ -340,7 +365,8 @@ private slots:
         QFETCH(int, answer);
         TTempDir dir;
         const std::string list = StartOnList(dir, "list.pet", {Pet("Rex"), Pet("Tom")});
-        WriteAll(dir.File("other.pet"), ListFileBytes({Pet("Kit")}));
+        const std::string other = dir.File("other.pet");
+        WriteAll(other, ListFileBytes({Pet("Kit")}));
         TWindow w(dir);
         std::filesystem::remove(dir.File("pet.dat"));
         w.Change();
@@ -352,10 +378,8 @@ private slots:
         w.Boxes.Answers.push_back(TAnswer(answer));
 
         const bool overwrite = TAnswer(answer) == TAnswer::Yes;
-        TModalScript script({Choose(QStringLiteral("other.pet"))});
-        RunScripted(script, command == Open && overwrite ? 1 : 0,
-                    [&] { Run(w, TCommand(command)); });
-        QCOMPARE(script.Unexpected, 0);
+        RunAnswered(w, TCommand(command), {Chosen(other)});
+        QCOMPARE(w.Boxes.FileRequests.size(), command == Open && overwrite ? 1u : 0u);
         QCOMPARE(w.Boxes.Warnings.size(), command == Save ? 1 : 2);
         QCOMPARE(w.Boxes.Warnings.last(), OverwriteText);
         QVERIFY(w.Boxes.Errors.isEmpty());
@@ -409,14 +433,8 @@ private slots:
         Run(w, New);
         WriteAll(list, ListFileBytes({Pet("Theirs"), Pet("Kit")})); // another program
         w.Change();
-        TAction replace = [](QWidget* modal) {
-            auto* box = qobject_cast<QMessageBox*>(modal);
-            QVERIFY(box);
-            box->button(QMessageBox::Yes)->click();
-        };
-        TModalScript script({Choose(QStringLiteral("list.pet")), replace});
-        RunScripted(script, 2, [&] { Run(w, Save); });
-        QCOMPARE(script.Unexpected, 0);
+        RunAnswered(w, Save, {Chosen(list)});
+        QCOMPARE(w.Boxes.FileRequests.size(), 1u);
         QVERIFY(w.Boxes.Warnings.isEmpty()); // the dialog asked about overwriting
         QCOMPARE(ReadAll(list), TableBytes(w.Window.Document().State()));
         QCOMPARE(w.Window.Document().State().Settings.FileName, list);
@@ -446,19 +464,11 @@ private slots:
         TWindow w(dir);
         if (changed)
             w.Change();
-        TDialogSeen seen;
-        TModalScript script({Choose(QStringLiteral("mine"), &seen)});
-        RunScripted(script, 1, [&] { Run(w, Save); });
-        QCOMPARE(script.Unexpected, 0);
-        QCOMPARE(seen.Title, QStringLiteral("Save Pet List As"));
-        QCOMPARE(seen.Folder, QString::fromStdString(dir.Path())); // the start folder
-        QCOMPARE(seen.Name, QString());
-        QCOMPARE(seen.Filter, QStringLiteral("Furwatch files (*.pet)"));
-        QCOMPARE(seen.Suffix, QStringLiteral("pet"));
-        QCOMPARE(seen.Mode, QFileDialog::AcceptSave);
-        QVERIFY(!seen.Native);
-
         const std::string file = dir.File("mine.pet");
+        RunAnswered(w, Save, {Chosen(file)});
+        QCOMPARE(w.Boxes.FileRequests.size(), 1u);
+        QCOMPARE(w.Boxes.FileRequests[0], SaveRequest(dir.Path())); // the start folder, no name
+
         QCOMPARE(w.Window.Document().State().Settings.FileName, file);
         QCOMPARE(ReadAll(file), TableBytes(w.Window.Document().State()));
         QVERIFY(!w.Window.Document().State().Modified);
@@ -466,33 +476,89 @@ private slots:
         QVERIFY(w.Boxes.Errors.isEmpty());
     }
 
-    void saveDialogAsksBeforeReplacing_data() {
-        QTest::addColumn<bool>("replace");
-        QTest::newRow("replace") << true;
-        QTest::newRow("keep") << false;
+    void realListFileDialog_data() {
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<QString>("name");     // the name it is asked to start with
+        QTest::addColumn<QString>("typed");    // empty: cancelled
+        QTest::addColumn<bool>("elsewhere");   // the user goes to another folder first
+        QTest::addColumn<QString>("existing"); // over a file there: "replace" or "keep"
+        QTest::addColumn<QString>("chosen");   // the name returned; empty: none
+        const struct {
+            const char* Row;
+            bool Save;
+            const char *Name, *Typed;
+            bool Elsewhere;
+            const char *Existing, *Chosen;
+        } cases[] = {
+            {"open", false, "*.pet", "list.pet", false, "", "list.pet"},
+            {"open, cancelled in another folder", false, "a.pet", "", true, "", ""},
+            {"save, a name without its extension", true, "", "mine", false, "", "mine.pet"},
+            {"save, cancelled", true, "a.pet", "", false, "", ""},
+            {"save over a file, replace", true, "", "mine", false, "replace", "mine.pet"},
+            {"save over a file, keep", true, "", "mine", false, "keep", ""},
+        };
+        for (const auto& c : cases)
+            QTest::newRow(c.Row) << c.Save << QString(c.Name) << QString(c.Typed) << c.Elsewhere
+                                 << QString(c.Existing) << QString(c.Chosen);
     }
 
-    void saveDialogAsksBeforeReplacing() {
-        QFETCH(bool, replace);
+    void realListFileDialog() {
+        QFETCH(bool, save);
+        QFETCH(QString, name);
+        QFETCH(QString, typed);
+        QFETCH(bool, elsewhere);
+        QFETCH(QString, existing);
+        QFETCH(QString, chosen);
         TTempDir dir;
-        const std::vector<std::uint8_t> old = ListFileBytes({Pet("Old")});
-        WriteAll(dir.File("mine.pet"), old);
-        TWindow w(dir);
+        const QString folder = QString::fromStdString(dir.Path());
+        const QString sub = QString::fromStdString(dir.File("sub"));
+        std::filesystem::create_directory(sub.toStdString());
+        WriteAll(dir.File("list.pet"), ListFileBytes({Pet("Rex")}));
+        if (!existing.isEmpty())
+            WriteAll(dir.File("mine.pet"), ListFileBytes({Pet("Old")}));
+
+        TDialogSeen seen;
+        std::vector<TAction> actions{typed.isEmpty() ? Cancel(&seen, elsewhere ? sub : QString())
+                                                     : Choose(typed, &seen)};
         QString question;
-        TAction answer = [&](QWidget* modal) {
-            auto* box = qobject_cast<QMessageBox*>(modal);
-            QVERIFY(box);
-            question = box->text();
-            box->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
-        };
-        std::vector<TAction> actions{Choose(QStringLiteral("mine")), answer};
-        if (!replace)
-            actions.push_back(Cancel()); // the dialog stays open after No
+        if (!existing.isEmpty()) {
+            actions.push_back([&](QWidget* modal) {
+                auto* box = qobject_cast<QMessageBox*>(modal);
+                QVERIFY(box);
+                question = box->text();
+                box->button(existing == "replace" ? QMessageBox::Yes : QMessageBox::No)->click();
+            });
+            if (existing == "keep")
+                actions.push_back(Cancel()); // the dialog stays open after No
+        }
         TModalScript script(actions);
-        RunScripted(script, int(actions.size()), [&] { Run(w, Save); });
-        QVERIFY(question.contains(QStringLiteral("mine.pet")));
-        QCOMPARE(ReadAll(dir.File("mine.pet")),
-                 replace ? TableBytes(w.Window.Document().State()) : old);
+        QWidget window;
+        TQtBoxes boxes;
+        TListFileChoice choice;
+        RunScripted(script, int(actions.size()), [&] {
+            choice = boxes.ChooseListFile(
+                &window, {.Kind = save ? TListFileRequest::Save : TListFileRequest::Open,
+                          .Folder = folder,
+                          .Name = name});
+        });
+        QCOMPARE(script.Unexpected, 0);
+        QCOMPARE(seen.Title,
+                 save ? QStringLiteral("Save Pet List As") : QStringLiteral("Open Pet List"));
+        QCOMPARE(seen.Owner, &window);
+        QCOMPARE(seen.Folder, folder);
+        QCOMPARE(seen.Name, name);
+        QCOMPARE(seen.Filter, QStringLiteral("Furwatch files (*.pet)"));
+        QCOMPARE(seen.Suffix, QStringLiteral("pet"));
+        QCOMPARE(seen.Mode, save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        QCOMPARE(seen.Files, save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        QVERIFY(!seen.Native);
+        if (!existing.isEmpty())
+            QVERIFY(question.contains(QStringLiteral("mine.pet")));
+
+        QCOMPARE(choice.Path.has_value(), !chosen.isEmpty());
+        if (choice.Path)
+            QCOMPARE(*choice.Path, folder + u'/' + chosen);
+        QCOMPARE(choice.Folder, elsewhere ? sub : folder);
     }
 
     void saveOfAnUnchangedNamedListWritesNothing() {
@@ -501,9 +567,8 @@ private slots:
         TWindow w(dir);
         std::filesystem::remove(list);
         w.Window.setWindowTitle(QStringLiteral("before"));
-        TModalScript script({});
-        RunScripted(script, 0, [&] { Run(w, Save); });
-        QCOMPARE(script.Unexpected, 0);
+        RunAnswered(w, Save);
+        QVERIFY(w.Boxes.FileRequests.empty());
         QVERIFY(!std::filesystem::exists(list));
         QCOMPARE(w.Window.windowTitle(), Title(list)); // set again all the same
     }
@@ -513,8 +578,8 @@ private slots:
         TWindow w(dir);
         w.Change();
         w.Window.setWindowTitle(QStringLiteral("before"));
-        TModalScript script({Cancel()});
-        RunScripted(script, 1, [&] { Run(w, Save); });
+        RunAnswered(w, Save, {Cancelled()});
+        QCOMPARE(w.Boxes.FileRequests.size(), 1u);
         QCOMPARE(w.Window.Document().State().Settings.FileName, std::string(UntitledName));
         QVERIFY(w.Window.Document().State().Modified);
         QCOMPARE(w.Window.windowTitle(), QStringLiteral("Furwatch - Untitled"));
@@ -536,9 +601,9 @@ private slots:
         TWindow w(dir);
         w.Change();
         w.Boxes.Answers = {TAnswer::Yes};
-        TModalScript script({Cancel()}); // the save dialog; no open dialog follows
-        RunScripted(script, 1, [&] { Run(w, TCommand(command)); });
-        QCOMPARE(script.Unexpected, 0);
+        RunAnswered(w, TCommand(command), {Cancelled()});
+        QCOMPARE(w.Boxes.FileRequests.size(), 1u); // the save dialog; no open dialog follows
+        QCOMPARE(w.Boxes.FileRequests[0].Kind, TListFileRequest::Save);
         QCOMPARE(w.Boxes.Warnings.size(), 1);
         QCOMPARE(w.Window.Document().State().Pets[1].Name, std::string("Changed"));
         QVERIFY(w.Window.Document().State().Modified);
@@ -561,17 +626,9 @@ private slots:
         const std::vector<TPet> pets{Pet("Rex"), Pet("Tom"), Pet("Kit")};
         WriteAll(dir.File("list.pet"), ListFileBytes({pets.begin(), pets.begin() + records}));
         TWindow w(dir);
-        TDialogSeen seen;
-        TModalScript script({Choose(QStringLiteral("list.pet"), &seen)});
-        RunScripted(script, 1, [&] { Run(w, Open); });
-        QCOMPARE(seen.Title, QStringLiteral("Open Pet List"));
-        QCOMPARE(seen.Folder, QString::fromStdString(dir.Path()));
-        QCOMPARE(seen.Name, QStringLiteral("*.pet"));
-        QCOMPARE(seen.Filter, QStringLiteral("Furwatch files (*.pet)"));
-        QCOMPARE(seen.Suffix, QStringLiteral("pet"));
-        QCOMPARE(seen.Mode, QFileDialog::AcceptOpen);
-        QCOMPARE(seen.Files, QFileDialog::ExistingFile);
-        QVERIFY(!seen.Native);
+        RunAnswered(w, Open, {Chosen(dir.File("list.pet"))});
+        QCOMPARE(w.Boxes.FileRequests.size(), 1u);
+        QCOMPARE(w.Boxes.FileRequests[0], OpenRequest(dir.Path(), QStringLiteral("*.pet")));
 
         QVERIFY(w.Boxes.Errors.isEmpty());
         QCOMPARE(int(w.Window.Document().State().PetCount), records);
@@ -593,8 +650,8 @@ private slots:
         w.Window.setWindowTitle(QStringLiteral("before"));
         const QString firstCell = CellText(w.Window, 1, 0);
         w.Boxes.Answers = {TAnswer::No};
-        TModalScript script({Choose(QStringLiteral("bad.pet"))});
-        RunScripted(script, 1, [&] { Run(w, Open); });
+        RunAnswered(w, Open, {Chosen(dir.File("bad.pet"))});
+        QCOMPARE(w.Boxes.FileRequests.size(), 1u);
         QCOMPARE(w.Boxes.Errors, QStringList{QStringLiteral("Read beyond end of file")});
         QCOMPARE(int(w.Window.Document().State().PetCount), 2);
         QCOMPARE(w.Window.Document().State().Pets[1].Name, std::string("Changed"));
@@ -609,33 +666,30 @@ private slots:
         TTempDir dir;
         const QString sub = QString::fromStdString(dir.File("sub"));
         std::filesystem::create_directory(sub.toStdString());
+        const std::string a = dir.File("sub/a.pet");
         TWindow w(dir);
-        TDialogSeen open1, save1, save2, open2, open3;
-        TModalScript script({
-            Cancel(&open1, sub),                     // went to sub, then cancelled
-            Choose(QStringLiteral("a"), &save1),     // opens where the open dialog was left
-            Cancel(&save2),                          // starts with the name it returned
-            Choose(QStringLiteral("a.pet"), &open2), // no choice yet: still "*.pet"
-            Cancel(&open3),
-        });
-        RunScripted(script, 5, [&] {
-            Run(w, Open);
-            Run(w, Save);
-            Run(w, New);
-            Run(w, Save);
-            Run(w, Open);
-            Run(w, Open);
-        });
-        QCOMPARE(open1.Folder, QString::fromStdString(dir.Path()));
-        QCOMPARE(save1.Folder, sub);
-        QCOMPARE(save1.Name, QString());
-        QCOMPARE(save2.Folder, sub);
-        QCOMPARE(save2.Name, QStringLiteral("a.pet"));
-        QCOMPARE(open2.Name, QStringLiteral("*.pet"));
-        QCOMPARE(open3.Name, QStringLiteral("a.pet"));
-        QCOMPARE(open3.Folder, sub);
-        QCOMPARE(w.Window.Document().State().Settings.FileName,
-                 (sub + QStringLiteral("/a.pet")).toStdString());
+        w.Boxes.FileChoices = {
+            Cancelled(sub), // went to sub, then cancelled
+            Chosen(a),      // opens where the open dialog was left
+            Cancelled(),    // starts with the name it returned
+            Chosen(a),      // no choice yet: still "*.pet"
+            Cancelled(),
+        };
+        Run(w, Open);
+        Run(w, Save);
+        Run(w, New);
+        Run(w, Save);
+        Run(w, Open);
+        Run(w, Open);
+        const std::string subFolder = sub.toStdString();
+        const std::vector<TListFileRequest> asked = w.Boxes.FileRequests;
+        QCOMPARE(asked.size(), 5u);
+        QCOMPARE(asked[0], OpenRequest(dir.Path(), QStringLiteral("*.pet")));
+        QCOMPARE(asked[1], SaveRequest(subFolder));
+        QCOMPARE(asked[2], SaveRequest(subFolder, QStringLiteral("a.pet")));
+        QCOMPARE(asked[3], OpenRequest(subFolder, QStringLiteral("*.pet")));
+        QCOMPARE(asked[4], OpenRequest(subFolder, QStringLiteral("a.pet")));
+        QCOMPARE(w.Window.Document().State().Settings.FileName, a);
 
         Run(w, Close); // the settings file stays in the start folder
         QVERIFY(w.Closed);
@@ -661,12 +715,11 @@ private slots:
         w.Window.setWindowTitle(QStringLiteral("before"));
         const std::vector<std::uint8_t> before = ReadAll(list);
         w.Boxes.Answers = {TAnswer::Yes};
-        TModalScript script({}); // Open ends before its dialog
         {
             TFileSizeLimit full(100);
-            RunScripted(script, 0, [&] { Run(w, TCommand(command)); });
+            RunAnswered(w, TCommand(command));
         }
-        QCOMPARE(script.Unexpected, 0);
+        QVERIFY(w.Boxes.FileRequests.empty()); // Open ends before its dialog
         QCOMPARE(w.Boxes.Errors, QStringList{QStringLiteral("Disk full")});
         QVERIFY(w.Window.Document().State().Modified);
         QCOMPARE(ReadAll(list), before);
@@ -686,11 +739,11 @@ private slots:
         TWindow w(dir);
         w.Change();
         w.Window.setWindowTitle(QStringLiteral("before"));
-        TModalScript script({Choose(QStringLiteral("mine"))});
         {
             TFileSizeLimit full(100);
-            RunScripted(script, 1, [&] { Run(w, Save); });
+            RunAnswered(w, Save, {Chosen(dir.File("mine.pet"))});
         }
+        QCOMPARE(w.Boxes.FileRequests.size(), 1u);
         QCOMPARE(w.Boxes.Errors, QStringList{QStringLiteral("Disk full")});
         QCOMPARE(w.Window.Document().State().Settings.FileName, dir.File("mine.pet"));
         QVERIFY(w.Window.Document().State().Modified);
@@ -716,8 +769,8 @@ private slots:
         TWindow w(dir);
         w.Change();
         w.Boxes.Answers = {TAnswer::No};
-        TModalScript script({Choose(QString::fromStdString(path))});
-        RunScripted(script, 1, [&] { Run(w, TCommand(command)); });
+        RunAnswered(w, TCommand(command), {Chosen(path)});
+        QCOMPARE(w.Boxes.FileRequests.size(), 1u);
         const bool fits = length <= 255;
         QCOMPARE(w.Boxes.Errors,
                  fits ? QStringList() : QStringList{QStringLiteral("Invalid filename")});
@@ -798,6 +851,22 @@ private slots:
         QCOMPARE(w.Window.Document().State().Modified, changed && TAnswer(answer) != TAnswer::Yes);
     }
 
+    void failedSaveAtTheSessionsEndIsThrown() {
+        // The session manager's request shows it and refuses the end, as a close is refused.
+        TTempDir dir;
+        const std::string list = StartOnList(dir, "list.pet", {Pet("Rex")});
+        TWindow w(dir);
+        w.Change();
+        w.Boxes.Answers = {TAnswer::Yes};
+        {
+            TFileSizeLimit full(100);
+            QVERIFY_THROWS_EXCEPTION(EInOutError,
+                                     w.Window.Document().CommitSession([] { return true; }));
+        }
+        QVERIFY(w.Boxes.Errors.isEmpty());
+        QVERIFY(w.Window.Document().State().Modified);
+    }
+
     void sessionEndClosesWithoutAskingAgain() {
         TTempDir dir;
         StartOnList(dir, "list.pet", {Pet("Rex")});
@@ -862,16 +931,18 @@ private slots:
         QCOMPARE(seen.EscapeText, withCancel ? QStringLiteral("&Cancel") : QStringLiteral("&No"));
     }
 
-    void closeWithTheRealPromptAndSaveDialog() {
+    void closeWithTheRealPromptThenTheSaveDialog() {
         TTempDir dir;
-        TQtBoxes boxes;
+        const std::string file = dir.File("mine.pet");
+        TRealPrompts boxes;
+        boxes.Dialogs.FileChoices = {Chosen(file)};
         TWindow w(dir, {.Boxes = &boxes});
         w.Change();
-        TModalScript script({Key(Qt::Key_Return), Choose(QStringLiteral("mine"))});
-        RunScripted(script, 2, [&] { Run(w, Close); });
+        TModalScript script({Key(Qt::Key_Return)});
+        RunScripted(script, 1, [&] { Run(w, Close); });
         QCOMPARE(script.Unexpected, 0);
+        QCOMPARE(boxes.Dialogs.FileRequests.size(), 1u);
         QVERIFY(w.Closed);
-        const std::string file = dir.File("mine.pet");
         QCOMPARE(ReadAll(file), TableBytes(w.Window.Document().State()));
         const std::vector<std::uint8_t> settings = ReadAll(dir.File("pet.dat"));
         QCOMPARE(settings.size(), std::size_t(264));

@@ -226,6 +226,26 @@ private slots:
         QCOMPARE(ReadAll(dir.File("pet.dat")), before);
     }
 
+    void theDocumentLeavesShowingItsFailuresToTheWindow() {
+        TTempDir dir;
+        TSettings settings = FirstRunSettings();
+        settings.FileName = dir.File("list.pet");
+        WriteAll(dir.File("pet.dat"), SettingsFileBytes(settings));
+        WriteAll(dir.File("list.pet"), std::vector<std::uint8_t>(1000, 7)); // ends in a record
+        QVERIFY(chmod(dir.File("pet.dat").c_str(), 0444) == 0);
+        QWidget window;
+        TFakeBoxes boxes;
+        TFixedClock clock(March10At14);
+        TListDocument document(boxes, clock, TSettingsPlace(dir.File("pet.dat")), &window);
+        // Start-up's failures come back in turn, as start-up went on after each.
+        QCOMPARE(document.LoadAtStart(dir.File("gone.pet")),
+                 (QStringList{"File not found", "Read beyond end of file"}));
+        QCOMPARE(document.Settings().FileName, std::string(UntitledName));
+        QCOMPARE(int(document.State().PetCount), 1);
+        QVERIFY_THROWS_EXCEPTION(EInOutError, document.WriteSettings());
+        QVERIFY(boxes.Errors.isEmpty());
+    }
+
     void testOnLoadShowsTheRemindersDuringStartUp() {
         TTempDir dir;
         TSettings settings = FirstRunSettings();
@@ -299,6 +319,15 @@ private slots:
         w.Window.Document().TableForTests().Settings.SameDayReminders = 1;
         QTest::mouseClick(Find<QPushButton>(w.Window, "TestButton"), Qt::LeftButton);
         QCOMPARE(w.Boxes.Messages, QStringList{"Today is New's birthday!"});
+    }
+
+    void aFailedReminderTestIsThrownAndTheButtonShowsIt() {
+        TWindow w({.Now = 0.5}); // a clock before day 1 gives no year to form
+        w.Fill({Pet("Rex")});
+        QVERIFY_THROWS_EXCEPTION(EConvertError, w.Window.RunReminderTest());
+        QVERIFY(w.Boxes.Errors.isEmpty());
+        QTest::mouseClick(Find<QPushButton>(w.Window, "TestButton"), Qt::LeftButton);
+        QCOMPARE(w.Boxes.Errors, QStringList{"Invalid argument to date encode"});
     }
 
     void ownWindowsKeepTheStandardLightPalette_data() {

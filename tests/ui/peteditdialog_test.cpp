@@ -65,6 +65,9 @@ public:
     }
     TAnswer AskWarning(const QString&) override { return TAnswer::Cancel; }
     TAnswer AskWarningYesNo(const QString&) override { return TAnswer::No; }
+    TListFileChoice ChooseListFile(QWidget*, const TListFileRequest& request) override {
+        return {.Path = std::nullopt, .Folder = request.Folder};
+    }
     QStringList Messages;
     QStringList Errors;
 };

@@ -1,13 +1,18 @@
 #pragma once
-// A TBoxes that records what it was asked to show and answers prompts from a queue.
+// A TBoxes that records what it was asked to show and answers prompts and file dialogs from
+// queues.
 
 #include "ui/boxes.h"
 
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 
 #include <deque>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace furwatch::test {
 
@@ -34,12 +39,60 @@ public:
         return answer == TAnswer::Cancel ? TAnswer::No : answer;
     }
 
+    /// Answered from FileChoices, as the real dialog ends: a chosen path leaves the dialog
+    /// in that path's folder, a cancel where it opened unless the choice names a folder the
+    /// user went to; none left is a cancel.
+    TListFileChoice ChooseListFile(QWidget*, const TListFileRequest& request) override {
+        FileRequests.push_back(request);
+        TListFileChoice choice;
+        if (!FileChoices.empty()) {
+            choice = FileChoices.front();
+            FileChoices.pop_front();
+        }
+        if (choice.Folder.isEmpty())
+            choice.Folder = choice.Path ? QFileInfo(*choice.Path).absolutePath() : request.Folder;
+        return choice;
+    }
+
     QStringList Messages;
     QStringList Errors; ///< without the full stop the real box adds
     QStringList Warnings;
     std::deque<TAnswer> Answers;
     /// Runs while a message is "open", like a nested event loop would.
     std::function<void(const QString&)> OnMessage;
+    std::vector<TListFileRequest> FileRequests; ///< every file dialog asked for, in turn
+    std::deque<TListFileChoice> FileChoices;
 };
 
+/// A file dialog's answer: the user chose `path`.
+inline TListFileChoice Chosen(const std::string& path) {
+    return {.Path = QString::fromStdString(path), .Folder = {}};
+}
+
+/// A file dialog's answer: the user cancelled, after going to `folder` if one is given.
+inline TListFileChoice Cancelled(const QString& folder = {}) {
+    return {.Path = std::nullopt, .Folder = folder};
+}
+
+/// The request of an open dialog in `folder` showing `name`.
+inline TListFileRequest OpenRequest(const std::string& folder, const QString& name) {
+    return {.Kind = TListFileRequest::Open, .Folder = QString::fromStdString(folder), .Name = name};
+}
+
+/// The request of a save dialog in `folder` showing `name`.
+inline TListFileRequest SaveRequest(const std::string& folder, const QString& name = {}) {
+    return {.Kind = TListFileRequest::Save, .Folder = QString::fromStdString(folder), .Name = name};
+}
+
 } // namespace furwatch::test
+
+namespace furwatch {
+
+// What QCOMPARE prints of a request that differs.
+inline char* toString(const TListFileRequest& request) {
+    return QTest::toString(QStringLiteral("%1 dialog in \"%2\" showing \"%3\"")
+                               .arg(request.Kind == TListFileRequest::Open ? "open" : "save",
+                                    request.Folder, request.Name));
+}
+
+} // namespace furwatch
