@@ -110,6 +110,17 @@ TTarget ResolveTarget(const std::string& path, TFileSystem& fs) {
     }
 }
 
+// The target of a save that makes only a new file: the name itself, which must be free (a
+// link, even one that leads nowhere, takes it).
+TTarget FreeTarget(const std::string& path, TFileSystem& fs) {
+    TTarget target{path};
+    if (fs.Lstat(path.c_str(), &target.Status) == 0)
+        ThrowFileError(EEXIST, path);
+    if (errno != ENOENT)
+        ThrowFileError(errno, path);
+    return target;
+}
+
 // A temporary file's name: the prefix, this many of the letters, the suffix.
 constexpr std::string_view TemporaryPrefix = ".furwatch-";
 constexpr std::string_view TemporaryLetters = "abcdefghijklmnopqrstuvwxyz0123456789";
@@ -339,19 +350,47 @@ void CloseAfterRename(TFile& file) {
     }
 }
 
+// The file system cannot rename without replacing (RENAME_NOREPLACE), or the kernel has no
+// renameat2.
+bool CannotKeep(int error) {
+    return error == EINVAL || error == ENOSYS;
+}
+
+// Moves the temporary file to the target's name. With TExisting::Keep a taken name fails with
+// EEXIST and stays as it is: renameat2 refuses it, or where it cannot, a hard link does,
+// after which the temporary name goes.
+void GiveTargetName(TFileSystem& fs, const std::string& temporary, TRemoveOnFailure& removal,
+                    const std::string& target, TExisting existing) {
+    if (existing == TExisting::Replace) {
+        if (fs.Rename(temporary.c_str(), target.c_str()) != 0)
+            ThrowFileError(errno, target);
+    } else if (fs.Renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(),
+                            RENAME_NOREPLACE) != 0) {
+        if (!CannotKeep(errno))
+            ThrowFileError(errno, target);
+        if (RetryInterrupted([&] {
+                return fs.Linkat(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), 0);
+            }) != 0)
+            ThrowFileError(errno, target);
+        // Left behind, the name is a leftover like any other, which this save's end removes.
+        fs.Unlink(temporary.c_str());
+    }
+    removal.Keep();
+}
+
 // Ends a save through a temporary file, whole and synced under the name `temporary`, in one
-// order: lock (taken before the name), name, rename, stamp, close. The lock is held until
-// after the rename, so that no other save takes the file for a leftover; the stamp is taken
-// after the rename, which changes the file's change time. Returns the stamp under `path`.
+// order: lock (taken before the name), name, rename (or link), stamp, close. The lock is
+// held until after the rename, so that no other save takes the file for a leftover; the
+// stamp is taken after the rename, which changes the file's change time. Returns the stamp
+// under `path`.
 TFileStamp Replace(TFileSystem& fs, TFile& file, const std::string& temporary,
-                   TRemoveOnFailure& removal, const TTarget& target, const std::string& path) {
+                   TRemoveOnFailure& removal, const TTarget& target, const std::string& path,
+                   TExisting existing) {
     TFile reader(fs, ReadOnlyHolder(fs, file.Fd(), temporary), target.Path);
     if (reader.Fd() >= 0)
         file.Close(); // a late write error still keeps the old file
     TFile& holder = reader.Fd() >= 0 ? reader : file;
-    if (fs.Rename(temporary.c_str(), target.Path.c_str()) != 0)
-        ThrowFileError(errno, target.Path);
-    removal.Keep();
+    GiveTargetName(fs, temporary, removal, target.Path, existing);
     TFileStamp stamp(path, holder.Status());
     CloseAfterRename(holder);
     FinishFolder(fs, DirName(target.Path));
@@ -466,12 +505,13 @@ std::vector<std::uint8_t> ReadFileBytes(const std::string& path, std::size_t lim
 }
 
 TFileStamp WriteFileSafely(const std::string& path, std::span<const std::uint8_t> bytes,
-                           TFileSystem& fs) {
+                           TFileSystem& fs, TExisting existing) {
     CheckName(path);
     IgnoreFileSizeSignal();
     if (path.back() == '/')
         ThrowFileError(EISDIR, path);
-    const TTarget target = ResolveTarget(path, fs);
+    const TTarget target =
+        existing == TExisting::Replace ? ResolveTarget(path, fs) : FreeTarget(path, fs);
     if (target.Exists) {
         if (!S_ISREG(target.Status.st_mode))
             ThrowFileError(NotRegularFileError, path);
@@ -503,7 +543,7 @@ TFileStamp WriteFileSafely(const std::string& path, std::span<const std::uint8_t
         std::string temporary;
         if (NameUnnamed(fs, unnamed, folder, temporary) == 0) {
             TRemoveOnFailure removal(fs, temporary);
-            return Replace(fs, file, temporary, removal, target, path);
+            return Replace(fs, file, temporary, removal, target, path, existing);
         }
         if (!CannotName(errno))
             ThrowFileError(errno, target.Path);
@@ -519,7 +559,7 @@ TFileStamp WriteFileSafely(const std::string& path, std::span<const std::uint8_t
     TRemoveOnFailure removal(fs, temporary);
     TFile file(fs, fd, target.Path);
     FillReplacement(fs, file, target, bytes);
-    return Replace(fs, file, temporary, removal, target, path);
+    return Replace(fs, file, temporary, removal, target, path, existing);
 }
 
 } // namespace furwatch

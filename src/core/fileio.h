@@ -43,6 +43,12 @@ std::vector<std::uint8_t> ReadFileBytes(const std::string& path, std::size_t lim
                                         std::optional<TFileStamp>& stamp,
                                         TFileSystem& fs = HostFileSystem());
 
+/// What a save does with a file that already has the target's name.
+enum class TExisting {
+    Replace, ///< the save replaces it: the normal save
+    Keep,    ///< the save fails and leaves it alone
+};
+
 /// Replaces the content of `path` with `bytes` so that a failure never leaves a half-written
 /// file: writes a temporary file beside the target, syncs it and renames it over the target.
 /// The temporary file is written unnamed (O_TMPFILE) and named just before the rename where
@@ -55,8 +61,14 @@ std::vector<std::uint8_t> ReadFileBytes(const std::string& path, std::size_t lim
 /// folder is read-only, the target is written over in place without emptying it first: a
 /// failure or kill there can mix old and new records. Returns the stamp of the file written,
 /// under `path`, taken after the rename. Throws EInOutError.
+///
+/// With TExisting::Keep the save only ever makes a new file: a name that is taken, also by
+/// a file made while the save writes (or by a link), fails with EEXIST and is left as it is.
+/// The name is given with renameat2(RENAME_NOREPLACE), or where the file system lacks that,
+/// with a hard link, which fails on a taken name as well.
 TFileStamp WriteFileSafely(const std::string& path, std::span<const std::uint8_t> bytes,
-                           TFileSystem& fs = HostFileSystem());
+                           TFileSystem& fs = HostFileSystem(),
+                           TExisting existing = TExisting::Replace);
 
 /// Makes a file-size limit an error (EFBIG, "Disk full") instead of the end of the process:
 /// ignores SIGXFSZ unless the host installed a handler of its own. Saving does it anyway;

@@ -34,6 +34,11 @@ int TFileSystem::Rename(const char* from, const char* to) {
     return ::rename(from, to);
 }
 
+int TFileSystem::Renameat2(int fromFolder, const char* from, int toFolder, const char* to,
+                           unsigned flags) {
+    return ::renameat2(fromFolder, from, toFolder, to, flags);
+}
+
 int TFileSystem::Fstat(int fd, struct stat* status) {
     return ::fstat(fd, status);
 }

@@ -24,6 +24,8 @@ public:
     virtual int Fsync(int fd);
     virtual int Close(int fd);
     virtual int Rename(const char* from, const char* to);
+    virtual int Renameat2(int fromFolder, const char* from, int toFolder, const char* to,
+                          unsigned flags);
     virtual int Fstat(int fd, struct stat* status);
     virtual int Stat(const char* path, struct stat* status);
     virtual int Lstat(const char* path, struct stat* status);

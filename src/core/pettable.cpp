@@ -98,7 +98,7 @@ void LoadPets(TState& state, const std::string& path, TFileSystem& fs) {
     state.ListFile = std::move(stamp);
 }
 
-void SavePets(TState& state, TFileSystem& fs) {
+void SavePets(TState& state, TFileSystem& fs, TExisting existing) {
     FURWATCH_ASSERT(state.PetCount >= 0 && state.PetCount <= MaxPets, "PetCount outside 0..200");
     std::vector<std::uint8_t> bytes;
     try {
@@ -110,7 +110,7 @@ void SavePets(TState& state, TFileSystem& fs) {
         EncodePet(state.Pets[k], std::span<std::uint8_t, PetRecordSize>(
                                      bytes.data() + static_cast<std::size_t>(k - 1) * PetRecordSize,
                                      PetRecordSize));
-    state.ListFile = WriteFileSafely(state.Settings.FileName, bytes, fs);
+    state.ListFile = WriteFileSafely(state.Settings.FileName, bytes, fs, existing);
     state.Modified = false;
 }
 

@@ -2,6 +2,7 @@
 // The pet table: 200 slots numbered 1 to 200, of which 1..PetCount form the list.
 
 #include "datetime.h"
+#include "fileio.h"
 #include "filestamp.h"
 #include "filesystem.h"
 #include "pet.h"
@@ -56,8 +57,9 @@ void LoadPets(TState& state, const std::string& path, TFileSystem& fs = HostFile
 
 /// Writes entries 1..PetCount to Settings.FileName safely, stamps ListFile with the file
 /// written and clears Modified. Throws EInOutError and keeps Modified (and ListFile) on
-/// failure.
-void SavePets(TState& state, TFileSystem& fs = HostFileSystem());
+/// failure. With TExisting::Keep it makes only a new file (see WriteFileSafely).
+void SavePets(TState& state, TFileSystem& fs = HostFileSystem(),
+              TExisting existing = TExisting::Replace);
 
 /// True when saving would overwrite a list file that another program has changed since this
 /// one last read or wrote it: ListFile has the name in Settings.FileName, and that name now

@@ -837,6 +837,92 @@ TEST(NamedTemporaryFile, TakenForALeftoverBeforeItsLockIsGivenUpForANewName) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// A save that only makes a new file
+
+// The errno a kept save fails with, or 0 when it goes through.
+int KeptSaveError(const std::string& target, TFileSystem& fs) {
+    try {
+        WriteFileSafely(target, Pattern(1587), fs, TExisting::Keep);
+        return 0;
+    } catch (const EInOutError& error) {
+        return error.ErrorCode;
+    }
+}
+
+struct TKeptCase {
+    const char* Name;
+    void (*Install)(TFailingFileSystem&);
+};
+
+void PrintTo(const TKeptCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+class KeptSaveTest : public ::testing::TestWithParam<TKeptCase> {
+protected:
+    KeptSaveTest() { GetParam().Install(Fs); }
+    TTempDir Dir;
+    std::string Target = Dir.File("list.pet");
+    TFailingFileSystem Fs;
+};
+
+TEST_P(KeptSaveTest, MakesTheNewFileAndNothingElse) {
+    EXPECT_EQ(KeptSaveError(Target, Fs), 0);
+    EXPECT_EQ(test::ReadAll(Target), Pattern(1587));
+    EXPECT_EQ(Entries(Dir.Path()), std::vector<std::string>{"list.pet"});
+}
+
+// The name is free when the save looks and taken by the time the file gets it.
+TEST_P(KeptSaveTest, NeverReplacesAFileMadeWhileItWrites) {
+    bool made = false;
+    Fs.Meanwhile = [&](std::string_view call) {
+        if ((call == "rename" || call == "renameat2") && !std::exchange(made, true))
+            test::WriteAll(Target, Bytes("theirs"));
+    };
+    EXPECT_EQ(KeptSaveError(Target, Fs), EEXIST);
+    EXPECT_TRUE(made);
+    EXPECT_EQ(test::ReadAll(Target), Bytes("theirs"));
+    EXPECT_EQ(Entries(Dir.Path()), std::vector<std::string>{"list.pet"});
+}
+
+TEST_P(KeptSaveTest, AnythingUnderTheNameIsKept) {
+    test::WriteAll(Dir.File("other"), Bytes("other"));
+    std::filesystem::create_symlink("other", Target);
+    EXPECT_EQ(KeptSaveError(Target, Fs), EEXIST);
+    std::filesystem::remove(Target);
+    std::filesystem::create_symlink("nowhere", Target);
+    EXPECT_EQ(KeptSaveError(Target, Fs), EEXIST);
+    EXPECT_EQ(std::filesystem::read_symlink(Target), "nowhere");
+    EXPECT_EQ(test::ReadAll(Dir.File("other")), Bytes("other"));
+    EXPECT_EQ(Entries(Dir.Path()), (std::vector<std::string>{"list.pet", "other"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, KeptSaveTest,
+    ::testing::Values(TKeptCase{"Unnamed",
+                                [](auto&) {
+                                }},
+                      TKeptCase{"Named",
+                                [](auto& fs) {
+                                    fs.TmpfileError = EOPNOTSUPP;
+                                }},
+                      // Where rename cannot keep a taken name, a hard link gives the name instead.
+                      TKeptCase{"UnnamedLinked",
+                                [](auto& fs) {
+                                    fs.Renameat2Error = EINVAL;
+                                }},
+                      TKeptCase{"NamedLinked",
+                                [](auto& fs) {
+                                    fs.TmpfileError = EOPNOTSUPP;
+                                    fs.Renameat2Error = EINVAL;
+                                }},
+                      TKeptCase{"OldKernel",
+                                [](auto& fs) {
+                                    fs.Renameat2Error = ENOSYS;
+                                }}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// ---------------------------------------------------------------------------------------------
 // Refused access, as a user whom permissions bind
 
 TChildResult AsUnprivileged(const TTempDir& dir, const std::function<std::string()>& body) {

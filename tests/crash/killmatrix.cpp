@@ -11,8 +11,12 @@
 // one left.
 // Scenarios: replace, fresh (no old file), symlink (the target is a link), inplace (a
 // folder the user cannot write; as root the saver's file system refuses new files), shrink
-// (in place with a shorter new list), named (the file system has no unnamed files).
-// Usage: killmatrix SAVER list|settings replace|fresh|symlink|inplace|shrink|named root|user
+// (in place with a shorter new list), named (the file system has no unnamed files), new (a
+// save that only makes a new file, as import's without --force: renamed without replacing)
+// and newlink (the same where a hard link gives the name, and the temporary name then goes).
+// The new ones save a list; one more save after their kills is the normal one.
+// Usage: killmatrix SAVER list|settings
+//        replace|fresh|symlink|inplace|shrink|named|new|newlink root|user
 // Exits 0 when every kill passes, 1 on a failure, 77 when it cannot run here (skipped).
 
 #include "core/pet.h"
@@ -211,10 +215,11 @@ public:
             if (const std::string wrong = SaveAgain(); !wrong.empty())
                 failures.push_back(Point(name, nth) + ", then saved again: " + wrong);
             // A kill stops the call before it runs: from the call after linkat up to the
-            // rename itself the name is there.
+            // rename itself the name is there (with a link for the rename, up to the unlink
+            // of the temporary name).
             if (name == "linkat")
                 named = unnamed = true;
-            if (name == "rename")
+            if (name == "rename" || name == "renameat2" || (name == "unlink" && Linked()))
                 named = false;
         }
         if (Scenario == "named" && unnamed)
@@ -252,6 +257,10 @@ private:
     }
 
     bool InPlace() const { return Scenario == "inplace" || Scenario == "shrink"; }
+    // No old file, and the save may make only a new one.
+    bool Fresh() const { return Scenario == "fresh" || Kept(); }
+    bool Kept() const { return Scenario == "new" || Linked(); }
+    bool Linked() const { return Scenario == "newlink"; }
 
     // The saver and its arguments; the modes make its file system refuse what root's never
     // would, or what this host's has.
@@ -260,6 +269,8 @@ private:
             Args = {Saver, Kind, Target(), NewFile()};
             if (Scenario == "named")
                 Args.push_back("no-unnamed");
+            else if (Kept())
+                Args.push_back(Linked() ? "keep-linked" : "keep");
             else if (InPlace() && !Unprivileged)
                 Args.push_back("no-create");
         }
@@ -324,7 +335,7 @@ private:
         fs::remove_all(Folder(), ignored);
         fs::create_directory(Folder());
         ::chmod(Folder().c_str(), 0755);
-        if (Scenario != "fresh") {
+        if (!Fresh()) {
             Put(Landing(), Old);
             ::chmod(Landing().c_str(), 0644);
             Give(Landing());
@@ -389,8 +400,8 @@ private:
         }
         const auto found = Content(Landing());
         if (!found)
-            return Scenario == "fresh" ? "" : "the file is gone";
-        if (*found == Old && Scenario != "fresh")
+            return Fresh() ? "" : "the file is gone";
+        if (*found == Old && !Fresh())
             return "";
         if (*found == New)
             return "";
@@ -405,13 +416,14 @@ private:
             return "";
         }
         return "holds " + std::to_string(found->size()) + " bytes that are neither " +
-               (Scenario == "fresh" ? "" : "the old nor ") + "the new content";
+               (Fresh() ? "" : "the old nor ") + "the new content";
     }
 
     // Saves once more, untouched, after a kill: what is wrong then, or nothing.
     std::string SaveAgain() const {
         std::vector<std::string> argv = Prefix;
-        argv.insert(argv.end(), SaverArgs().begin(), SaverArgs().end());
+        // A kept save refuses the file a kill may have left complete.
+        argv.insert(argv.end(), SaverArgs().begin(), SaverArgs().end() - (Kept() ? 1 : 0));
         if (const int status = ::Run(argv); !WIFEXITED(status) || WEXITSTATUS(status) != 0)
             return "the save failed (status " + std::to_string(status) + ")";
         if (const std::string wrong = Check(); !wrong.empty())
@@ -452,10 +464,12 @@ int main(int argc, char* argv[]) {
         return std::any_of(words.begin(), words.end(), [&](const char* w) { return word == w; });
     };
     if (args.size() != 4 || !oneOf(args[1], {"list", "settings"}) ||
-        !oneOf(args[2], {"replace", "fresh", "symlink", "inplace", "shrink", "named"}) ||
-        !oneOf(args[3], {"root", "user"})) {
+        !oneOf(args[2],
+               {"replace", "fresh", "symlink", "inplace", "shrink", "named", "new", "newlink"}) ||
+        !oneOf(args[3], {"root", "user"}) ||
+        (oneOf(args[2], {"new", "newlink"}) && args[1] != "list")) {
         std::fprintf(stderr, "usage: killmatrix SAVER list|settings "
-                             "replace|fresh|symlink|inplace|shrink|named root|user\n");
+                             "replace|fresh|symlink|inplace|shrink|named|new|newlink root|user\n");
         return 2;
     }
     // LeakSanitizer refuses to run under a tracer; a sanitizer build of the saver goes on.

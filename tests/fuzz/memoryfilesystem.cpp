@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <string_view>
 
@@ -240,6 +241,17 @@ void TMemoryFileSystem::FillFolder(std::uint64_t inode, struct stat* status) con
     status->st_uid = Owner;
     status->st_gid = Group;
     status->st_blksize = 4096;
+}
+
+int TMemoryFileSystem::Renameat2(int fromFolder, const char* from, int toFolder, const char* to,
+                                 unsigned flags) {
+    if (fromFolder != AT_FDCWD || toFolder != AT_FDCWD)
+        return Fail(EBADF); // no folder descriptors are handed out for this
+    if (flags != RENAME_NOREPLACE)
+        return Fail(EINVAL);
+    if (Files.contains(to) || Folders.contains(FolderName(to)))
+        return Fail(EEXIST);
+    return Rename(from, to);
 }
 
 int TMemoryFileSystem::Fstat(int fd, struct stat* status) {

@@ -19,7 +19,8 @@ namespace furwatch::fuzz {
 /// Folders and regular files by their full path (no links, no "." or ".." resolved): every
 /// file is one the test put there or a saver wrote. Descriptors are private numbers, never
 /// the host's. O_TMPFILE and linkat through /proc/self/fd/N work as on Linux, so a save
-/// takes the path it takes on the host; O_EXCL, O_TRUNC, rename over a file, fstat's inode,
+/// takes the path it takes on the host; O_EXCL, O_TRUNC, rename over a file (and
+/// renameat2's RENAME_NOREPLACE, which refuses to), fstat's inode,
 /// size, link count and modification time, fchmod, ftruncate and unlink keep their meaning,
 /// and so do flock between descriptors, the *at calls relative to an open folder and a
 /// folder's entries read with getdents64 ("." and ".." left out). A lock that would have to
@@ -49,6 +50,8 @@ public:
     int Fsync(int fd) override;
     int Close(int fd) override;
     int Rename(const char* from, const char* to) override;
+    int Renameat2(int fromFolder, const char* from, int toFolder, const char* to,
+                  unsigned flags) override;
     int Fstat(int fd, struct stat* status) override;
     int Stat(const char* path, struct stat* status) override;
     int Lstat(const char* path, struct stat* status) override;

@@ -85,6 +85,13 @@ int TFailingFileSystem::Rename(const char* from, const char* to) {
     return RenameError != 0 ? Fail(RenameError) : TFileSystem::Rename(from, to);
 }
 
+int TFailingFileSystem::Renameat2(int fromFolder, const char* from, int toFolder, const char* to,
+                                  unsigned flags) {
+    Happen("renameat2");
+    return Renameat2Error != 0 ? Fail(Renameat2Error)
+                               : TFileSystem::Renameat2(fromFolder, from, toFolder, to, flags);
+}
+
 int TFailingFileSystem::Fchmod(int fd, unsigned mode) {
     return FchmodError != 0 ? Fail(FchmodError) : TFileSystem::Fchmod(fd, mode);
 }
@@ -100,6 +107,7 @@ int TFailingFileSystem::Ftruncate(int fd, long long length) {
 
 int TFailingFileSystem::Linkat(int fromFolder, const char* from, int toFolder, const char* to,
                                int flags) {
+    Happen("linkat");
     if (!LinkErrors.empty()) {
         const int error = LinkErrors.front();
         LinkErrors.pop_front();

@@ -22,6 +22,8 @@ public:
     int FsyncError = 0;
     int CloseError = 0; ///< the descriptor is closed all the same, as Linux does
     int RenameError = 0;
+    /// renameat2 fails with this; EINVAL as on a file system without RENAME_NOREPLACE.
+    int Renameat2Error = 0;
     int FchmodError = 0;
     /// Opening with O_CREAT or O_TMPFILE fails, as in a folder that may not be written.
     int CreateError = 0;
@@ -34,8 +36,8 @@ public:
     /// Locks fail with this, as on a file system without them.
     int FlockError = 0;
     int FstatatError = 0;
-    /// Runs before each flock, rename and fstatat, given that call's name, so that a test can
-    /// change the folder at that moment as another process might.
+    /// Runs before each flock, rename, renameat2, linkat and fstatat, given that call's name,
+    /// so that a test can change the folder at that moment as another process might.
     std::function<void(std::string_view call)> Meanwhile;
     /// The files made with a name (O_CREAT) so far.
     int NamedCreates = 0;
@@ -53,6 +55,8 @@ public:
     int Fsync(int fd) override;
     int Close(int fd) override;
     int Rename(const char* from, const char* to) override;
+    int Renameat2(int fromFolder, const char* from, int toFolder, const char* to,
+                  unsigned flags) override;
     int Fchmod(int fd, unsigned mode) override;
     int Fallocate(int fd, int mode, long long offset, long long length) override;
     int Ftruncate(int fd, long long length) override;
