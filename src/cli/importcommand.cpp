@@ -40,13 +40,19 @@ bool Exists(const std::string& path) {
     return std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
 }
 
+Exception ExistsFailure(const std::string& target) {
+    return Exception("'" + target + "' exists; --force replaces it");
+}
+
 } // namespace
 
-void ImportCommand(const TRunContext& ctx) {
+void ImportCommand(const TRunContext& ctx, TFileSystem& fs) {
     const std::string& source = *ctx.Options.List;
     const std::string& target = *ctx.Options.Output;
+    // Asked first so that a refusal reads no input; the save itself never replaces a file
+    // made meanwhile.
     if (!ctx.Options.Force && Exists(target))
-        throw Exception("'" + target + "' exists; --force replaces it");
+        throw ExistsFailure(target);
     const std::string csv = ReadCsv(source);
     if (csv.size() > MaxImportBytes)
         throw Exception(source + ": larger than 16 MiB, more than a list's CSV can be");
@@ -62,7 +68,21 @@ void ImportCommand(const TRunContext& ctx) {
     for (std::size_t k = 0; k < pets.size(); ++k)
         state->Pets.Give(static_cast<int>(k + 1)) = std::move(pets[k]);
     state->PetCount = static_cast<std::int16_t>(pets.size());
-    SavePets(*state);
+    if (ctx.Options.Force) {
+        SavePets(*state, fs);
+        return;
+    }
+    try {
+        SavePets(*state, fs, TExisting::Keep);
+    } catch (const EInOutError& e) {
+        if (e.ErrorCode == EEXIST && Exists(target))
+            throw ExistsFailure(target);
+        throw;
+    }
+}
+
+void ImportCommand(const TRunContext& ctx) {
+    ImportCommand(ctx, HostFileSystem());
 }
 
 } // namespace furwatch::cli

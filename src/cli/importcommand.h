@@ -2,6 +2,7 @@
 // furwatch-cli import: a list file from the CSV that export writes.
 
 #include "cli/commands.h"
+#include "core/filesystem.h"
 
 #include <cstddef>
 
@@ -11,8 +12,11 @@ namespace furwatch::cli {
 inline constexpr std::size_t MaxImportBytes = 16 * 1024 * 1024;
 
 /// Reads the CSV named by ctx.Options.List ("-" is standard input) and writes its entries to
-/// ctx.Options.Output with the program's safe save. Throws, writing nothing, when the output
-/// exists without --force, and for the CSV's first fault as "CSV:LINE: COLUMN: reason".
+/// ctx.Options.Output with the program's safe save through `fs`. Throws, writing nothing, when
+/// the output exists without --force (also when it appears while the import runs), and for
+/// the CSV's first fault as "CSV:LINE: COLUMN: reason".
+void ImportCommand(const TRunContext& ctx, TFileSystem& fs);
+/// ImportCommand through the host's file system: the command table's handler.
 void ImportCommand(const TRunContext& ctx);
 
 } // namespace furwatch::cli

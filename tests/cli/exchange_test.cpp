@@ -1,8 +1,11 @@
 // export, import and calendar as commands: choosing the list, the import's checks and
 // messages, and that a failed import writes nothing.
 
+#include "cli/importcommand.h"
 #include "cli/options.h"
+#include "core/error.h"
 #include "core/pettable.h"
+#include "support/failingfilesystem.h"
 
 #include "clitest.h"
 
@@ -10,11 +13,13 @@
 
 #include <libical/ical.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <iostream>
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace furwatch::cli {
@@ -258,6 +263,37 @@ TEST_F(ExchangeTest, ImportReplacesAnExistingListOnlyWithForce) {
     test::WritePets(File("out.pet"), {Pet("Old", At(1980, 1, 1))});
     EXPECT_EQ(Import(Csv("bad.csv", Header + Row(2, "Lost")), {"--force"}).Code, 1);
     EXPECT_EQ(furwatch::test::ReadAll(File("out.pet")), before);
+}
+
+// Another program makes the list while the import reads: the import's save gives it no
+// name that is taken.
+TEST_F(ExchangeTest, ImportNeverReplacesAListMadeWhileItRuns) {
+    const std::string csv = Csv("in.csv", Header + Row());
+    for (const int renameat2Error : {0, EINVAL}) { // EINVAL: the link takes the rename's place
+        std::filesystem::remove(File("out.pet"));
+        furwatch::test::TFailingFileSystem fs;
+        fs.Renameat2Error = renameat2Error;
+        fs.Meanwhile = [this](std::string_view call) {
+            if ((call == "rename" || call == "renameat2") && !Written())
+                test::WritePets(File("out.pet"), {Pet("Theirs", At(1980, 1, 1))});
+        };
+        const std::vector<std::string> args = {"import", csv, "-o", File("out.pet")};
+        const TCliOptions options = ParseOptions(args);
+        std::ostringstream out;
+        TFixedClock clock(At(2024, 3, 10));
+        const TRunContext ctx{options, out, out, clock, TDateTimeForm{}};
+        try {
+            ImportCommand(ctx, fs);
+            ADD_FAILURE() << "the import went through";
+        } catch (const Exception& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "'" + File("out.pet") + "' exists; --force replaces it");
+        }
+        EXPECT_EQ(furwatch::test::ReadAll(File("out.pet")),
+                  furwatch::test::ListFileBytes({Pet("Theirs", At(1980, 1, 1))}));
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir.Path()), {}), 2)
+            << "in.csv and out.pet only";
+    }
 }
 
 TEST_F(ExchangeTest, ImportNamesTheFirstFaultAndWritesNothing) {
