@@ -83,17 +83,16 @@ int main(int argc, char* argv[]) {
     QApplication::setFont(SansFont(13));
     SearchIconThemesOnlyWhereOwn();
 
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
-    const std::string command = FirstArgument(arguments);
+    const TCommandLine commandLine = ReadCommandLine({argv + 1, argv + argc});
     TQtBoxes boxes;
     TSystemClock clock;
     TMainWindow window(boxes, clock, HostDateTimeForm(), std::move(*settings));
     // The window manager answers while start-up runs, so centring need not wait for it.
     RequestFrameExtents(window);
-    window.Start(command, ListFileArgument(arguments).value_or(std::string()));
+    window.Start(commandLine.Command, commandLine.ListFile.value_or(std::string()));
 
     CentreOnScreen(window);
-    if (command == "hide")
+    if (commandLine.Command == "hide")
         window.showMinimized();
     else
         window.show();

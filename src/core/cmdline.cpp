@@ -36,9 +36,8 @@ std::string Absolute(const std::string& name) {
     return path.empty() ? "/" : path;
 }
 
-} // namespace
-
-std::string FirstArgument(const std::vector<std::string>& arguments) {
+// The first run of bytes above the blank, over the arguments in turn.
+std::string FirstWord(const std::vector<std::string>& arguments) {
     for (const std::string& argument : arguments) {
         std::string word;
         for (const char c : argument) {
@@ -53,6 +52,8 @@ std::string FirstArgument(const std::vector<std::string>& arguments) {
     return {};
 }
 
+} // namespace
+
 bool TakeOption(int& argc, char** argv, std::string_view option) {
     char** const end = argv + argc;
     char** const kept =
@@ -62,16 +63,15 @@ bool TakeOption(int& argc, char** argv, std::string_view option) {
     return kept != end;
 }
 
-std::optional<std::string> ListFileArgument(const std::vector<std::string>& arguments) {
-    if (arguments.empty())
-        return std::nullopt;
-    const std::string command = FirstArgument(arguments);
-    if (command == "test" || command == "hide")
-        return std::nullopt;
-    const std::string& name = arguments.front();
-    if (name.find('/') == std::string::npos && !name.ends_with(".pet"))
-        return std::nullopt;
-    return Absolute(name);
+TCommandLine ReadCommandLine(const std::vector<std::string>& arguments) {
+    TCommandLine line;
+    // A file's name decides before its first word: "test shop.pet" is a list to open.
+    if (!arguments.empty() &&
+        (arguments.front().find('/') != std::string::npos || arguments.front().ends_with(".pet")))
+        line.ListFile = Absolute(arguments.front());
+    else
+        line.Command = FirstWord(arguments);
+    return line;
 }
 
 } // namespace furwatch

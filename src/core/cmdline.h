@@ -8,18 +8,25 @@
 
 namespace furwatch {
 
-/// The first argument: the first run of bytes above the blank in the arguments after the
-/// program's name, as the words were split on the system the program comes from.
-std::string FirstArgument(const std::vector<std::string>& arguments);
-
 /// Takes every `option` out of argv[1..argc), as Qt takes out its own; argv[argc] stays
 /// null. True when there was one.
 bool TakeOption(int& argc, char** argv, std::string_view option);
 
-/// The list file named by the first of `arguments`, taken whole as the system passed it (a
-/// launcher passes a path with blanks as one argument): it contains a "/" or ends in ".pet"
-/// and the command word is neither "test" nor "hide". A relative name is made absolute
-/// against the current folder.
-std::optional<std::string> ListFileArgument(const std::vector<std::string>& arguments);
+/// What the command line asks of the desktop program.
+struct TCommandLine {
+    /// The command word ("test", "hide" or any other): the first run of bytes above the
+    /// blank in the arguments, as the words were split on the system the program comes
+    /// from; empty when the first argument names a list file.
+    std::string Command;
+    /// The list file the first argument names, taken whole as the system passed it (a
+    /// launcher passes a path with blanks as one argument), whatever its first word: it
+    /// contains a "/" or ends in ".pet". A relative name is made absolute against the
+    /// current folder.
+    std::optional<std::string> ListFile;
+};
+
+/// Reads the arguments after the program's name, once the options of the program and of Qt
+/// are taken out.
+TCommandLine ReadCommandLine(const std::vector<std::string>& arguments);
 
 } // namespace furwatch

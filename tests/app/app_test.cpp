@@ -263,3 +263,30 @@ TEST(App, AListFileOnTheCommandLineIsLoaded) {
         EXPECT_EQ(RecordedFileName(dir.File("pet.dat")), c.FileName) << c.Args;
     }
 }
+
+// A double-click passes a file's name whole, and a name beginning with a command word is
+// still that file.
+TEST(App, AListFileWinsOverTheCommandWordsItBeginsWith) {
+    TTempDir dir;
+    WriteAll(dir.File("test shop.pet"), ListFileBytes({Pet("Rex")}));
+    WriteAll(dir.File("hide me.pet"), ListFileBytes({Pet("Tom")}));
+    const struct {
+        std::string Args;
+        std::string Title; ///< the list's, unless the window starts minimised
+    } cases[] = {
+        {"'test shop.pet'", "Furwatch - " + dir.File("test shop.pet")},
+        {"'hide me.pet'", "Furwatch - " + dir.File("hide me.pet")},
+        {"'" + dir.File("test shop.pet") + "'", "Furwatch - " + dir.File("test shop.pet")},
+        {"hide 'me.pet'", ""}, // the file is the second argument
+        {"'hide me'", ""},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(dir.File("pet.dat"));
+        const TRun run = RunToClose(dir.Path(), "", c.Args);
+        EXPECT_EQ(run.ExitCode, 0) << c.Args << run.Stderr;
+        EXPECT_EQ(Lines(run, "title: ").size(), 1u) << c.Args << run.Stderr;
+        if (!c.Title.empty())
+            EXPECT_EQ(Lines(run, "title: "), std::vector<std::string>{c.Title}) << c.Args;
+        EXPECT_EQ(Lines(run, "minimised").size(), c.Title.empty() ? 1u : 0u) << c.Args;
+    }
+}

@@ -1,7 +1,8 @@
 // Drives the desktop program from inside for its process tests. Loaded as a Qt generic
 // plugin (QT_QPA_GENERIC_PLUGINS=furwatchdriver), it writes each box that opens to stderr
-// and closes it, then, once the main window shows its title, writes that and closes the
-// window as the user would, so that the program ends through its close handler.
+// and closes it, then, once the main window shows its title, writes that (and "minimised"
+// when it is) and closes the window as the user would, so that the program ends through its
+// close handler.
 
 #include <QApplication>
 #include <QGenericPlugin>
@@ -35,10 +36,14 @@ private:
         for (QWidget* window : QApplication::topLevelWidgets()) {
             if (window->objectName() != QLatin1String("MainWindow") || !window->isVisible())
                 continue;
-            // The title follows the list file from the first paint on.
-            if (!window->windowTitle().startsWith(QLatin1String("Furwatch - ")) && ++Waits_ < 100)
+            // The title follows the list file from the first paint on, which a minimised
+            // window may never have.
+            if (!window->isMinimized() &&
+                !window->windowTitle().startsWith(QLatin1String("Furwatch - ")) && ++Waits_ < 100)
                 return;
             std::fprintf(stderr, "title: %s\n", qPrintable(window->windowTitle()));
+            if (window->isMinimized())
+                std::fputs("minimised\n", stderr);
             Poll_.stop();
             window->close();
             return;

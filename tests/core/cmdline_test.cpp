@@ -30,26 +30,39 @@ TEST(TakeOption, TheProgramsNameIsNoOption) {
     EXPECT_EQ(argc, 1);
 }
 
-TEST(ListFileArgument, NamesAFileOnlyWithASlashOrThePetEnding) {
+TEST(ReadCommandLine, TheFirstArgumentIsAListFileOrGivesTheCommandWord) {
     const std::string here = std::filesystem::current_path().string();
     const struct {
         std::vector<std::string> Args;
-        std::optional<std::string> Expected;
+        std::string Command;
+        std::optional<std::string> ListFile;
     } cases[] = {
-        {{"/home/u/My Pets.pet"}, "/home/u/My Pets.pet"}, // taken whole, blanks and all
-        {{"/home/u/list"}, "/home/u/list"},
-        {{"shop.pet"}, here + "/shop.pet"},
-        {{"./a//b/./shop"}, here + "/a/b/shop"},
-        {{"../shop.pet"}, here + "/../shop.pet"},
-        {{"shop.pet", "test"}, here + "/shop.pet"},
-        {{"shop"}, std::nullopt},
-        {{"shop.PET"}, std::nullopt},
-        {{}, std::nullopt},
-        {{"test"}, std::nullopt},
-        {{"test /x.pet"}, std::nullopt}, // the command word still decides "test" and "hide"
-        {{"hide x.pet"}, std::nullopt},
-        {{"hide/x.pet"}, here + "/hide/x.pet"},
+        {{"/home/u/My Pets.pet"}, "", "/home/u/My Pets.pet"}, // taken whole, blanks and all
+        {{"/home/u/list"}, "", "/home/u/list"},
+        {{"shop.pet"}, "", here + "/shop.pet"},
+        {{"./a//b/./shop"}, "", here + "/a/b/shop"},
+        {{"../shop.pet"}, "", here + "/../shop.pet"},
+        {{"shop.pet", "test"}, "", here + "/shop.pet"},
+        // A file's name whatever its first word, as a double-click passes it.
+        {{"test shop.pet"}, "", here + "/test shop.pet"},
+        {{"hide me.pet"}, "", here + "/hide me.pet"},
+        {{"test /x"}, "", here + "/test /x"},
+        {{"hide/x.pet"}, "", here + "/hide/x.pet"},
+        // Anything else keeps to the first word.
+        {{"shop"}, "shop", std::nullopt},
+        {{"shop.PET"}, "shop.PET", std::nullopt},
+        {{}, "", std::nullopt},
+        {{"test"}, "test", std::nullopt},
+        {{"hide", "x.pet"}, "hide", std::nullopt},
+        {{"hide test"}, "hide", std::nullopt},
+        {{" \ttest"}, "test", std::nullopt},
+        {{"", "test"}, "test", std::nullopt},
+        {{"test.pet.bak"}, "test.pet.bak", std::nullopt},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(ListFileArgument(c.Args), c.Expected) << (c.Args.empty() ? "" : c.Args[0]);
+    for (const auto& c : cases) {
+        const std::string name = c.Args.empty() ? "" : c.Args[0];
+        const TCommandLine line = ReadCommandLine(c.Args);
+        EXPECT_EQ(line.Command, c.Command) << name;
+        EXPECT_EQ(line.ListFile, c.ListFile) << name;
+    }
 }
