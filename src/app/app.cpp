@@ -6,6 +6,7 @@
 #include "core/fileio.h"
 #include "core/settings.h"
 #include "core/settingsplace.h"
+#include "core/windowusage.h"
 #include "locale/hostdatetimeform.h"
 #include "ui/boxes.h"
 #include "ui/centre.h"
@@ -61,6 +62,10 @@ int main(int argc, char* argv[]) {
     const bool userSettings = TakeOption(argc, argv, "--user-settings");
     if (version) {
         std::fputs("furwatch " FURWATCH_VERSION "\n", stdout);
+        return 0;
+    }
+    if (ReadCommandLine({argv + 1, argv + argc}).Help) {
+        std::fputs(WindowUsageText().c_str(), stdout);
         return 0;
     }
     std::optional<TSettingsPlace> settings;

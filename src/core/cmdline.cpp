@@ -65,6 +65,9 @@ bool TakeOption(int& argc, char** argv, std::string_view option) {
 
 TCommandLine ReadCommandLine(const std::vector<std::string>& arguments) {
     TCommandLine line;
+    line.Help = std::any_of(arguments.begin(), arguments.end(), [](const std::string& argument) {
+        return argument == "--help" || argument == "-h";
+    });
     // A file's name decides before its first word: "test shop.pet" is a list to open.
     if (!arguments.empty() &&
         (arguments.front().find('/') != std::string::npos || arguments.front().ends_with(".pet")))

@@ -14,6 +14,8 @@ bool TakeOption(int& argc, char** argv, std::string_view option);
 
 /// What the command line asks of the desktop program.
 struct TCommandLine {
+    /// "--help" or "-h" stands among the arguments: the usage is all there is to do.
+    bool Help = false;
     /// The command word ("test", "hide" or any other): the first run of bytes above the
     /// blank in the arguments, as the words were split on the system the program comes
     /// from; empty when the first argument names a list file.
@@ -25,8 +27,9 @@ struct TCommandLine {
     std::optional<std::string> ListFile;
 };
 
-/// Reads the arguments after the program's name, once the options of the program and of Qt
-/// are taken out.
+/// Reads the arguments after the program's name. The first argument means something only
+/// once the options of the program and of Qt are taken out; Help holds wherever the option
+/// stands.
 TCommandLine ReadCommandLine(const std::vector<std::string>& arguments);
 
 } // namespace furwatch

@@ -3,6 +3,7 @@
 
 #include "core/pet.h"
 #include "core/settings.h"
+#include "core/windowusage.h"
 #include "support/testsupport.h"
 
 #include <gtest/gtest.h>
@@ -168,18 +169,33 @@ TEST(App, AFileSizeLimitDoesNotEndTheProgram) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
-TEST(App, VersionIsPrintedWithoutADisplayWhereverItStands) {
-    for (const std::string args : {"--version", "test --version", "--user-settings --version"}) {
+TEST(App, VersionAndHelpArePrintedWithoutADisplayWhereverTheyStand) {
+    const std::string version = "furwatch " FURWATCH_VERSION "\n";
+    const std::string usage = WindowUsageText();
+    const struct {
+        std::string Args;
+        const std::string& Printed;
+    } cases[] = {
+        {"--version", version},
+        {"test --version", version},
+        {"--user-settings --version", version},
+        {"--help", usage},
+        {"-h", usage},
+        {"test --help", usage},
+        {"--user-settings -h", usage},
+        {"'My Pets.pet' --help", usage},
+    };
+    for (const auto& c : cases) {
         TTempDir dir;
         FILE* pipe = popen(("cd '" + dir.Path() +
                             "' && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" +
-                            FURWATCH_APP_PATH "' " + args + " 2>/dev/null")
+                            FURWATCH_APP_PATH "' " + c.Args + " 2>/dev/null")
                                .c_str(),
                            "r");
         const TRun run = Finish(pipe);
-        EXPECT_EQ(run.ExitCode, 0) << args;
-        EXPECT_EQ(run.Stderr, "furwatch " FURWATCH_VERSION "\n") << args; // stdout here
-        EXPECT_TRUE(std::filesystem::is_empty(dir.Path())) << args;
+        EXPECT_EQ(run.ExitCode, 0) << c.Args;
+        EXPECT_EQ(run.Stderr, c.Printed) << c.Args; // stdout here
+        EXPECT_TRUE(std::filesystem::is_empty(dir.Path())) << c.Args;
     }
 }
 

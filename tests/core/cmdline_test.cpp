@@ -64,5 +64,15 @@ TEST(ReadCommandLine, TheFirstArgumentIsAListFileOrGivesTheCommandWord) {
         const TCommandLine line = ReadCommandLine(c.Args);
         EXPECT_EQ(line.Command, c.Command) << name;
         EXPECT_EQ(line.ListFile, c.ListFile) << name;
+        EXPECT_FALSE(line.Help) << name;
     }
+}
+
+TEST(ReadCommandLine, HelpIsAskedWhereverItStands) {
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"--help"}, {"-h"}, {"test", "--help"}, {"shop.pet", "-h"}, {"-platform", "x", "-h"}})
+        EXPECT_TRUE(ReadCommandLine(args).Help) << args.back();
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"--help x"}, {"-help"}, {"--HELP"}, {"-H"}, {"--help=1"}, {"h"}})
+        EXPECT_FALSE(ReadCommandLine(args).Help) << args.back();
 }

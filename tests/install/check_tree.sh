@@ -166,8 +166,11 @@ if [ -f "$scratch/furwatch-cli.txt" ]; then
     done
 fi
 if [ -f "$scratch/furwatch.txt" ]; then
-    for word in test hide --version --user-settings Ctrl+N Ctrl+O Ctrl+S Ctrl+Shift+S \
-        pet.dat '*.pet'; do
+    # The options and the window's keys that the usage lists, which needs no display.
+    usage=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$usr/bin/furwatch" --help)
+    words=$(printf '%s\n' "$usage" | grep -oE -- '--[a-z][a-z-]*|(Ctrl|Alt|Shift)(\+[A-Za-z0-9]+)+' |
+        sort -u)
+    for word in $words test hide -h Enter pet.dat '*.pet'; do
         grep -qF -- "$word" "$scratch/furwatch.txt" || fail "furwatch.1 does not name $word"
     done
 fi

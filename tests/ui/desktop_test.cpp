@@ -1,9 +1,11 @@
-// The main window as a desktop program: its icon, the keys of the list file commands with
-// Save As, and the file dialogs' folder with the user's own settings.
+// The main window as a desktop program: its icon, its keys as the key table lists them, the
+// keys of the list file commands with Save As, and the file dialogs' folder with the user's
+// own settings.
 
 #include "core/fileio.h"
 #include "core/pet.h"
 #include "core/settings.h"
+#include "core/windowkeys.h"
 #include "support/entries.h"
 #include "support/events.h"
 #include "support/filesizelimit.h"
@@ -16,6 +18,8 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QSet>
+#include <QShortcut>
 #include <QTest>
 
 #include <cerrno>
@@ -76,6 +80,27 @@ private slots:
         const QString save = Find<QPushButton>(w.Window, "SaveButton")->toolTip();
         QVERIFY(save.contains("Ctrl+S"));
         QVERIFY(save.contains("Ctrl+Shift+S"));
+    }
+
+    // The usage lists the window's keys from one table; a key the window gains or loses
+    // must show there.
+    void theKeyTableHoldsEveryKeyOfTheWindow() {
+        TWindow w;
+        QSet<QString> keys{QStringLiteral("Enter")}; // the grid's own, no shortcut
+        for (const QShortcut* shortcut : w.Window.findChildren<QShortcut*>())
+            keys.insert(shortcut->key().toString(QKeySequence::PortableText));
+        for (const QAbstractButton* button : w.Window.findChildren<QAbstractButton*>()) {
+            const qsizetype amp = button->text().indexOf(u'&');
+            if (amp >= 0 && amp + 1 < button->text().size())
+                keys.insert(QStringLiteral("Alt+") + button->text().at(amp + 1).toUpper());
+        }
+        QSet<QString> listed;
+        for (const TWindowKey& key : WindowKeys) {
+            for (const QString& one :
+                 QString::fromLatin1(key.Keys.data(), key.Keys.size()).split(QStringLiteral(", ")))
+                listed.insert(one);
+        }
+        QCOMPARE(listed, keys);
     }
 
     void ctrlNewAndOpenRunTheCommands() {
