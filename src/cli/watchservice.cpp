@@ -9,7 +9,6 @@
 #include "core/error.h"
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 namespace furwatch::cli {
@@ -17,19 +16,6 @@ namespace furwatch::cli {
 namespace {
 
 constexpr std::int64_t SecondsPerDay = 86400;
-
-// Seconds of local time since day 0, rounded as the time text rounds.
-std::int64_t SecondOf(TDateTime moment) {
-    return static_cast<std::int64_t>(std::floor(moment * SecondsPerDay + 0.0005));
-}
-
-TDateTime MomentOf(std::int64_t second) {
-    return static_cast<double>(second) / SecondsPerDay;
-}
-
-std::int64_t DayOf(std::int64_t second) {
-    return second >= 0 ? second / SecondsPerDay : -((-second - 1) / SecondsPerDay) - 1;
-}
 
 } // namespace
 
@@ -54,7 +40,7 @@ void TWatchService::Run() {
     std::int64_t done = SecondNow() - 1; // the second of the start is still to be greeted
     for (;;) {
         const std::int64_t now = SecondNow();
-        const std::int64_t day = DayOf(now);
+        const std::int64_t day = DayOfSecond(now);
         if (reread || testedDay != day) {
             RunTest();
             testedDay = day;
@@ -69,7 +55,7 @@ void TWatchService::Run() {
         }
         const std::int64_t midnight = (day + 1) * SecondsPerDay;
         const std::int64_t next = NextBirthSecond(done, midnight).value_or(midnight);
-        switch (Waiter.WaitUntil(MomentOf(next))) {
+        switch (Waiter.WaitUntil(SecondStart(next))) {
         case TWake::Stop:
             return;
         case TWake::FilesChanged:
@@ -132,7 +118,7 @@ void TWatchService::RunTest() {
 }
 
 void TWatchService::Greet(std::int64_t second) {
-    for (const std::string& greeting : AlarmGreetings(*State, MomentOf(second), Form))
+    for (const std::string& greeting : AlarmGreetings(*State, SecondStart(second), Form))
         Delivery.Deliver(greeting);
     Delivery.EndGroup();
     CheckOutput(Out);
@@ -140,37 +126,11 @@ void TWatchService::Greet(std::int64_t second) {
 
 std::optional<std::int64_t> TWatchService::NextBirthSecond(std::int64_t after,
                                                            std::int64_t before) const {
-    if (!State->Settings.TimeAlarm || before <= after + 1)
+    const std::optional<TDateTime> next =
+        NextAlarmSecond(*State, SecondStart(after), SecondStart(before), Form);
+    if (!next)
         return std::nullopt;
-    std::optional<std::int64_t> next;
-    for (std::int64_t day = DayOf(after + 1); day <= DayOf(before - 1); ++day) {
-        const TDate date = DecodeDate(MomentOf(day * SecondsPerDay));
-        for (int i = 1; i <= State->PetCount; ++i) {
-            const TDateTime birth = State->Pets[i].BirthDate;
-            const TDate born = DecodeDate(birth);
-            // Wider than the alarm rule may be (a 29 February birth is looked at on every
-            // 28 February): the rule itself decides at the second.
-            const bool sameDay = born.Month == date.Month && born.Day == date.Day;
-            const bool leapDay =
-                born.Month == 2 && born.Day == 29 && date.Month == 2 && date.Day == 28;
-            if (!sameDay && !leapDay)
-                continue;
-            const TTime time = DecodeTime(birth);
-            const std::string text = TimeText(birth, Form);
-            // Only the hour can differ between seconds of the same text: a 12-hour form
-            // without markers shows two of them.
-            for (int hour = 0; hour < 24; ++hour) {
-                const std::int64_t second =
-                    day * SecondsPerDay + hour * 3600 + time.Min * 60 + time.Sec;
-                if (second > after && second < before && (!next || second < *next) &&
-                    TimeText(MomentOf(second), Form) == text)
-                    next = second;
-            }
-        }
-        if (next)
-            return next;
-    }
-    return next;
+    return SecondOf(*next);
 }
 
 } // namespace furwatch::cli

@@ -45,8 +45,7 @@ private:
     void RunTest();
     void Greet(std::int64_t second);
     std::int64_t SecondNow();
-    // The first second after `after` and before `before` whose time text is the birth time
-    // text of an entry born on that day's month and day.
+    // The first second after `after` and before `before` at which the alarm greets.
     std::optional<std::int64_t> NextBirthSecond(std::int64_t after, std::int64_t before) const;
 
     TWatchSetup Setup;

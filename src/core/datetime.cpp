@@ -11,6 +11,7 @@ namespace furwatch {
 namespace {
 
 constexpr double MSecsPerDay = 86400000.0;
+constexpr std::int64_t SecondsPerDay = 86400;
 // Decoding rounds to the nearest millisecond by adding half of one first.
 constexpr double HalfMSec = 1.0 / 172800000.0;
 
@@ -106,6 +107,19 @@ TTime DecodeTime(TDateTime value) {
     time.Sec = static_cast<int>(t % 60000 / 1000);
     time.MSec = static_cast<int>(t % 1000);
     return time;
+}
+
+std::int64_t SecondOf(TDateTime value) {
+    // Half a millisecond, in seconds.
+    return static_cast<std::int64_t>(std::floor(value * SecondsPerDay + 0.0005));
+}
+
+TDateTime SecondStart(std::int64_t second) {
+    return static_cast<double>(second) / SecondsPerDay;
+}
+
+std::int64_t DayOfSecond(std::int64_t second) {
+    return second >= 0 ? second / SecondsPerDay : -((-second - 1) / SecondsPerDay) - 1;
 }
 
 TDateTime TClock::Today() {

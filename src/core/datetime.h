@@ -40,6 +40,15 @@ TDate DecodeDate(TDateTime value);
 /// DecodeDate gives 0/0/0 for a serial that is not a finite 32-bit day.
 TTime DecodeTime(TDateTime value);
 
+/// Whole seconds since day 0 began, after adding half a millisecond as the decoding does, so
+/// that all moments of one second share a date and a time text. For a finite value whose day
+/// number fits 32 bits.
+std::int64_t SecondOf(TDateTime value);
+/// The moment at which a second as SecondOf counts them begins.
+TDateTime SecondStart(std::int64_t second);
+/// The day number of a second as SecondOf counts them.
+std::int64_t DayOfSecond(std::int64_t second);
+
 /// Source of the current local date and time. Replaceable so that every computation
 /// that depends on the moment can be tested.
 class TClock {

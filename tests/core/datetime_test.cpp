@@ -217,6 +217,27 @@ TEST(DateTime, SystemClockGivesTheLocalTimeToTheMillisecond) {
     EXPECT_LE(now, serial(after) + rounding);
 }
 
+// Seconds are counted as the texts show them: a moment half a millisecond short of the next
+// second belongs to it, as its time text does.
+TEST(DateTime, SecondsAsTheTextsCountThem) {
+    const TDateTime day = EncodeDate(2026, 3, 10);
+    const std::int64_t midnight = SecondOf(day);
+    EXPECT_EQ(midnight, 739685LL * 86400);
+    EXPECT_EQ(SecondOf(day + EncodeTime(14, 30, 15, 999)), midnight + 52215);
+    EXPECT_EQ(SecondOf(day + LateInTheDay(52215999.6)), midnight + 52216);
+    EXPECT_EQ(SecondOf(day - LateInTheDay(0.4)), midnight);
+    EXPECT_EQ(SecondOf(day - LateInTheDay(0.6)), midnight - 1);
+    const TDateTime start = SecondStart(midnight + 52215);
+    EXPECT_EQ(DecodeTime(start), (TTime{14, 30, 15, 0}));
+    EXPECT_EQ(DecodeDate(start), (TDate{2026, 3, 10}));
+    EXPECT_EQ(DayOfSecond(midnight + 86399), 739685);
+    EXPECT_EQ(DayOfSecond(midnight + 86400), 739686);
+    EXPECT_EQ(DayOfSecond(0), 0);
+    EXPECT_EQ(DayOfSecond(-1), -1);
+    EXPECT_EQ(DayOfSecond(-86400), -1);
+    EXPECT_EQ(DayOfSecond(-86401), -2);
+}
+
 // Every millisecond of a day encodes and decodes back to itself, on the first, a middle and
 // the last day of the calendar (densely near midnight, sampled elsewhere).
 TEST(DateTime, EveryMillisecondDecodesBackToItself) {
