@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -36,36 +37,6 @@ constexpr std::uint32_t FileEvents =
     IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE | IN_DELETE_SELF | IN_MOVE_SELF;
 // A zone change may create /etc/localtime as a new link, so creation counts there.
 constexpr std::uint32_t ZoneEvents = IN_CLOSE_WRITE | IN_MOVED_TO | IN_CREATE | IN_DELETE;
-
-std::tm Fields(TDateTime local) {
-    const TDate date = DecodeDate(local);
-    const TTime time = DecodeTime(local);
-    std::tm fields{};
-    fields.tm_year = date.Year - 1900;
-    fields.tm_mon = date.Month - 1;
-    fields.tm_mday = date.Day;
-    fields.tm_hour = time.Hour;
-    fields.tm_min = time.Min;
-    fields.tm_sec = time.Sec;
-    return fields;
-}
-
-// The first instant after `now` that the local wall clock calls `local`. A moment that a
-// summer-time change skips becomes the one mktime moves it to; one that occurs twice is taken
-// at its first occurrence still ahead, so that a wait never ends before its moment.
-std::time_t InstantOf(TDateTime local, std::time_t now) {
-    std::time_t best = 0;
-    for (const int dst : {-1, 0, 1}) {
-        std::tm fields = Fields(local);
-        fields.tm_isdst = dst;
-        const std::time_t instant = std::mktime(&fields);
-        if (instant != static_cast<std::time_t>(-1) && instant > now &&
-            (best == 0 || instant < best))
-            best = instant;
-    }
-    // Not ahead at all: look again in a second rather than spin.
-    return best != 0 ? best : now + 1;
-}
 
 } // namespace
 
@@ -158,9 +129,10 @@ void TSystemWaiter::ReadNotices() {
     }
 }
 
-TWake TSystemWaiter::WaitUntil(TDateTime due) {
+TWake TSystemWaiter::WaitUntil(std::int64_t epochSecond) {
     itimerspec when{};
-    when.it_value.tv_sec = InstantOf(due, std::time(nullptr));
+    // A time of zero would disarm the timer; any other moment gone is due at once.
+    when.it_value.tv_sec = static_cast<std::time_t>(std::max<std::int64_t>(epochSecond, 1));
     if (::timerfd_settime(TimerFd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &when, nullptr) !=
         0)
         Fail("cannot set the timer");

@@ -26,7 +26,7 @@ public:
     TSystemWaiter& operator=(const TSystemWaiter&) = delete;
 
     std::optional<std::string> WatchFiles(const std::vector<std::string>& paths) override;
-    TWake WaitUntil(TDateTime due) override;
+    TWake WaitUntil(std::int64_t epochSecond) override;
     /// Readable from a stop signal on, so that other waits can end on it as well.
     int StopFd() const;
 

@@ -32,6 +32,13 @@ bool DayOf(double rounded, std::int64_t& day) {
     return true;
 }
 
+// A leap second is shown as the last second of its minute.
+TDateTime LocalFields(const std::tm& local, int msec) {
+    const int sec = local.tm_sec > 59 ? 59 : local.tm_sec;
+    return EncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) +
+           EncodeTime(local.tm_hour, local.tm_min, sec, msec);
+}
+
 } // namespace
 
 bool IsLeapYear(int year) {
@@ -132,10 +139,20 @@ TDateTime TSystemClock::Now() {
     clock_gettime(CLOCK_REALTIME, &now);
     std::tm local{};
     localtime_r(&now.tv_sec, &local);
-    // A leap second is shown as the last second of its minute.
-    const int sec = local.tm_sec > 59 ? 59 : local.tm_sec;
-    return EncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) +
-           EncodeTime(local.tm_hour, local.tm_min, sec, static_cast<int>(now.tv_nsec / 1000000));
+    return LocalFields(local, static_cast<int>(now.tv_nsec / 1000000));
+}
+
+std::int64_t TSystemClock::EpochSecond() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_sec;
+}
+
+TDateTime TSystemClock::LocalTime(std::int64_t epochSecond) {
+    const auto second = static_cast<std::time_t>(epochSecond);
+    std::tm local{};
+    localtime_r(&second, &local);
+    return LocalFields(local, 0);
 }
 
 } // namespace furwatch

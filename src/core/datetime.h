@@ -60,10 +60,23 @@ public:
     TDateTime Today();
 };
 
-/// The host's local time.
-class TSystemClock final : public TClock {
+/// A clock that also counts the seconds since 1970-01-01 00:00:00 UTC, which go on evenly
+/// where the local time skips or repeats an hour, and tells the local time of any of them:
+/// what planning ahead across a change of summer time needs.
+class TZonedClock : public TClock {
+public:
+    /// The current second since 1970-01-01 00:00:00 UTC.
+    virtual std::int64_t EpochSecond() = 0;
+    /// The local date and time at which that second begins, by the zone in force now.
+    virtual TDateTime LocalTime(std::int64_t epochSecond) = 0;
+};
+
+/// The host's local time, in the C library's time zone (TZ, else /etc/localtime).
+class TSystemClock final : public TZonedClock {
 public:
     TDateTime Now() override;
+    std::int64_t EpochSecond() override;
+    TDateTime LocalTime(std::int64_t epochSecond) override;
 };
 
 /// A clock that stands still at one moment.

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
@@ -69,7 +68,8 @@ TEST(SystemWaiter, WakesAtTheMomentOnAChangeOfAWatchedFileAndOnAStopSignal) {
     const furwatch::test::TTempDir dir;
     TSystemWaiter waiter;
     EXPECT_EQ(waiter.WatchFiles({dir.File("pets.pet"), dir.File("pet.dat")}), std::nullopt);
-    const TDateTime later = TSystemClock().Now() + 1.0; // a day ahead
+    TSystemClock clock;
+    const std::int64_t later = clock.EpochSecond() + 86400; // a day ahead
 
     furwatch::test::WriteAll(dir.File("other.pet"), {1, 2, 3}); // not watched
     furwatch::test::WriteAll(dir.File("pets.new"), {1, 2, 3});
@@ -78,9 +78,9 @@ TEST(SystemWaiter, WakesAtTheMomentOnAChangeOfAWatchedFileAndOnAStopSignal) {
 
     // The next whole second: the other file's notices do not end the wait early.
     furwatch::test::WriteAll(dir.File("other.pet"), {4});
-    const TDateTime soon = std::ceil(TSystemClock().Now() * 86400 + 0.5) / 86400;
+    const std::int64_t soon = clock.EpochSecond() + 1;
     EXPECT_EQ(waiter.WaitUntil(soon), TWake::Due);
-    EXPECT_GE(TSystemClock().Now(), soon - 0.001 / 86400);
+    EXPECT_GE(clock.EpochSecond(), soon);
 
     raise(SIGTERM); // handled: the waiter turns it into a stop
     EXPECT_EQ(waiter.WaitUntil(later), TWake::Stop);

@@ -1,12 +1,14 @@
 #include "core/datetime.h"
 
 #include "core/error.h"
+#include "support/testsupport.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -236,6 +238,36 @@ TEST(DateTime, SecondsAsTheTextsCountThem) {
     EXPECT_EQ(DayOfSecond(-1), -1);
     EXPECT_EQ(DayOfSecond(-86400), -1);
     EXPECT_EQ(DayOfSecond(-86401), -2);
+}
+
+// The seconds of the epoch go on evenly across both changes of summer time, while their
+// local times skip an hour in spring and show one twice in autumn.
+TEST(DateTime, SystemClockTellsTheLocalTimeOfEachEpochSecond) {
+    const test::TTimeZone berlin(test::BerlinZone);
+    TSystemClock clock;
+    const auto local = [&clock](std::int64_t second) {
+        const TDateTime moment = clock.LocalTime(second);
+        const TDate d = DecodeDate(moment);
+        const TTime t = DecodeTime(moment);
+        char text[32];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", d.Year, d.Month, d.Day,
+                      t.Hour, t.Min, t.Sec);
+        return std::string(text);
+    };
+    const std::int64_t spring = 1774746000; // 2026-03-29 01:00:00 UTC
+    EXPECT_EQ(local(spring - 1), "2026-03-29 01:59:59");
+    EXPECT_EQ(local(spring), "2026-03-29 03:00:00");
+    const std::int64_t autumn = 1792890000; // 2026-10-25 01:00:00 UTC
+    EXPECT_EQ(local(autumn - 1), "2026-10-25 02:59:59");
+    EXPECT_EQ(local(autumn), "2026-10-25 02:00:00");
+    EXPECT_EQ(local(0), "1970-01-01 01:00:00");
+
+    const std::int64_t before = clock.EpochSecond();
+    const TDateTime now = clock.Now();
+    const std::int64_t after = clock.EpochSecond();
+    EXPECT_GE(SecondOf(now), SecondOf(clock.LocalTime(before)));
+    // Late in a second, the reading rounds into the next one.
+    EXPECT_LE(SecondOf(now), SecondOf(clock.LocalTime(after)) + 1);
 }
 
 // Every millisecond of a day encodes and decodes back to itself, on the first, a middle and
