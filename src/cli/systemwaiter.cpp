@@ -78,33 +78,30 @@ int TSystemWaiter::StopFd() const {
 }
 
 std::optional<std::string> TSystemWaiter::WatchFiles(const std::vector<std::string>& paths) {
-    std::map<std::string, std::set<std::string>> wanted;
+    std::map<int, TFolder> watches;
+    std::optional<std::string> problem;
     for (const std::string& path : paths) {
         const std::filesystem::path p(path);
         const std::string folder = p.has_parent_path() ? p.parent_path().string() : ".";
-        wanted[folder].insert(p.filename().string());
+        std::optional<std::string> failure = Watch(folder, p.filename().string(), watches);
+        if (failure && !problem)
+            problem = std::move(failure);
     }
-    for (auto it = FolderWatches.begin(); it != FolderWatches.end();) {
-        if (wanted.contains(it->first)) {
-            ++it;
-            continue;
-        }
-        ::inotify_rm_watch(NoticeFd, it->second);
-        Folders.erase(it->second);
-        it = FolderWatches.erase(it);
-    }
-    std::optional<std::string> problem;
-    for (const auto& [folder, names] : wanted) {
-        const int wd = ::inotify_add_watch(NoticeFd, folder.c_str(), FileEvents);
-        if (wd < 0) {
-            if (!problem)
-                problem = "cannot watch " + folder + " for changes: " + std::strerror(errno);
-            continue;
-        }
-        FolderWatches[folder] = wd;
-        Folders[wd] = names;
-    }
+    // Spellings of one folder share a descriptor, so only what no spelling needs goes.
+    for (const auto& [wd, folder] : Folders)
+        if (!watches.contains(wd) && wd != ZoneWatch)
+            ::inotify_rm_watch(NoticeFd, wd);
+    Folders = std::move(watches);
     return problem;
+}
+
+std::optional<std::string> TSystemWaiter::Watch(const std::string& folder, const std::string& name,
+                                                std::map<int, TFolder>& watches) {
+    const int wd = ::inotify_add_watch(NoticeFd, folder.c_str(), FileEvents);
+    if (wd < 0)
+        return "cannot watch " + folder + " for changes: " + std::strerror(errno);
+    watches[wd].Files.insert(name);
+    return std::nullopt;
 }
 
 void TSystemWaiter::ReadNotices() {
@@ -117,13 +114,17 @@ void TSystemWaiter::ReadNotices() {
             const auto* event = reinterpret_cast<const inotify_event*>(buffer.data() + at);
             at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
             const std::string name = event->len ? event->name : "";
+            // Notices were lost: any of them may have been ours.
+            if (event->mask & IN_Q_OVERFLOW)
+                FilesPending = true;
             if (event->wd == ZoneWatch && name == "localtime")
                 ZonePending = true;
-            const auto folder = Folders.find(event->wd);
+            const auto found = Folders.find(event->wd);
+            if (found == Folders.end())
+                continue;
             // A folder that goes away takes its files with it.
-            if (folder != Folders.end() &&
-                ((event->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED)) ||
-                 folder->second.contains(name)))
+            if ((event->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED)) ||
+                found->second.Files.contains(name))
                 FilesPending = true;
         }
     }

@@ -31,17 +31,24 @@ public:
     int StopFd() const;
 
 private:
+    /// What one watch descriptor stands for: one folder, however many spellings lead to it.
+    struct TFolder {
+        std::set<std::string> Files; ///< names in it whose change counts
+    };
+
+    // Adds the watch of `name` in `folder` to `watches`; returns why it cannot be had.
+    std::optional<std::string> Watch(const std::string& folder, const std::string& name,
+                                     std::map<int, TFolder>& watches);
     // Reads the change notices waiting and notes those that concern us.
     void ReadNotices();
 
     int TimerFd = -1;
     int NoticeFd = -1;
     int ZoneWatch = -1;
-    int OutputFd = -1;                            ///< a pipe or socket whose reader may go away
-    bool ZonePending = false;                     ///< /etc/localtime was replaced
-    bool FilesPending = false;                    ///< a watched file changed, not yet reported
-    std::map<int, std::set<std::string>> Folders; ///< watch descriptor -> names in it
-    std::map<std::string, int> FolderWatches;     ///< folder -> watch descriptor
+    int OutputFd = -1;              ///< a pipe or socket whose reader may go away
+    bool ZonePending = false;       ///< /etc/localtime was replaced
+    bool FilesPending = false;      ///< a watched file changed, not yet reported
+    std::map<int, TFolder> Folders; ///< by watch descriptor
     struct sigaction OldTerm {};
     struct sigaction OldInt {};
 };

@@ -21,6 +21,16 @@ namespace {
 
 using namespace std::chrono_literals;
 
+} // namespace
+
+// Names a wake in a failure.
+void PrintTo(TWake wake, std::ostream* out) {
+    constexpr const char* Names[] = {"Due", "ClockChanged", "FilesChanged", "Stop"};
+    *out << Names[static_cast<int>(wake)];
+}
+
+namespace {
+
 // Waits up to `limit` until the file holds `text`.
 bool Shows(const std::string& path, const std::string& text, std::chrono::milliseconds limit) {
     const auto end = std::chrono::steady_clock::now() + limit;
@@ -86,6 +96,35 @@ TEST(SystemWaiter, WakesAtTheMomentOnAChangeOfAWatchedFileAndOnAStopSignal) {
     EXPECT_EQ(waiter.WaitUntil(later), TWake::Stop);
     EXPECT_EQ(waiter.WatchFiles({"/no/such/folder/pets.pet"}),
               "cannot watch /no/such/folder for changes: No such file or directory");
+}
+
+// A save as the program makes it: a new file renamed over the old one.
+void Save(const std::string& path) {
+    furwatch::test::WriteAll(path + ".new", {1, 2, 3});
+    ASSERT_EQ(std::rename((path + ".new").c_str(), path.c_str()), 0) << path;
+}
+
+// How a wait for a notice ends: one that comes ends it at once, one that never comes after
+// ten seconds.
+TWake NextWake(TSystemWaiter& waiter) {
+    return waiter.WaitUntil(TSystemClock().EpochSecond() + 10);
+}
+
+TEST(SystemWaiter, OneFolderSpelledTwoWaysWatchesTheFilesOfBoth) {
+    const furwatch::test::TTempDir dir;
+    const test::TWorkingDir here(dir.Path());
+    TSystemWaiter waiter;
+    // The settings as a command run in the folder names them, the list as the window
+    // records it: two spellings of one folder, which inotify gives one descriptor.
+    ASSERT_EQ(waiter.WatchFiles({"pet.dat", dir.File("pets.pet")}), std::nullopt);
+    for (const char* name : {"pet.dat", "pets.pet", "pet.dat"}) {
+        Save(dir.File(name));
+        EXPECT_EQ(NextWake(waiter), TWake::FilesChanged) << name;
+    }
+    // Dropping one spelling keeps the folder watched for the other.
+    ASSERT_EQ(waiter.WatchFiles({"pet.dat"}), std::nullopt);
+    Save(dir.File("pet.dat"));
+    EXPECT_EQ(NextWake(waiter), TWake::FilesChanged);
 }
 
 TEST(WatchProcess, NoticesAReplacedListAndEndsAtOnceOnAStopSignal) {
