@@ -8,7 +8,6 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
-#include <filesystem>
 #include <poll.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -33,10 +32,37 @@ void OnStopSignal(int) {
     throw Exception(std::string(what) + ": " + std::strerror(errno));
 }
 
-constexpr std::uint32_t FileEvents =
-    IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE | IN_DELETE_SELF | IN_MOVE_SELF;
+// Creation counts for a folder coming back; a new plain file counts once it is written.
+constexpr std::uint32_t FileEvents = IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_CREATE |
+                                     IN_DELETE | IN_DELETE_SELF | IN_MOVE_SELF;
 // A zone change may create /etc/localtime as a new link, so creation counts there.
 constexpr std::uint32_t ZoneEvents = IN_CLOSE_WRITE | IN_MOVED_TO | IN_CREATE | IN_DELETE;
+static_assert((FileEvents & ZoneEvents) == ZoneEvents, "a list folder may be /etc");
+
+// The last part of a path, by its text alone.
+std::string NameOf(const std::string& path) {
+    const std::size_t end = path.find_last_not_of('/');
+    if (end == std::string::npos)
+        return "/";
+    const std::size_t slash = path.rfind('/', end);
+    return path.substr(slash == std::string::npos ? 0 : slash + 1,
+                       slash == std::string::npos ? end + 1 : end - slash);
+}
+
+// The folder that holds the last part of a path, by its text alone: "." for a bare name.
+std::string FolderOf(const std::string& path) {
+    const std::size_t end = path.find_last_not_of('/');
+    if (end == std::string::npos)
+        return "/";
+    const std::string name = NameOf(path);
+    if (name == "." || name == "..")
+        return path.substr(0, end + 1) + "/..";
+    const std::size_t slash = path.rfind('/', end);
+    if (slash == std::string::npos)
+        return ".";
+    const std::size_t keep = path.find_last_not_of('/', slash);
+    return keep == std::string::npos ? "/" : path.substr(0, keep + 1);
+}
 
 } // namespace
 
@@ -79,11 +105,10 @@ int TSystemWaiter::StopFd() const {
 
 std::optional<std::string> TSystemWaiter::WatchFiles(const std::vector<std::string>& paths) {
     std::map<int, TFolder> watches;
+    std::set<std::string> gone;
     std::optional<std::string> problem;
     for (const std::string& path : paths) {
-        const std::filesystem::path p(path);
-        const std::string folder = p.has_parent_path() ? p.parent_path().string() : ".";
-        std::optional<std::string> failure = Watch(folder, p.filename().string(), watches);
+        std::optional<std::string> failure = Watch(FolderOf(path), NameOf(path), watches, gone);
         if (failure && !problem)
             problem = std::move(failure);
     }
@@ -92,16 +117,42 @@ std::optional<std::string> TSystemWaiter::WatchFiles(const std::vector<std::stri
         if (!watches.contains(wd) && wd != ZoneWatch)
             ::inotify_rm_watch(NoticeFd, wd);
     Folders = std::move(watches);
+    Gone = std::move(gone);
     return problem;
 }
 
 std::optional<std::string> TSystemWaiter::Watch(const std::string& folder, const std::string& name,
-                                                std::map<int, TFolder>& watches) {
-    const int wd = ::inotify_add_watch(NoticeFd, folder.c_str(), FileEvents);
-    if (wd < 0)
-        return "cannot watch " + folder + " for changes: " + std::strerror(errno);
-    watches[wd].Files.insert(name);
-    return std::nullopt;
+                                                std::map<int, TFolder>& watches,
+                                                std::set<std::string>& gone) {
+    const auto add = [&](const std::string& path) {
+        return ::inotify_add_watch(NoticeFd, path.c_str(), FileEvents | IN_ONLYDIR);
+    };
+    if (const int wd = add(folder); wd >= 0) {
+        watches[wd].Files.insert(name);
+        // Back from being gone: what was put in it before this watch began is read now.
+        if (Gone.contains(folder))
+            FilesPending = true;
+        return std::nullopt;
+    }
+    const int error = errno;
+    if (error == ENOENT) {
+        // Gone: the folder above it that is there tells when the next part on the way comes.
+        std::string below = folder;
+        for (int depth = 0; depth < 64; ++depth) {
+            const std::string above = FolderOf(below);
+            if (above == below)
+                break;
+            if (const int wd = add(above); wd >= 0) {
+                watches[wd].Coming.insert(NameOf(below));
+                gone.insert(folder);
+                return std::nullopt;
+            }
+            if (errno != ENOENT)
+                break;
+            below = above;
+        }
+    }
+    return "cannot watch " + folder + " for changes: " + std::strerror(error);
 }
 
 void TSystemWaiter::ReadNotices() {
@@ -122,9 +173,12 @@ void TSystemWaiter::ReadNotices() {
             const auto found = Folders.find(event->wd);
             if (found == Folders.end())
                 continue;
+            const TFolder& folder = found->second;
+            const bool created = event->mask & (IN_CREATE | IN_MOVED_TO);
             // A folder that goes away takes its files with it.
             if ((event->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED)) ||
-                found->second.Files.contains(name))
+                (created && folder.Coming.contains(name)) ||
+                (folder.Files.contains(name) && !(event->mask & IN_CREATE)))
                 FilesPending = true;
         }
     }

@@ -45,15 +45,26 @@ bool Shows(const std::string& path, const std::string& text, std::chrono::millis
 
 using test::EndsWithin;
 
-// Writes dir/pets.pet with Rex born today and, at `settingsPath`, settings that record it with
-// same-day reminders on, so that the start-up test says something to wait for. Returns the
-// list's path.
-std::string BornToday(const furwatch::test::TTempDir& dir, const std::string& settingsPath) {
-    const std::string list = dir.File("pets.pet");
-    test::WritePets(list, {test::Pet("Rex", TSystemClock().Today() + 0.5)});
+// Writes `pets` to `list` and, at `settingsPath`, settings that record it with same-day
+// reminders on.
+void WriteShop(const std::string& list, const std::string& settingsPath,
+               const std::vector<TPet>& pets) {
+    test::WritePets(list, pets);
     TSettings settings = test::Recording(list);
     settings.SameDayReminders = 1;
     test::WriteSettings(settingsPath, settings);
+}
+
+// Rex, born today: the start-up test says something to wait for.
+TPet Rex() {
+    return test::Pet("Rex", TSystemClock().Today() + 0.5);
+}
+
+// Writes dir/pets.pet with Rex, recorded by the settings at `settingsPath`. Returns the
+// list's path.
+std::string BornToday(const furwatch::test::TTempDir& dir, const std::string& settingsPath) {
+    const std::string list = dir.File("pets.pet");
+    WriteShop(list, settingsPath, {Rex()});
     return list;
 }
 
@@ -94,8 +105,9 @@ TEST(SystemWaiter, WakesAtTheMomentOnAChangeOfAWatchedFileAndOnAStopSignal) {
 
     raise(SIGTERM); // handled: the waiter turns it into a stop
     EXPECT_EQ(waiter.WaitUntil(later), TWake::Stop);
-    EXPECT_EQ(waiter.WatchFiles({"/no/such/folder/pets.pet"}),
-              "cannot watch /no/such/folder for changes: No such file or directory");
+    // A file in the way of a folder is no folder that can come.
+    EXPECT_EQ(waiter.WatchFiles({dir.File("other.pet/pets.pet")}),
+              "cannot watch " + dir.File("other.pet") + " for changes: Not a directory");
 }
 
 // A save as the program makes it: a new file renamed over the old one.
@@ -108,6 +120,11 @@ void Save(const std::string& path) {
 // ten seconds.
 TWake NextWake(TSystemWaiter& waiter) {
     return waiter.WaitUntil(TSystemClock().EpochSecond() + 10);
+}
+
+// How a wait to the next whole second ends: Due, unless a notice comes.
+TWake WakeBeforeTheNextSecond(TSystemWaiter& waiter) {
+    return waiter.WaitUntil(TSystemClock().EpochSecond() + 1);
 }
 
 TEST(SystemWaiter, OneFolderSpelledTwoWaysWatchesTheFilesOfBoth) {
@@ -124,6 +141,32 @@ TEST(SystemWaiter, OneFolderSpelledTwoWaysWatchesTheFilesOfBoth) {
     // Dropping one spelling keeps the folder watched for the other.
     ASSERT_EQ(waiter.WatchFiles({"pet.dat"}), std::nullopt);
     Save(dir.File("pet.dat"));
+    EXPECT_EQ(NextWake(waiter), TWake::FilesChanged);
+}
+
+TEST(SystemWaiter, FollowsAFolderThatIsRemovedAndMadeAgain) {
+    const furwatch::test::TTempDir dir;
+    const std::string sub = dir.File("sub");
+    const std::string list = sub + "/deeper/pets.pet";
+    std::filesystem::create_directories(sub + "/deeper");
+    TSystemWaiter waiter;
+    ASSERT_EQ(waiter.WatchFiles({list}), std::nullopt);
+    std::filesystem::remove_all(sub);
+    EXPECT_EQ(NextWake(waiter), TWake::FilesChanged);
+    // While it is gone, the folder above it stands in, without a complaint.
+    EXPECT_EQ(waiter.WatchFiles({list}), std::nullopt);
+    std::filesystem::create_directory(sub);
+    EXPECT_EQ(NextWake(waiter), TWake::FilesChanged);
+    EXPECT_EQ(waiter.WatchFiles({list}), std::nullopt);
+    std::filesystem::create_directory(sub + "/deeper");
+    EXPECT_EQ(NextWake(waiter), TWake::FilesChanged);
+    // Filled before its own watch began: the folder is read again at once, and once only.
+    furwatch::test::WriteAll(list, {1, 2, 3});
+    EXPECT_EQ(waiter.WatchFiles({list}), std::nullopt);
+    EXPECT_EQ(NextWake(waiter), TWake::FilesChanged);
+    EXPECT_EQ(waiter.WatchFiles({list}), std::nullopt);
+    EXPECT_EQ(WakeBeforeTheNextSecond(waiter), TWake::Due);
+    Save(list);
     EXPECT_EQ(NextWake(waiter), TWake::FilesChanged);
 }
 
@@ -186,12 +229,8 @@ TEST(WatchProcess, WithoutAPetDatHereFollowsTheUsersOwn) {
 
 TEST(WatchProcess, TellsABirthdayAddedTodayOnceTheListIsSaved) {
     const furwatch::test::TTempDir dir;
-    const std::string list = dir.File("pets.pet");
-    const TPet rex = test::Pet("Rex", TSystemClock().Today() + 0.5);
-    test::WritePets(list, {rex});
-    TSettings settings = test::Recording(list);
-    settings.SameDayReminders = 1;
-    test::WriteSettings(dir.File("pet.dat"), settings);
+    const TPet rex = Rex();
+    const std::string list = BornToday(dir, dir.File("pet.dat"));
 
     const pid_t pid = test::Start(dir, FURWATCH_CLI_PATH, {"watch"});
     const std::string rexToday = "Today is Rex's birthday!\n";
@@ -205,16 +244,30 @@ TEST(WatchProcess, TellsABirthdayAddedTodayOnceTheListIsSaved) {
     EXPECT_EQ(test::Finish(dir, pid).Out, rexToday + "Today is Max's birthday!\n");
 }
 
+TEST(WatchProcess, ReadsTheListInAFolderRemovedAndMadeAgain) {
+    const furwatch::test::TTempDir dir;
+    std::filesystem::create_directory(dir.File("sub"));
+    const std::string list = dir.File("sub/pets.pet");
+    WriteShop(list, dir.File("pet.dat"), {Rex()});
+
+    const pid_t pid = test::Start(dir, FURWATCH_CLI_PATH, {"watch"});
+    ASSERT_TRUE(Shows(dir.File("stdout.txt"), "Today is Rex's birthday!\n", 10s));
+    // rm -r sub; mkdir sub; cp list.pet sub/
+    std::filesystem::remove_all(dir.File("sub"));
+    std::filesystem::create_directory(dir.File("sub"));
+    test::WritePets(list, {Rex(), test::Pet("Max", TSystemClock().Today() + 0.25)});
+    EXPECT_TRUE(Shows(dir.File("stdout.txt"), "Today is Max's birthday!\n", 10s));
+    kill(pid, SIGTERM);
+    EXPECT_EQ(EndsWithin(pid, 1000ms), 0);
+    EXPECT_EQ(test::Finish(dir, pid).Err.find("cannot watch"), std::string::npos);
+}
+
 TEST(WatchProcess, NotifiesWithNotify) {
     const furwatch::test::TTempDir dir;
     test::TPrivateSessionBus bus;
     const std::string record = dir.File("record.txt");
     bus.StartNotifications(record);
-    const std::string list = dir.File("pets.pet");
-    test::WritePets(list, {test::Pet("Rex", TSystemClock().Today() + 0.5)});
-    TSettings settings = test::Recording(list);
-    settings.SameDayReminders = 1;
-    test::WriteSettings(dir.File("pet.dat"), settings);
+    BornToday(dir, dir.File("pet.dat"));
 
     const pid_t pid = test::Start(dir, FURWATCH_CLI_PATH, {"watch", "--notify"}, bus.Environment());
     EXPECT_TRUE(Shows(record, "|Today is Rex's birthday!|", 10s));
