@@ -32,7 +32,8 @@ void OnStopSignal(int) {
     throw Exception(std::string(what) + ": " + std::strerror(errno));
 }
 
-// Creation counts for a folder coming back; a new plain file counts once it is written.
+// Creation counts for a new symbolic link and a folder coming back; a new plain file counts
+// once it is written.
 constexpr std::uint32_t FileEvents = IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_CREATE |
                                      IN_DELETE | IN_DELETE_SELF | IN_MOVE_SELF;
 // A zone change may create /etc/localtime as a new link, so creation counts there.
@@ -62,6 +63,27 @@ std::string FolderOf(const std::string& path) {
         return ".";
     const std::size_t keep = path.find_last_not_of('/', slash);
     return keep == std::string::npos ? "/" : path.substr(0, keep + 1);
+}
+
+// The path, then each target that a symbolic link there leads to in turn: a save to the
+// target is seen in the target's folder, a changed link in the link's.
+std::vector<std::string> LinkChain(const std::string& path) {
+    std::vector<std::string> chain = {path};
+    // As many links as the kernel follows.
+    for (int hop = 0; hop < 40; ++hop) {
+        std::array<char, 4096> target{};
+        const ssize_t length = ::readlink(chain.back().c_str(), target.data(), target.size());
+        if (length <= 0 || static_cast<std::size_t>(length) >= target.size())
+            break;
+        const std::string to(target.data(), static_cast<std::size_t>(length));
+        chain.push_back(to.front() == '/' ? to : FolderOf(chain.back()) + "/" + to);
+    }
+    return chain;
+}
+
+bool IsLink(const std::string& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
 }
 
 } // namespace
@@ -107,11 +129,12 @@ std::optional<std::string> TSystemWaiter::WatchFiles(const std::vector<std::stri
     std::map<int, TFolder> watches;
     std::set<std::string> gone;
     std::optional<std::string> problem;
-    for (const std::string& path : paths) {
-        std::optional<std::string> failure = Watch(FolderOf(path), NameOf(path), watches, gone);
-        if (failure && !problem)
-            problem = std::move(failure);
-    }
+    for (const std::string& path : paths)
+        for (const std::string& file : LinkChain(path)) {
+            std::optional<std::string> failure = Watch(FolderOf(file), NameOf(file), watches, gone);
+            if (failure && !problem)
+                problem = std::move(failure);
+        }
     // Spellings of one folder share a descriptor, so only what no spelling needs goes.
     for (const auto& [wd, folder] : Folders)
         if (!watches.contains(wd) && wd != ZoneWatch)
@@ -125,7 +148,10 @@ std::optional<std::string> TSystemWaiter::Watch(const std::string& folder, const
                                                 std::map<int, TFolder>& watches,
                                                 std::set<std::string>& gone) {
     const auto add = [&](const std::string& path) {
-        return ::inotify_add_watch(NoticeFd, path.c_str(), FileEvents | IN_ONLYDIR);
+        const int wd = ::inotify_add_watch(NoticeFd, path.c_str(), FileEvents | IN_ONLYDIR);
+        if (wd >= 0 && watches[wd].Path.empty())
+            watches[wd].Path = path;
+        return wd;
     };
     if (const int wd = add(folder); wd >= 0) {
         watches[wd].Files.insert(name);
@@ -178,7 +204,8 @@ void TSystemWaiter::ReadNotices() {
             // A folder that goes away takes its files with it.
             if ((event->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED)) ||
                 (created && folder.Coming.contains(name)) ||
-                (folder.Files.contains(name) && !(event->mask & IN_CREATE)))
+                (folder.Files.contains(name) &&
+                 (!(event->mask & IN_CREATE) || IsLink(folder.Path + "/" + name))))
                 FilesPending = true;
         }
     }

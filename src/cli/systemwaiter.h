@@ -25,8 +25,8 @@ public:
     TSystemWaiter(const TSystemWaiter&) = delete;
     TSystemWaiter& operator=(const TSystemWaiter&) = delete;
 
-    /// A folder that is not there is watched through the nearest folder above it that is,
-    /// until it is back.
+    /// A file that is a symbolic link is watched at each target it leads to as well, and a
+    /// folder that is not there through the nearest folder above it that is, until it is back.
     std::optional<std::string> WatchFiles(const std::vector<std::string>& paths) override;
     TWake WaitUntil(std::int64_t epochSecond) override;
     /// Readable from a stop signal on, so that other waits can end on it as well.
@@ -35,6 +35,7 @@ public:
 private:
     /// What one watch descriptor stands for: one folder, however many spellings lead to it.
     struct TFolder {
+        std::string Path;             ///< one spelling of it
         std::set<std::string> Files;  ///< names in it whose change counts
         std::set<std::string> Coming; ///< names of gone folders on the way to watched files
     };

@@ -170,6 +170,38 @@ TEST(SystemWaiter, FollowsAFolderThatIsRemovedAndMadeAgain) {
     EXPECT_EQ(NextWake(waiter), TWake::FilesChanged);
 }
 
+TEST(SystemWaiter, FollowsASymbolicLinkToItsTargetAndAChangedLink) {
+    const furwatch::test::TTempDir dir;
+    for (const char* folder : {"shop", "middle", "store", "other"})
+        std::filesystem::create_directory(dir.File(folder));
+    const std::string list = dir.File("shop/pets.pet");
+    // A link to a link, relative, to the file saved in another folder.
+    std::filesystem::create_symlink("../middle/pets.pet", list);
+    std::filesystem::create_symlink(dir.File("store/real.pet"), dir.File("middle/pets.pet"));
+    furwatch::test::WriteAll(dir.File("store/real.pet"), {1});
+    TSystemWaiter waiter;
+    ASSERT_EQ(waiter.WatchFiles({list}), std::nullopt);
+    Save(dir.File("store/real.pet"));
+    EXPECT_EQ(NextWake(waiter), TWake::FilesChanged);
+
+    // Pointed elsewhere as `ln -sf` does it: a new link renamed over the old one.
+    std::filesystem::create_symlink(dir.File("other/real.pet"), dir.File("shop/pets.new"));
+    std::filesystem::rename(dir.File("shop/pets.new"), list);
+    EXPECT_EQ(NextWake(waiter), TWake::FilesChanged);
+    ASSERT_EQ(waiter.WatchFiles({list}), std::nullopt);
+    Save(dir.File("other/real.pet"));
+    EXPECT_EQ(NextWake(waiter), TWake::FilesChanged);
+    Save(dir.File("store/real.pet")); // no longer the list's
+    EXPECT_EQ(WakeBeforeTheNextSecond(waiter), TWake::Due);
+
+    // Removed and made again: the new link counts when it is made.
+    std::filesystem::remove(list);
+    EXPECT_EQ(NextWake(waiter), TWake::FilesChanged);
+    ASSERT_EQ(waiter.WatchFiles({list}), std::nullopt);
+    std::filesystem::create_symlink(dir.File("store/real.pet"), list);
+    EXPECT_EQ(NextWake(waiter), TWake::FilesChanged);
+}
+
 TEST(WatchProcess, NoticesAReplacedListAndEndsAtOnceOnAStopSignal) {
     for (const int signal : {SIGTERM, SIGINT}) {
         const furwatch::test::TTempDir dir;
