@@ -128,15 +128,15 @@ protected:
     }
 
     // Runs the service from `start` (in UTC) through the script, which should end with a stop.
-    void Run(TDateTime start) {
+    void Run(TDateTime start, const TWatchSetup& setup) {
         Clock.Second = EpochOf(start);
         Clock.MSec = DecodeTime(start).MSec;
         TMessageDelivery delivery(Out, Err, false);
-        TWatchService service({SettingsPath, std::nullopt}, Clock, Waiter, Form, delivery, Out,
-                              Err);
+        TWatchService service(setup, Clock, Waiter, Form, delivery, Out, Err);
         service.Run();
         Waiter.TakeOutput();
     }
+    void Run(TDateTime start) { Run(start, {SettingsPath, std::nullopt}); }
 
     void At(TDateTime moment, TWake wake, std::function<void()> action = {}) {
         Waiter.Script.push_back({moment, wake, std::move(action)});
@@ -390,6 +390,18 @@ TEST_F(WatchTest, AStopEndsItAtOnce) {
     EXPECT_EQ(Waiter.Log,
               (std::vector<std::string>{"2026-03-10 14:00:00 Today is Rex's birthday!"}));
     EXPECT_EQ(Waiter.Waits, 1);
+}
+
+TEST_F(WatchTest, WithoutSettingsNamedWatchesTheUsersOwnAlsoBeforeItsFolderIsMade) {
+    test::WritePets(List, {Pet("Rex", furwatch::test::At(1990, 3, 10, 17))});
+    const furwatch::test::TTempDir config; // no furwatch folder in it yet
+    const furwatch::test::TEnvVar xdg("XDG_CONFIG_HOME", config.Path().c_str());
+    const test::TWorkingDir here(Dir.Path());
+    ::unlink(SettingsPath.c_str());
+    At(furwatch::test::At(2026, 3, 10, 15), TWake::Stop);
+    Run(furwatch::test::At(2026, 3, 10, 14), {std::nullopt, List});
+    EXPECT_EQ(Waiter.Watched,
+              (std::vector<std::string>{"pet.dat", config.File("furwatch/pet.dat"), List}));
 }
 
 TEST_F(WatchTest, AListThatCannotBeReadAtStartIsAFailure) {
