@@ -73,8 +73,11 @@ void AlarmCommand(const TRunContext& ctx) {
 void WatchCommand(const TRunContext& ctx) {
     // First, so that a stop signal during the start-up test ends the run as well.
     TSystemWaiter waiter(OutputFd(ctx.Out));
+    // The waiter sleeps to the host's clock, so the service reads that one; watch takes no
+    // --at.
+    TSystemClock clock;
     TMessageDelivery delivery(ctx.Out, ctx.Err, ctx.Options.Notify, waiter.StopFd());
-    TWatchService service({ctx.Options.SettingsPath, ctx.Options.List}, ctx.Clock, waiter, ctx.Form,
+    TWatchService service({ctx.Options.SettingsPath, ctx.Options.List}, clock, waiter, ctx.Form,
                           delivery, ctx.Out, ctx.Err);
     service.Run();
 }

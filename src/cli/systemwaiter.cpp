@@ -2,12 +2,12 @@
 
 #include "core/error.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
-#include <filesystem>
 #include <poll.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -32,39 +32,58 @@ void OnStopSignal(int) {
     throw Exception(std::string(what) + ": " + std::strerror(errno));
 }
 
-constexpr std::uint32_t FileEvents =
-    IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE | IN_DELETE_SELF | IN_MOVE_SELF;
+// Creation counts for a new symbolic link and a folder coming back; a new plain file counts
+// once it is written.
+constexpr std::uint32_t FileEvents = IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_CREATE |
+                                     IN_DELETE | IN_DELETE_SELF | IN_MOVE_SELF;
 // A zone change may create /etc/localtime as a new link, so creation counts there.
 constexpr std::uint32_t ZoneEvents = IN_CLOSE_WRITE | IN_MOVED_TO | IN_CREATE | IN_DELETE;
+static_assert((FileEvents & ZoneEvents) == ZoneEvents, "a list folder may be /etc");
 
-std::tm Fields(TDateTime local) {
-    const TDate date = DecodeDate(local);
-    const TTime time = DecodeTime(local);
-    std::tm fields{};
-    fields.tm_year = date.Year - 1900;
-    fields.tm_mon = date.Month - 1;
-    fields.tm_mday = date.Day;
-    fields.tm_hour = time.Hour;
-    fields.tm_min = time.Min;
-    fields.tm_sec = time.Sec;
-    return fields;
+// The last part of a path, by its text alone.
+std::string NameOf(const std::string& path) {
+    const std::size_t end = path.find_last_not_of('/');
+    if (end == std::string::npos)
+        return "/";
+    const std::size_t slash = path.rfind('/', end);
+    return path.substr(slash == std::string::npos ? 0 : slash + 1,
+                       slash == std::string::npos ? end + 1 : end - slash);
 }
 
-// The first instant after `now` that the local wall clock calls `local`. A moment that a
-// summer-time change skips becomes the one mktime moves it to; one that occurs twice is taken
-// at its first occurrence still ahead, so that a wait never ends before its moment.
-std::time_t InstantOf(TDateTime local, std::time_t now) {
-    std::time_t best = 0;
-    for (const int dst : {-1, 0, 1}) {
-        std::tm fields = Fields(local);
-        fields.tm_isdst = dst;
-        const std::time_t instant = std::mktime(&fields);
-        if (instant != static_cast<std::time_t>(-1) && instant > now &&
-            (best == 0 || instant < best))
-            best = instant;
+// The folder that holds the last part of a path, by its text alone: "." for a bare name.
+std::string FolderOf(const std::string& path) {
+    const std::size_t end = path.find_last_not_of('/');
+    if (end == std::string::npos)
+        return "/";
+    const std::string name = NameOf(path);
+    if (name == "." || name == "..")
+        return path.substr(0, end + 1) + "/..";
+    const std::size_t slash = path.rfind('/', end);
+    if (slash == std::string::npos)
+        return ".";
+    const std::size_t keep = path.find_last_not_of('/', slash);
+    return keep == std::string::npos ? "/" : path.substr(0, keep + 1);
+}
+
+// The path, then each target that a symbolic link there leads to in turn: a save to the
+// target is seen in the target's folder, a changed link in the link's.
+std::vector<std::string> LinkChain(const std::string& path) {
+    std::vector<std::string> chain = {path};
+    // As many links as the kernel follows.
+    for (int hop = 0; hop < 40; ++hop) {
+        std::array<char, 4096> target{};
+        const ssize_t length = ::readlink(chain.back().c_str(), target.data(), target.size());
+        if (length <= 0 || static_cast<std::size_t>(length) >= target.size())
+            break;
+        const std::string to(target.data(), static_cast<std::size_t>(length));
+        chain.push_back(to.front() == '/' ? to : FolderOf(chain.back()) + "/" + to);
     }
-    // Not ahead at all: look again in a second rather than spin.
-    return best != 0 ? best : now + 1;
+    return chain;
+}
+
+bool IsLink(const std::string& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
 }
 
 } // namespace
@@ -107,33 +126,59 @@ int TSystemWaiter::StopFd() const {
 }
 
 std::optional<std::string> TSystemWaiter::WatchFiles(const std::vector<std::string>& paths) {
-    std::map<std::string, std::set<std::string>> wanted;
-    for (const std::string& path : paths) {
-        const std::filesystem::path p(path);
-        const std::string folder = p.has_parent_path() ? p.parent_path().string() : ".";
-        wanted[folder].insert(p.filename().string());
-    }
-    for (auto it = FolderWatches.begin(); it != FolderWatches.end();) {
-        if (wanted.contains(it->first)) {
-            ++it;
-            continue;
-        }
-        ::inotify_rm_watch(NoticeFd, it->second);
-        Folders.erase(it->second);
-        it = FolderWatches.erase(it);
-    }
+    std::map<int, TFolder> watches;
+    std::set<std::string> gone;
     std::optional<std::string> problem;
-    for (const auto& [folder, names] : wanted) {
-        const int wd = ::inotify_add_watch(NoticeFd, folder.c_str(), FileEvents);
-        if (wd < 0) {
-            if (!problem)
-                problem = "cannot watch " + folder + " for changes: " + std::strerror(errno);
-            continue;
+    for (const std::string& path : paths)
+        for (const std::string& file : LinkChain(path)) {
+            std::optional<std::string> failure = Watch(FolderOf(file), NameOf(file), watches, gone);
+            if (failure && !problem)
+                problem = std::move(failure);
         }
-        FolderWatches[folder] = wd;
-        Folders[wd] = names;
-    }
+    // Spellings of one folder share a descriptor, so only what no spelling needs goes.
+    for (const auto& [wd, folder] : Folders)
+        if (!watches.contains(wd) && wd != ZoneWatch)
+            ::inotify_rm_watch(NoticeFd, wd);
+    Folders = std::move(watches);
+    Gone = std::move(gone);
     return problem;
+}
+
+std::optional<std::string> TSystemWaiter::Watch(const std::string& folder, const std::string& name,
+                                                std::map<int, TFolder>& watches,
+                                                std::set<std::string>& gone) {
+    const auto add = [&](const std::string& path) {
+        const int wd = ::inotify_add_watch(NoticeFd, path.c_str(), FileEvents | IN_ONLYDIR);
+        if (wd >= 0 && watches[wd].Path.empty())
+            watches[wd].Path = path;
+        return wd;
+    };
+    if (const int wd = add(folder); wd >= 0) {
+        watches[wd].Files.insert(name);
+        // Back from being gone: what was put in it before this watch began is read now.
+        if (Gone.contains(folder))
+            FilesPending = true;
+        return std::nullopt;
+    }
+    const int error = errno;
+    if (error == ENOENT) {
+        // Gone: the folder above it that is there tells when the next part on the way comes.
+        std::string below = folder;
+        for (int depth = 0; depth < 64; ++depth) {
+            const std::string above = FolderOf(below);
+            if (above == below)
+                break;
+            if (const int wd = add(above); wd >= 0) {
+                watches[wd].Coming.insert(NameOf(below));
+                gone.insert(folder);
+                return std::nullopt;
+            }
+            if (errno != ENOENT)
+                break;
+            below = above;
+        }
+    }
+    return "cannot watch " + folder + " for changes: " + std::strerror(error);
 }
 
 void TSystemWaiter::ReadNotices() {
@@ -146,21 +191,30 @@ void TSystemWaiter::ReadNotices() {
             const auto* event = reinterpret_cast<const inotify_event*>(buffer.data() + at);
             at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
             const std::string name = event->len ? event->name : "";
+            // Notices were lost: any of them may have been ours.
+            if (event->mask & IN_Q_OVERFLOW)
+                FilesPending = true;
             if (event->wd == ZoneWatch && name == "localtime")
                 ZonePending = true;
-            const auto folder = Folders.find(event->wd);
+            const auto found = Folders.find(event->wd);
+            if (found == Folders.end())
+                continue;
+            const TFolder& folder = found->second;
+            const bool created = event->mask & (IN_CREATE | IN_MOVED_TO);
             // A folder that goes away takes its files with it.
-            if (folder != Folders.end() &&
-                ((event->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED)) ||
-                 folder->second.contains(name)))
+            if ((event->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED)) ||
+                (created && folder.Coming.contains(name)) ||
+                (folder.Files.contains(name) &&
+                 (!(event->mask & IN_CREATE) || IsLink(folder.Path + "/" + name))))
                 FilesPending = true;
         }
     }
 }
 
-TWake TSystemWaiter::WaitUntil(TDateTime due) {
+TWake TSystemWaiter::WaitUntil(std::int64_t epochSecond) {
     itimerspec when{};
-    when.it_value.tv_sec = InstantOf(due, std::time(nullptr));
+    // A time of zero would disarm the timer; any other moment gone is due at once.
+    when.it_value.tv_sec = static_cast<std::time_t>(std::max<std::int64_t>(epochSecond, 1));
     if (::timerfd_settime(TimerFd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &when, nullptr) !=
         0)
         Fail("cannot set the timer");

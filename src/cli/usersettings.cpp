@@ -6,9 +6,7 @@
 #include "core/settings.h"
 #include "core/settingsplace.h"
 
-#include <filesystem>
 #include <optional>
-#include <system_error>
 
 namespace furwatch::cli {
 
@@ -40,10 +38,8 @@ std::string DefaultSettingsPath() {
 
 std::vector<std::string> DefaultSettingsFiles() {
     std::vector<std::string> files = {SettingsFileName};
-    const std::optional<std::string> user = UserSettingsFile();
-    // A folder that is not there cannot be watched; it would only earn a warning.
-    std::error_code ignored;
-    if (user && std::filesystem::is_directory(std::filesystem::path(*user).parent_path(), ignored))
+    // Also while its folder is not there: the watch then waits for the folder.
+    if (const std::optional<std::string> user = UserSettingsFile())
         files.push_back(*user);
     return files;
 }

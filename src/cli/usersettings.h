@@ -16,7 +16,7 @@ std::string UserSettingsPath();
 std::string DefaultSettingsPath();
 
 /// The files whose change can change what DefaultSettingsPath() reads: ./pet.dat, and the
-/// user's pet.dat while its folder is there to be watched.
+/// user's pet.dat when there is a configuration folder to look in, made or not.
 std::vector<std::string> DefaultSettingsFiles();
 
 } // namespace furwatch::cli

@@ -9,7 +9,6 @@
 #include "core/error.h"
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 namespace furwatch::cli {
@@ -18,31 +17,17 @@ namespace {
 
 constexpr std::int64_t SecondsPerDay = 86400;
 
-// Seconds of local time since day 0, rounded as the time text rounds.
-std::int64_t SecondOf(TDateTime moment) {
-    return static_cast<std::int64_t>(std::floor(moment * SecondsPerDay + 0.0005));
-}
-
-TDateTime MomentOf(std::int64_t second) {
-    return static_cast<double>(second) / SecondsPerDay;
-}
-
-std::int64_t DayOf(std::int64_t second) {
-    return second >= 0 ? second / SecondsPerDay : -((-second - 1) / SecondsPerDay) - 1;
-}
-
 } // namespace
 
-TWatchService::TWatchService(TWatchSetup setup, TClock& clock, TWatchWaiter& waiter,
+TWatchService::TWatchService(TWatchSetup setup, TZonedClock& clock, TWatchWaiter& waiter,
                              const TDateTimeForm& form, TMessageDelivery& delivery,
                              std::ostream& out, std::ostream& err)
     : Setup(std::move(setup)), Clock(clock), Waiter(waiter), Form(form), Delivery(delivery),
       Out(out), Err(err) {}
 
-std::int64_t TWatchService::SecondNow() {
-    return SecondOf(Clock.Now());
-}
-
+// Seconds are counted on the clock's even scale, not in local time: on the day summer time
+// begins the local hour it skips has no seconds, and on the day it ends the hour it repeats
+// has its seconds twice, as a clock ticking each second shows them.
 void TWatchService::Run() {
     TStartupResult started;
     State = StartList(Setup.SettingsPath, Setup.List, Clock, started);
@@ -51,25 +36,20 @@ void TWatchService::Run() {
 
     std::optional<std::int64_t> testedDay;
     bool reread = false;
-    std::int64_t done = SecondNow() - 1; // the second of the start is still to be greeted
+    std::int64_t done = Clock.EpochSecond() - 1; // the second of the start is still to be greeted
     for (;;) {
-        const std::int64_t now = SecondNow();
-        const std::int64_t day = DayOf(now);
+        const std::int64_t now = Clock.EpochSecond();
+        const std::int64_t day = DayOfSecond(LocalSecond(now));
         if (reread || testedDay != day) {
             RunTest();
             testedDay = day;
             reread = false;
         }
-        if (now > done) {
-            for (std::optional<std::int64_t> second =
-                     NextBirthSecond(std::max(done, now - 1 - LateGreeting), now + 1);
-                 second; second = NextBirthSecond(*second, now + 1))
-                Greet(*second);
-            done = now;
-        }
-        const std::int64_t midnight = (day + 1) * SecondsPerDay;
-        const std::int64_t next = NextBirthSecond(done, midnight).value_or(midnight);
-        switch (Waiter.WaitUntil(MomentOf(next))) {
+        for (std::int64_t second = std::max(done, now - 1 - LateGreeting) + 1; second <= now;
+             ++second)
+            Greet(second);
+        done = std::max(done, now);
+        switch (Waiter.WaitUntil(NextWake(done, day))) {
         case TWake::Stop:
             return;
         case TWake::FilesChanged:
@@ -79,7 +59,7 @@ void TWatchService::Run() {
             break;
         case TWake::ClockChanged:
             // What the jump passed over is not due; the second it lands in is.
-            done = SecondNow() - 1;
+            done = Clock.EpochSecond() - 1;
             break;
         case TWake::Due:
             break;
@@ -131,46 +111,62 @@ void TWatchService::RunTest() {
     CheckOutput(Out);
 }
 
-void TWatchService::Greet(std::int64_t second) {
-    for (const std::string& greeting : AlarmGreetings(*State, MomentOf(second), Form))
+void TWatchService::Greet(std::int64_t epochSecond) {
+    const std::vector<std::string> greetings =
+        AlarmGreetings(*State, SecondStart(LocalSecond(epochSecond)), Form);
+    if (greetings.empty())
+        return;
+    for (const std::string& greeting : greetings)
         Delivery.Deliver(greeting);
     Delivery.EndGroup();
     CheckOutput(Out);
 }
 
-std::optional<std::int64_t> TWatchService::NextBirthSecond(std::int64_t after,
-                                                           std::int64_t before) const {
-    if (!State->Settings.TimeAlarm || before <= after + 1)
-        return std::nullopt;
-    std::optional<std::int64_t> next;
-    for (std::int64_t day = DayOf(after + 1); day <= DayOf(before - 1); ++day) {
-        const TDate date = DecodeDate(MomentOf(day * SecondsPerDay));
-        for (int i = 1; i <= State->PetCount; ++i) {
-            const TDateTime birth = State->Pets[i].BirthDate;
-            const TDate born = DecodeDate(birth);
-            // Wider than the alarm rule may be (a 29 February birth is looked at on every
-            // 28 February): the rule itself decides at the second.
-            const bool sameDay = born.Month == date.Month && born.Day == date.Day;
-            const bool leapDay =
-                born.Month == 2 && born.Day == 29 && date.Month == 2 && date.Day == 28;
-            if (!sameDay && !leapDay)
-                continue;
-            const TTime time = DecodeTime(birth);
-            const std::string text = TimeText(birth, Form);
-            // Only the hour can differ between seconds of the same text: a 12-hour form
-            // without markers shows two of them.
-            for (int hour = 0; hour < 24; ++hour) {
-                const std::int64_t second =
-                    day * SecondsPerDay + hour * 3600 + time.Min * 60 + time.Sec;
-                if (second > after && second < before && (!next || second < *next) &&
-                    TimeText(MomentOf(second), Form) == text)
-                    next = second;
+std::int64_t TWatchService::LocalSecond(std::int64_t epochSecond) {
+    return SecondOf(Clock.LocalTime(epochSecond));
+}
+
+std::int64_t TWatchService::ZoneChange(std::int64_t from, std::int64_t limit) {
+    const std::int64_t offset = LocalSecond(from) - from;
+    const auto changed = [&](std::int64_t second) {
+        return LocalSecond(second) - second != offset;
+    };
+    // No zone changes its offset twice within an hour: steps of an hour find a change, and
+    // halving the last step finds its second.
+    for (std::int64_t same = from;;) {
+        std::int64_t probe = std::min(same + 3600, limit);
+        if (changed(probe)) {
+            while (probe - same > 1) {
+                const std::int64_t middle = same + (probe - same) / 2;
+                (changed(middle) ? probe : same) = middle;
             }
+            return probe;
         }
-        if (next)
-            return next;
+        if (probe >= limit)
+            return limit;
+        same = probe;
     }
-    return next;
+}
+
+std::int64_t TWatchService::NextWake(std::int64_t after, std::int64_t day) {
+    // Between two changes of the zone's offset the local seconds follow the clock's one by
+    // one, so each such stretch is searched in local time. Two days reach past any midnight.
+    const std::int64_t limit = after + 2 * SecondsPerDay;
+    const std::int64_t midnight = (day + 1) * SecondsPerDay;
+    for (std::int64_t from = after + 1; from < limit;) {
+        const std::int64_t end = ZoneChange(from, limit);
+        const std::int64_t offset = LocalSecond(from) - from;
+        if (DayOfSecond(from + offset) != day)
+            return from;
+        const std::int64_t stop = std::min(end + offset, midnight);
+        if (const std::optional<TDateTime> greeted =
+                NextAlarmSecond(*State, SecondStart(from + offset - 1), SecondStart(stop), Form))
+            return SecondOf(*greeted) - offset;
+        if (stop == midnight)
+            return midnight - offset;
+        from = end;
+    }
+    return limit;
 }
 
 } // namespace furwatch::cli

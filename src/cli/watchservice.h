@@ -30,8 +30,10 @@ public:
     /// under a heavy load; a later one (a suspend, a clock set ahead) is passed over.
     static constexpr std::int64_t LateGreeting = 5;
 
-    TWatchService(TWatchSetup setup, TClock& clock, TWatchWaiter& waiter, const TDateTimeForm& form,
-                  TMessageDelivery& delivery, std::ostream& out, std::ostream& err);
+    /// The clock's seconds are those the waiter sleeps to.
+    TWatchService(TWatchSetup setup, TZonedClock& clock, TWatchWaiter& waiter,
+                  const TDateTimeForm& form, TMessageDelivery& delivery, std::ostream& out,
+                  std::ostream& err);
 
     /// Reads the settings and the list (throwing as the other commands do when that fails),
     /// then runs until the waiter says stop. Throws TOutputFailure when standard output fails.
@@ -43,14 +45,19 @@ private:
     bool Reload();
     void WatchFiles();
     void RunTest();
-    void Greet(std::int64_t second);
-    std::int64_t SecondNow();
-    // The first second after `after` and before `before` whose time text is the birth time
-    // text of an entry born on that day's month and day.
-    std::optional<std::int64_t> NextBirthSecond(std::int64_t after, std::int64_t before) const;
+    // The greetings of the tick in `epochSecond`.
+    void Greet(std::int64_t epochSecond);
+    // The local time a tick in `epochSecond` reads, as a second since day 0.
+    std::int64_t LocalSecond(std::int64_t epochSecond);
+    // The first second after `from` whose local time lies another span from it than that of
+    // `from`, or `limit` when none comes before.
+    std::int64_t ZoneChange(std::int64_t from, std::int64_t limit);
+    // The second after `after` to wake at: the first whose tick greets, or the first whose local
+    // day is not `day`.
+    std::int64_t NextWake(std::int64_t after, std::int64_t day);
 
     TWatchSetup Setup;
-    TClock& Clock;
+    TZonedClock& Clock;
     TWatchWaiter& Waiter;
     const TDateTimeForm& Form;
     TMessageDelivery& Delivery;

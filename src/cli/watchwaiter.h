@@ -1,8 +1,7 @@
 #pragma once
 // How the watch service sleeps: replaceable, so that tests run it in fake time.
 
-#include "core/datetime.h"
-
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,8 +23,9 @@ public:
     /// (a safe save renames a new file over the old). Returns why a folder cannot be
     /// watched, or nothing.
     virtual std::optional<std::string> WatchFiles(const std::vector<std::string>& paths) = 0;
-    /// Sleeps until the local wall-clock moment `due`, or until something else happens.
-    virtual TWake WaitUntil(TDateTime due) = 0;
+    /// Sleeps until the second `epochSecond` (since 1970-01-01 00:00:00 UTC) begins, or until
+    /// something else happens.
+    virtual TWake WaitUntil(std::int64_t epochSecond) = 0;
 };
 
 } // namespace furwatch::cli

@@ -5,6 +5,7 @@
 #include "datetimeform.h"
 #include "pettable.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,5 +20,12 @@ std::string AlarmMessage(const std::string& name);
 /// 29 February has its birthday on 28 February when the tick's year is a common year.
 std::vector<std::string> AlarmGreetings(const TState& state, TDateTime tick,
                                         const TDateTimeForm& form);
+
+/// The start of the first whole second after the one `after` lies in and before the one
+/// `before` lies in where a tick gets greetings from AlarmGreetings; nothing when no second
+/// in between does. Seconds are those of the time text (half a millisecond is added first).
+/// The search goes day by day, so the span is best kept to a few days.
+std::optional<TDateTime> NextAlarmSecond(const TState& state, TDateTime after, TDateTime before,
+                                         const TDateTimeForm& form);
 
 } // namespace furwatch

@@ -11,6 +11,7 @@ namespace furwatch {
 namespace {
 
 constexpr double MSecsPerDay = 86400000.0;
+constexpr std::int64_t SecondsPerDay = 86400;
 // Decoding rounds to the nearest millisecond by adding half of one first.
 constexpr double HalfMSec = 1.0 / 172800000.0;
 
@@ -29,6 +30,13 @@ bool DayOf(double rounded, std::int64_t& day) {
         return false;
     day = static_cast<std::int64_t>(whole);
     return true;
+}
+
+// A leap second is shown as the last second of its minute.
+TDateTime LocalFields(const std::tm& local, int msec) {
+    const int sec = local.tm_sec > 59 ? 59 : local.tm_sec;
+    return EncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) +
+           EncodeTime(local.tm_hour, local.tm_min, sec, msec);
 }
 
 } // namespace
@@ -108,6 +116,19 @@ TTime DecodeTime(TDateTime value) {
     return time;
 }
 
+std::int64_t SecondOf(TDateTime value) {
+    // Half a millisecond, in seconds.
+    return static_cast<std::int64_t>(std::floor(value * SecondsPerDay + 0.0005));
+}
+
+TDateTime SecondStart(std::int64_t second) {
+    return static_cast<double>(second) / SecondsPerDay;
+}
+
+std::int64_t DayOfSecond(std::int64_t second) {
+    return second >= 0 ? second / SecondsPerDay : -((-second - 1) / SecondsPerDay) - 1;
+}
+
 TDateTime TClock::Today() {
     // The same rounding as DecodeDate, so Today() decodes as the date of the reading.
     return std::trunc(Now() + HalfMSec);
@@ -118,10 +139,20 @@ TDateTime TSystemClock::Now() {
     clock_gettime(CLOCK_REALTIME, &now);
     std::tm local{};
     localtime_r(&now.tv_sec, &local);
-    // A leap second is shown as the last second of its minute.
-    const int sec = local.tm_sec > 59 ? 59 : local.tm_sec;
-    return EncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) +
-           EncodeTime(local.tm_hour, local.tm_min, sec, static_cast<int>(now.tv_nsec / 1000000));
+    return LocalFields(local, static_cast<int>(now.tv_nsec / 1000000));
+}
+
+std::int64_t TSystemClock::EpochSecond() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_sec;
+}
+
+TDateTime TSystemClock::LocalTime(std::int64_t epochSecond) {
+    const auto second = static_cast<std::time_t>(epochSecond);
+    std::tm local{};
+    localtime_r(&second, &local);
+    return LocalFields(local, 0);
 }
 
 } // namespace furwatch

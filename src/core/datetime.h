@@ -40,6 +40,15 @@ TDate DecodeDate(TDateTime value);
 /// DecodeDate gives 0/0/0 for a serial that is not a finite 32-bit day.
 TTime DecodeTime(TDateTime value);
 
+/// Whole seconds since day 0 began, after adding half a millisecond as the decoding does, so
+/// that all moments of one second share a date and a time text. For a finite value whose day
+/// number fits 32 bits.
+std::int64_t SecondOf(TDateTime value);
+/// The moment at which a second as SecondOf counts them begins.
+TDateTime SecondStart(std::int64_t second);
+/// The day number of a second as SecondOf counts them.
+std::int64_t DayOfSecond(std::int64_t second);
+
 /// Source of the current local date and time. Replaceable so that every computation
 /// that depends on the moment can be tested.
 class TClock {
@@ -51,10 +60,23 @@ public:
     TDateTime Today();
 };
 
-/// The host's local time.
-class TSystemClock final : public TClock {
+/// A clock that also counts the seconds since 1970-01-01 00:00:00 UTC, which go on evenly
+/// where the local time skips or repeats an hour, and tells the local time of any of them:
+/// what planning ahead across a change of summer time needs.
+class TZonedClock : public TClock {
+public:
+    /// The current second since 1970-01-01 00:00:00 UTC.
+    virtual std::int64_t EpochSecond() = 0;
+    /// The local date and time at which that second begins, by the zone in force now.
+    virtual TDateTime LocalTime(std::int64_t epochSecond) = 0;
+};
+
+/// The host's local time, in the C library's time zone (TZ, else /etc/localtime).
+class TSystemClock final : public TZonedClock {
 public:
     TDateTime Now() override;
+    std::int64_t EpochSecond() override;
+    TDateTime LocalTime(std::int64_t epochSecond) override;
 };
 
 /// A clock that stands still at one moment.

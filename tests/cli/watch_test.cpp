@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ctime>
 #include <deque>
 #include <functional>
 #include <sstream>
@@ -29,38 +30,67 @@ std::string Stamp(TDateTime moment) {
     return text;
 }
 
-// Moves the fake clock to each moment waited for, unless something of the script happens
-// first; stamps what the service printed since the last wait with the fake time.
+// The second since 1970-01-01 00:00:00 UTC of a moment given in UTC.
+std::int64_t EpochOf(TDateTime utc) {
+    return SecondOf(utc) - SecondOf(EncodeDate(1970, 1, 1));
+}
+
+// The name of the C library's zone at a second, such as "CEST".
+std::string ZoneName(std::int64_t epochSecond) {
+    const auto second = static_cast<std::time_t>(epochSecond);
+    std::tm local{};
+    localtime_r(&second, &local);
+    char name[16] = "";
+    std::strftime(name, sizeof name, "%Z", &local);
+    return name;
+}
+
+// Fake seconds, read in the C library's zone.
+class TFakeClock final : public TZonedClock {
+public:
+    TDateTime Now() override { return LocalTime(Second) + MSec / 86400000.0; }
+    std::int64_t EpochSecond() override { return Second; }
+    TDateTime LocalTime(std::int64_t epochSecond) override { return Host.LocalTime(epochSecond); }
+    std::int64_t Second = 0;
+    int MSec = 0;
+
+private:
+    TSystemClock Host;
+};
+
+// Moves the fake clock to each second waited for, unless something of the script happens
+// first; stamps what the service printed since the last wait with the fake local time.
 class TFakeWaiter final : public TWatchWaiter {
 public:
     struct TEvent {
-        TDateTime At;
+        TDateTime At; ///< in UTC
         TWake Wake;
         std::function<void()> Action = {};
         TDateTime ClockAfter = 0; ///< where the clock stands after the event, when not 0
     };
 
-    TFakeWaiter(TFixedClock& clock, std::ostringstream& out) : Clock(clock), Out(out) {}
+    TFakeWaiter(TFakeClock& clock, std::ostringstream& out) : Clock(clock), Out(out) {}
 
     std::optional<std::string> WatchFiles(const std::vector<std::string>& paths) override {
         Watched = paths;
         return std::nullopt;
     }
 
-    TWake WaitUntil(TDateTime due) override {
+    TWake WaitUntil(std::int64_t due) override {
         TakeOutput();
         ++Waits;
         if (Waits > 10000) // a service that never sleeps long
             return TWake::Stop;
-        if (!Script.empty() && Script.front().At <= due) {
+        Clock.MSec = 0;
+        if (!Script.empty() && EpochOf(Script.front().At) <= due) {
             const TEvent event = Script.front();
             Script.pop_front();
-            Clock.Moment = event.ClockAfter ? event.ClockAfter : event.At;
+            Clock.Second = EpochOf(event.ClockAfter ? event.ClockAfter : event.At);
             if (event.Action)
                 event.Action();
             return event.Wake;
         }
-        Clock.Moment = due;
+        Clock.Second = due;
         return TWake::Due;
     }
 
@@ -68,17 +98,20 @@ public:
         const std::string text = Out.str().substr(Taken);
         Taken += text.size();
         std::istringstream lines(text);
+        const std::string stamp =
+            Stamp(Clock.Now()) + (ShowZone ? " " + ZoneName(Clock.Second) : "");
         for (std::string line; std::getline(lines, line);)
-            Log.push_back(Stamp(Clock.Moment) + " " + line);
+            Log.push_back(stamp + " " + line);
     }
 
     std::deque<TEvent> Script;
     std::vector<std::string> Log;
     std::vector<std::string> Watched;
     int Waits = 0;
+    bool ShowZone = false; ///< the stamps name the zone, as on a day summer time changes
 
 private:
-    TFixedClock& Clock;
+    TFakeClock& Clock;
     std::ostringstream& Out;
     std::size_t Taken = 0;
 };
@@ -94,15 +127,16 @@ protected:
         test::WriteSettings(SettingsPath, Settings);
     }
 
-    // Runs the service from `start` through the script, which should end with a stop.
-    void Run(TDateTime start) {
-        Clock.Moment = start;
+    // Runs the service from `start` (in UTC) through the script, which should end with a stop.
+    void Run(TDateTime start, const TWatchSetup& setup) {
+        Clock.Second = EpochOf(start);
+        Clock.MSec = DecodeTime(start).MSec;
         TMessageDelivery delivery(Out, Err, false);
-        TWatchService service({SettingsPath, std::nullopt}, Clock, Waiter, Form, delivery, Out,
-                              Err);
+        TWatchService service(setup, Clock, Waiter, Form, delivery, Out, Err);
         service.Run();
         Waiter.TakeOutput();
     }
+    void Run(TDateTime start) { Run(start, {SettingsPath, std::nullopt}); }
 
     void At(TDateTime moment, TWake wake, std::function<void()> action = {}) {
         Waiter.Script.push_back({moment, wake, std::move(action)});
@@ -114,11 +148,13 @@ protected:
         std::rename((path + ".new").c_str(), path.c_str());
     }
 
+    // Local time is UTC unless a test says otherwise, so the fake moments are local ones.
+    furwatch::test::TTimeZone Zone{"UTC0"};
     furwatch::test::TTempDir Dir;
     const std::string List = Dir.File("pets.pet");
     const std::string SettingsPath = Dir.File("pet.dat");
     TSettings Settings;
-    TFixedClock Clock{0};
+    TFakeClock Clock;
     std::ostringstream Out;
     std::ostringstream Err;
     TDateTimeForm Form;
@@ -300,6 +336,53 @@ TEST_F(WatchTest, AClockSetAheadMakesANewPlan) {
                           }));
 }
 
+// On the days summer time begins and ends, the greetings are those of a clock that ticks each
+// second and compares the texts: none for the hour the day skips, each of the hour it repeats
+// twice, and every other at its own second.
+TEST_F(WatchTest, GreetsAsTheClockTicksOnTheDaysSummerTimeChanges) {
+    const furwatch::test::TTimeZone berlin(furwatch::test::BerlinZone);
+    Settings.SameDayReminders = 0;
+    Settings.AdvanceReminders = 0;
+    test::WriteSettings(SettingsPath, Settings);
+    Waiter.ShowZone = true;
+    const struct {
+        const char* Name;
+        int Month;
+        int Day;
+        std::vector<std::string> Log;
+    } days[] = {
+        {"spring",
+         3,
+         29,
+         {"2026-03-29 03:00:00 CEST HAPPY BIRTHDAY AT THREE!!",
+          "2026-03-29 03:00:01 CEST HAPPY BIRTHDAY BELLA!!",
+          "2026-03-29 03:45:00 CEST HAPPY BIRTHDAY MAX!!"}},
+        {"autumn",
+         10,
+         25,
+         {"2026-10-25 02:30:00 CEST HAPPY BIRTHDAY REX!!",
+          "2026-10-25 02:59:59 CEST HAPPY BIRTHDAY LAST!!",
+          "2026-10-25 02:30:00 CET HAPPY BIRTHDAY REX!!",
+          "2026-10-25 02:59:59 CET HAPPY BIRTHDAY LAST!!",
+          "2026-10-25 03:00:00 CET HAPPY BIRTHDAY AT THREE!!",
+          "2026-10-25 03:00:01 CET HAPPY BIRTHDAY BELLA!!",
+          "2026-10-25 03:45:00 CET HAPPY BIRTHDAY MAX!!"}},
+    };
+    for (const auto& d : days) {
+        const auto born = [&d](int hour, int min, int sec) {
+            return furwatch::test::At(1990, d.Month, d.Day, hour, min, sec);
+        };
+        test::WritePets(List, {Pet("Max", born(3, 45, 0)), Pet("Rex", born(2, 30, 0)),
+                               Pet("Bella", born(3, 0, 1)), Pet("Last", born(2, 59, 59)),
+                               Pet("At three", born(3, 0, 0))});
+        Waiter.Log.clear();
+        // From 00:30 to 10:00 local time, given in UTC.
+        At(furwatch::test::At(2026, d.Month, d.Day, 8), TWake::Stop);
+        Run(furwatch::test::At(2026, d.Month, d.Day - 1, 22, 30));
+        EXPECT_EQ(Waiter.Log, d.Log) << d.Name;
+    }
+}
+
 TEST_F(WatchTest, AStopEndsItAtOnce) {
     test::WritePets(List, {Pet("Rex", furwatch::test::At(1990, 3, 10, 14, 30, 15))});
     At(furwatch::test::At(2026, 3, 10, 14, 20), TWake::Stop);
@@ -307,6 +390,18 @@ TEST_F(WatchTest, AStopEndsItAtOnce) {
     EXPECT_EQ(Waiter.Log,
               (std::vector<std::string>{"2026-03-10 14:00:00 Today is Rex's birthday!"}));
     EXPECT_EQ(Waiter.Waits, 1);
+}
+
+TEST_F(WatchTest, WithoutSettingsNamedWatchesTheUsersOwnAlsoBeforeItsFolderIsMade) {
+    test::WritePets(List, {Pet("Rex", furwatch::test::At(1990, 3, 10, 17))});
+    const furwatch::test::TTempDir config; // no furwatch folder in it yet
+    const furwatch::test::TEnvVar xdg("XDG_CONFIG_HOME", config.Path().c_str());
+    const test::TWorkingDir here(Dir.Path());
+    ::unlink(SettingsPath.c_str());
+    At(furwatch::test::At(2026, 3, 10, 15), TWake::Stop);
+    Run(furwatch::test::At(2026, 3, 10, 14), {std::nullopt, List});
+    EXPECT_EQ(Waiter.Watched,
+              (std::vector<std::string>{"pet.dat", config.File("furwatch/pet.dat"), List}));
 }
 
 TEST_F(WatchTest, AListThatCannotBeReadAtStartIsAFailure) {

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
@@ -21,6 +20,16 @@ namespace furwatch::cli {
 namespace {
 
 using namespace std::chrono_literals;
+
+} // namespace
+
+// Names a wake in a failure.
+void PrintTo(TWake wake, std::ostream* out) {
+    constexpr const char* Names[] = {"Due", "ClockChanged", "FilesChanged", "Stop"};
+    *out << Names[static_cast<int>(wake)];
+}
+
+namespace {
 
 // Waits up to `limit` until the file holds `text`.
 bool Shows(const std::string& path, const std::string& text, std::chrono::milliseconds limit) {
@@ -36,15 +45,26 @@ bool Shows(const std::string& path, const std::string& text, std::chrono::millis
 
 using test::EndsWithin;
 
-// Writes dir/pets.pet with Rex born today and, at `settingsPath`, settings that record it with
-// same-day reminders on, so that the start-up test says something to wait for. Returns the
-// list's path.
-std::string BornToday(const furwatch::test::TTempDir& dir, const std::string& settingsPath) {
-    const std::string list = dir.File("pets.pet");
-    test::WritePets(list, {test::Pet("Rex", TSystemClock().Today() + 0.5)});
+// Writes `pets` to `list` and, at `settingsPath`, settings that record it with same-day
+// reminders on.
+void WriteShop(const std::string& list, const std::string& settingsPath,
+               const std::vector<TPet>& pets) {
+    test::WritePets(list, pets);
     TSettings settings = test::Recording(list);
     settings.SameDayReminders = 1;
     test::WriteSettings(settingsPath, settings);
+}
+
+// Rex, born today: the start-up test says something to wait for.
+TPet Rex() {
+    return test::Pet("Rex", TSystemClock().Today() + 0.5);
+}
+
+// Writes dir/pets.pet with Rex, recorded by the settings at `settingsPath`. Returns the
+// list's path.
+std::string BornToday(const furwatch::test::TTempDir& dir, const std::string& settingsPath) {
+    const std::string list = dir.File("pets.pet");
+    WriteShop(list, settingsPath, {Rex()});
     return list;
 }
 
@@ -69,7 +89,8 @@ TEST(SystemWaiter, WakesAtTheMomentOnAChangeOfAWatchedFileAndOnAStopSignal) {
     const furwatch::test::TTempDir dir;
     TSystemWaiter waiter;
     EXPECT_EQ(waiter.WatchFiles({dir.File("pets.pet"), dir.File("pet.dat")}), std::nullopt);
-    const TDateTime later = TSystemClock().Now() + 1.0; // a day ahead
+    TSystemClock clock;
+    const std::int64_t later = clock.EpochSecond() + 86400; // a day ahead
 
     furwatch::test::WriteAll(dir.File("other.pet"), {1, 2, 3}); // not watched
     furwatch::test::WriteAll(dir.File("pets.new"), {1, 2, 3});
@@ -78,14 +99,107 @@ TEST(SystemWaiter, WakesAtTheMomentOnAChangeOfAWatchedFileAndOnAStopSignal) {
 
     // The next whole second: the other file's notices do not end the wait early.
     furwatch::test::WriteAll(dir.File("other.pet"), {4});
-    const TDateTime soon = std::ceil(TSystemClock().Now() * 86400 + 0.5) / 86400;
+    const std::int64_t soon = clock.EpochSecond() + 1;
     EXPECT_EQ(waiter.WaitUntil(soon), TWake::Due);
-    EXPECT_GE(TSystemClock().Now(), soon - 0.001 / 86400);
+    EXPECT_GE(clock.EpochSecond(), soon);
 
     raise(SIGTERM); // handled: the waiter turns it into a stop
     EXPECT_EQ(waiter.WaitUntil(later), TWake::Stop);
-    EXPECT_EQ(waiter.WatchFiles({"/no/such/folder/pets.pet"}),
-              "cannot watch /no/such/folder for changes: No such file or directory");
+    // A file in the way of a folder is no folder that can come.
+    EXPECT_EQ(waiter.WatchFiles({dir.File("other.pet/pets.pet")}),
+              "cannot watch " + dir.File("other.pet") + " for changes: Not a directory");
+}
+
+// A save as the program makes it: a new file renamed over the old one.
+void Save(const std::string& path) {
+    furwatch::test::WriteAll(path + ".new", {1, 2, 3});
+    ASSERT_EQ(std::rename((path + ".new").c_str(), path.c_str()), 0) << path;
+}
+
+// How a wait for a notice ends: one that comes ends it at once, one that never comes after
+// ten seconds.
+TWake NextWake(TSystemWaiter& waiter) {
+    return waiter.WaitUntil(TSystemClock().EpochSecond() + 10);
+}
+
+// How a wait to the next whole second ends: Due, unless a notice comes.
+TWake WakeBeforeTheNextSecond(TSystemWaiter& waiter) {
+    return waiter.WaitUntil(TSystemClock().EpochSecond() + 1);
+}
+
+TEST(SystemWaiter, OneFolderSpelledTwoWaysWatchesTheFilesOfBoth) {
+    const furwatch::test::TTempDir dir;
+    const test::TWorkingDir here(dir.Path());
+    TSystemWaiter waiter;
+    // The settings as a command run in the folder names them, the list as the window
+    // records it: two spellings of one folder, which inotify gives one descriptor.
+    ASSERT_EQ(waiter.WatchFiles({"pet.dat", dir.File("pets.pet")}), std::nullopt);
+    for (const char* name : {"pet.dat", "pets.pet", "pet.dat"}) {
+        Save(dir.File(name));
+        EXPECT_EQ(NextWake(waiter), TWake::FilesChanged) << name;
+    }
+    // Dropping one spelling keeps the folder watched for the other.
+    ASSERT_EQ(waiter.WatchFiles({"pet.dat"}), std::nullopt);
+    Save(dir.File("pet.dat"));
+    EXPECT_EQ(NextWake(waiter), TWake::FilesChanged);
+}
+
+TEST(SystemWaiter, FollowsAFolderThatIsRemovedAndMadeAgain) {
+    const furwatch::test::TTempDir dir;
+    const std::string sub = dir.File("sub");
+    const std::string list = sub + "/deeper/pets.pet";
+    std::filesystem::create_directories(sub + "/deeper");
+    TSystemWaiter waiter;
+    ASSERT_EQ(waiter.WatchFiles({list}), std::nullopt);
+    std::filesystem::remove_all(sub);
+    EXPECT_EQ(NextWake(waiter), TWake::FilesChanged);
+    // While it is gone, the folder above it stands in, without a complaint.
+    EXPECT_EQ(waiter.WatchFiles({list}), std::nullopt);
+    std::filesystem::create_directory(sub);
+    EXPECT_EQ(NextWake(waiter), TWake::FilesChanged);
+    EXPECT_EQ(waiter.WatchFiles({list}), std::nullopt);
+    std::filesystem::create_directory(sub + "/deeper");
+    EXPECT_EQ(NextWake(waiter), TWake::FilesChanged);
+    // Filled before its own watch began: the folder is read again at once, and once only.
+    furwatch::test::WriteAll(list, {1, 2, 3});
+    EXPECT_EQ(waiter.WatchFiles({list}), std::nullopt);
+    EXPECT_EQ(NextWake(waiter), TWake::FilesChanged);
+    EXPECT_EQ(waiter.WatchFiles({list}), std::nullopt);
+    EXPECT_EQ(WakeBeforeTheNextSecond(waiter), TWake::Due);
+    Save(list);
+    EXPECT_EQ(NextWake(waiter), TWake::FilesChanged);
+}
+
+TEST(SystemWaiter, FollowsASymbolicLinkToItsTargetAndAChangedLink) {
+    const furwatch::test::TTempDir dir;
+    for (const char* folder : {"shop", "middle", "store", "other"})
+        std::filesystem::create_directory(dir.File(folder));
+    const std::string list = dir.File("shop/pets.pet");
+    // A link to a link, relative, to the file saved in another folder.
+    std::filesystem::create_symlink("../middle/pets.pet", list);
+    std::filesystem::create_symlink(dir.File("store/real.pet"), dir.File("middle/pets.pet"));
+    furwatch::test::WriteAll(dir.File("store/real.pet"), {1});
+    TSystemWaiter waiter;
+    ASSERT_EQ(waiter.WatchFiles({list}), std::nullopt);
+    Save(dir.File("store/real.pet"));
+    EXPECT_EQ(NextWake(waiter), TWake::FilesChanged);
+
+    // Pointed elsewhere as `ln -sf` does it: a new link renamed over the old one.
+    std::filesystem::create_symlink(dir.File("other/real.pet"), dir.File("shop/pets.new"));
+    std::filesystem::rename(dir.File("shop/pets.new"), list);
+    EXPECT_EQ(NextWake(waiter), TWake::FilesChanged);
+    ASSERT_EQ(waiter.WatchFiles({list}), std::nullopt);
+    Save(dir.File("other/real.pet"));
+    EXPECT_EQ(NextWake(waiter), TWake::FilesChanged);
+    Save(dir.File("store/real.pet")); // no longer the list's
+    EXPECT_EQ(WakeBeforeTheNextSecond(waiter), TWake::Due);
+
+    // Removed and made again: the new link counts when it is made.
+    std::filesystem::remove(list);
+    EXPECT_EQ(NextWake(waiter), TWake::FilesChanged);
+    ASSERT_EQ(waiter.WatchFiles({list}), std::nullopt);
+    std::filesystem::create_symlink(dir.File("store/real.pet"), list);
+    EXPECT_EQ(NextWake(waiter), TWake::FilesChanged);
 }
 
 TEST(WatchProcess, NoticesAReplacedListAndEndsAtOnceOnAStopSignal) {
@@ -147,12 +261,8 @@ TEST(WatchProcess, WithoutAPetDatHereFollowsTheUsersOwn) {
 
 TEST(WatchProcess, TellsABirthdayAddedTodayOnceTheListIsSaved) {
     const furwatch::test::TTempDir dir;
-    const std::string list = dir.File("pets.pet");
-    const TPet rex = test::Pet("Rex", TSystemClock().Today() + 0.5);
-    test::WritePets(list, {rex});
-    TSettings settings = test::Recording(list);
-    settings.SameDayReminders = 1;
-    test::WriteSettings(dir.File("pet.dat"), settings);
+    const TPet rex = Rex();
+    const std::string list = BornToday(dir, dir.File("pet.dat"));
 
     const pid_t pid = test::Start(dir, FURWATCH_CLI_PATH, {"watch"});
     const std::string rexToday = "Today is Rex's birthday!\n";
@@ -166,16 +276,30 @@ TEST(WatchProcess, TellsABirthdayAddedTodayOnceTheListIsSaved) {
     EXPECT_EQ(test::Finish(dir, pid).Out, rexToday + "Today is Max's birthday!\n");
 }
 
+TEST(WatchProcess, ReadsTheListInAFolderRemovedAndMadeAgain) {
+    const furwatch::test::TTempDir dir;
+    std::filesystem::create_directory(dir.File("sub"));
+    const std::string list = dir.File("sub/pets.pet");
+    WriteShop(list, dir.File("pet.dat"), {Rex()});
+
+    const pid_t pid = test::Start(dir, FURWATCH_CLI_PATH, {"watch"});
+    ASSERT_TRUE(Shows(dir.File("stdout.txt"), "Today is Rex's birthday!\n", 10s));
+    // rm -r sub; mkdir sub; cp list.pet sub/
+    std::filesystem::remove_all(dir.File("sub"));
+    std::filesystem::create_directory(dir.File("sub"));
+    test::WritePets(list, {Rex(), test::Pet("Max", TSystemClock().Today() + 0.25)});
+    EXPECT_TRUE(Shows(dir.File("stdout.txt"), "Today is Max's birthday!\n", 10s));
+    kill(pid, SIGTERM);
+    EXPECT_EQ(EndsWithin(pid, 1000ms), 0);
+    EXPECT_EQ(test::Finish(dir, pid).Err.find("cannot watch"), std::string::npos);
+}
+
 TEST(WatchProcess, NotifiesWithNotify) {
     const furwatch::test::TTempDir dir;
     test::TPrivateSessionBus bus;
     const std::string record = dir.File("record.txt");
     bus.StartNotifications(record);
-    const std::string list = dir.File("pets.pet");
-    test::WritePets(list, {test::Pet("Rex", TSystemClock().Today() + 0.5)});
-    TSettings settings = test::Recording(list);
-    settings.SameDayReminders = 1;
-    test::WriteSettings(dir.File("pet.dat"), settings);
+    BornToday(dir, dir.File("pet.dat"));
 
     const pid_t pid = test::Start(dir, FURWATCH_CLI_PATH, {"watch", "--notify"}, bus.Environment());
     EXPECT_TRUE(Shows(record, "|Today is Rex's birthday!|", 10s));

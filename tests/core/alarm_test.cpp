@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -134,6 +136,101 @@ TEST_F(AlarmTest, TwentyNinthOfFebruaryIsGreetedOnTheTwentyEighthInCommonYears) 
         {"leap year, 29 February", At(2000, 2, 29, 6, 0, 0), {"HAPPY BIRTHDAY LEAP!!"}},
     };
     ExpectEach(cases);
+}
+
+// The next alarm second, for a sleeper that plans ahead instead of ticking.
+class NextAlarmSecondTest : public AlarmTest {
+protected:
+    std::optional<TDateTime> Next(TDateTime after, TDateTime before,
+                                  const TDateTimeForm& form = {}) {
+        return NextAlarmSecond(State, after, before, form);
+    }
+    // The moment found, to the millisecond, or "none".
+    std::string Found(TDateTime after, TDateTime before) { return Text(Next(after, before)); }
+    static std::string Text(std::optional<TDateTime> moment) {
+        if (!moment)
+            return "none";
+        const TDate d = DecodeDate(*moment);
+        const TTime t = DecodeTime(*moment);
+        char text[40];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d", d.Year, d.Month,
+                      d.Day, t.Hour, t.Min, t.Sec, t.MSec);
+        return text;
+    }
+};
+
+TEST_F(NextAlarmSecondTest, TheFirstGreetedSecondStrictlyBetweenTheTwo) {
+    Add("Rex", At(1990, 3, 10, 14, 30, 15));
+    Add("Max", At(2001, 3, 11, 9));
+    Add("New", At(2001, 3, 10, 8));
+    const TDateTime rex = At(2026, 3, 10, 14, 30, 15);
+    const TDateTime max = At(2026, 3, 11, 9);
+    const struct {
+        const char* Label;
+        TDateTime After;
+        TDateTime Before;
+        std::optional<TDateTime> Expected;
+    } cases[] = {
+        {"later that day", At(2026, 3, 10, 8), At(2026, 3, 12), rex},
+        {"from the second before", At(2026, 3, 10, 14, 30, 14, 999), At(2026, 3, 12), rex},
+        {"not the second it is in", At(2026, 3, 10, 14, 30, 15), At(2026, 3, 12), max},
+        {"nor late in that second", At(2026, 3, 10, 14, 30, 15, 999), At(2026, 3, 12), max},
+        {"the next day", At(2026, 3, 10, 15), At(2026, 3, 12), max},
+        {"before is left out", At(2026, 3, 10, 15), max, std::nullopt},
+        {"but the second before it is in", At(2026, 3, 10, 15), max + 1.0 / 86400, max},
+        {"an empty span", rex, rex, std::nullopt},
+        {"a span backwards", At(2026, 3, 12), At(2026, 3, 10), std::nullopt},
+        {"next year", At(2026, 3, 11, 10), At(2027, 3, 11), At(2027, 3, 10, 14, 30, 15)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Found(c.After, c.Before), Text(c.Expected)) << c.Label;
+    State.Settings.TimeAlarm = 0;
+    EXPECT_EQ(Next(At(2026, 3, 10), At(2026, 3, 12)), std::nullopt);
+}
+
+TEST_F(NextAlarmSecondTest, NothingForMomentsBeyondTheDates) {
+    Add("Rex", At(1990, 3, 10, 14, 30, 15));
+    EXPECT_EQ(Next(std::nan(""), At(2026, 3, 12)), std::nullopt);
+    EXPECT_EQ(Next(At(2026, 3, 10), HUGE_VAL), std::nullopt);
+    EXPECT_EQ(Next(-1e300, At(2026, 3, 12)), std::nullopt);
+}
+
+// Every second of the span, ticked one by one, against the seconds the search finds from
+// each greeted one to the next: the two never disagree.
+TEST_F(NextAlarmSecondTest, FindsExactlyTheSecondsWhoseTicksGreet) {
+    Add("Leap", At(1996, 2, 29, 6, 0, 0));
+    Add("Eve", At(1997, 2, 28, 18, 0, 0));
+    Add("Late", At(1997, 2, 28, 23, 59, 59, 600)); // rounds to 1 March 00:00:00
+    Add("Rounded", At(1997, 3, 1, 0, 0, 0) - 0.0004 / 86400);
+    Add("Night", At(1990, 3, 1, 23, 59, 59));
+    TDateTimeForm noMarkers;
+    noMarkers.TimeAm = noMarkers.TimePm = "";
+    TDateTimeForm hours24;
+    hours24.Hours24 = true;
+    for (const int year : {2001, 2000}) {
+        for (const TDateTimeForm& form : {TDateTimeForm{}, noMarkers, hours24}) {
+            const TDateTime start = At(year, 2, 28);
+            const TDateTime end = At(year, 3, 2);
+            std::vector<TDateTime> ticked;
+            for (std::int64_t s = 0; start + static_cast<double>(s) / 86400 < end; ++s) {
+                const TDateTime tick = start + static_cast<double>(s) / 86400;
+                if (!AlarmGreetings(State, tick, form).empty())
+                    ticked.push_back(tick);
+            }
+            std::vector<TDateTime> found;
+            for (std::optional<TDateTime> next = Next(start - 1.0 / 86400, end, form); next;
+                 next = Next(*next, end, form))
+                found.push_back(*next);
+            std::vector<std::string> foundTexts;
+            std::vector<std::string> tickedTexts;
+            for (const TDateTime moment : found)
+                foundTexts.push_back(Text(moment));
+            for (const TDateTime moment : ticked)
+                tickedTexts.push_back(Text(moment));
+            EXPECT_EQ(foundTexts, tickedTexts) << year;
+            EXPECT_GE(found.size(), 3u) << year;
+        }
+    }
 }
 
 } // namespace

@@ -1,12 +1,14 @@
 #include "core/datetime.h"
 
 #include "core/error.h"
+#include "support/testsupport.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -215,6 +217,57 @@ TEST(DateTime, SystemClockGivesTheLocalTimeToTheMillisecond) {
     const double rounding = 4 * std::numeric_limits<double>::epsilon() * serial(after);
     EXPECT_GE(now, serial(before) - 0.001 / 86400 - rounding);
     EXPECT_LE(now, serial(after) + rounding);
+}
+
+// Seconds are counted as the texts show them: a moment half a millisecond short of the next
+// second belongs to it, as its time text does.
+TEST(DateTime, SecondsAsTheTextsCountThem) {
+    const TDateTime day = EncodeDate(2026, 3, 10);
+    const std::int64_t midnight = SecondOf(day);
+    EXPECT_EQ(midnight, 739685LL * 86400);
+    EXPECT_EQ(SecondOf(day + EncodeTime(14, 30, 15, 999)), midnight + 52215);
+    EXPECT_EQ(SecondOf(day + LateInTheDay(52215999.6)), midnight + 52216);
+    EXPECT_EQ(SecondOf(day - LateInTheDay(0.4)), midnight);
+    EXPECT_EQ(SecondOf(day - LateInTheDay(0.6)), midnight - 1);
+    const TDateTime start = SecondStart(midnight + 52215);
+    EXPECT_EQ(DecodeTime(start), (TTime{14, 30, 15, 0}));
+    EXPECT_EQ(DecodeDate(start), (TDate{2026, 3, 10}));
+    EXPECT_EQ(DayOfSecond(midnight + 86399), 739685);
+    EXPECT_EQ(DayOfSecond(midnight + 86400), 739686);
+    EXPECT_EQ(DayOfSecond(0), 0);
+    EXPECT_EQ(DayOfSecond(-1), -1);
+    EXPECT_EQ(DayOfSecond(-86400), -1);
+    EXPECT_EQ(DayOfSecond(-86401), -2);
+}
+
+// The seconds of the epoch go on evenly across both changes of summer time, while their
+// local times skip an hour in spring and show one twice in autumn.
+TEST(DateTime, SystemClockTellsTheLocalTimeOfEachEpochSecond) {
+    const test::TTimeZone berlin(test::BerlinZone);
+    TSystemClock clock;
+    const auto local = [&clock](std::int64_t second) {
+        const TDateTime moment = clock.LocalTime(second);
+        const TDate d = DecodeDate(moment);
+        const TTime t = DecodeTime(moment);
+        char text[32];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", d.Year, d.Month, d.Day,
+                      t.Hour, t.Min, t.Sec);
+        return std::string(text);
+    };
+    const std::int64_t spring = 1774746000; // 2026-03-29 01:00:00 UTC
+    EXPECT_EQ(local(spring - 1), "2026-03-29 01:59:59");
+    EXPECT_EQ(local(spring), "2026-03-29 03:00:00");
+    const std::int64_t autumn = 1792890000; // 2026-10-25 01:00:00 UTC
+    EXPECT_EQ(local(autumn - 1), "2026-10-25 02:59:59");
+    EXPECT_EQ(local(autumn), "2026-10-25 02:00:00");
+    EXPECT_EQ(local(0), "1970-01-01 01:00:00");
+
+    const std::int64_t before = clock.EpochSecond();
+    const TDateTime now = clock.Now();
+    const std::int64_t after = clock.EpochSecond();
+    EXPECT_GE(SecondOf(now), SecondOf(clock.LocalTime(before)));
+    // Late in a second, the reading rounds into the next one.
+    EXPECT_LE(SecondOf(now), SecondOf(clock.LocalTime(after)) + 1);
 }
 
 // Every millisecond of a day encodes and decodes back to itself, on the first, a middle and

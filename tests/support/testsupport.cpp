@@ -1,6 +1,7 @@
 #include "support/testsupport.h"
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -41,6 +42,16 @@ TEnvVar::~TEnvVar() {
         setenv(Name, Old->c_str(), 1);
     else
         unsetenv(Name);
+}
+
+TTimeZone::TTimeZone(const char* zone) {
+    Variable.emplace("TZ", zone);
+    tzset();
+}
+
+TTimeZone::~TTimeZone() {
+    Variable.reset();
+    tzset();
 }
 
 TDateTime TScriptedClock::Now() {

@@ -67,4 +67,20 @@ private:
     std::optional<std::string> Old;
 };
 
+/// Makes `zone` (a TZ value) the C library's time zone for the life of the object.
+class TTimeZone {
+public:
+    explicit TTimeZone(const char* zone);
+    ~TTimeZone();
+    TTimeZone(const TTimeZone&) = delete;
+    TTimeZone& operator=(const TTimeZone&) = delete;
+
+private:
+    std::optional<TEnvVar> Variable;
+};
+
+/// The summer-time rule of Europe/Berlin as a TZ value that needs no zone files: CET, and
+/// CEST from the last Sunday of March 02:00 to the last Sunday of October 03:00.
+inline constexpr const char* BerlinZone = "CET-1CEST,M3.5.0,M10.5.0/3";
+
 } // namespace furwatch::test
