@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QWindow>
 
 #include <cstdio>
 #include <cstdlib>
@@ -93,10 +94,15 @@ int main(int argc, char* argv[]) {
     window.Start(command, ListFileArgument(arguments).value_or(std::string()));
 
     CentreOnScreen(window);
-    if (command == "hide")
+    if (command == "hide") {
+        // Qt hands a hidden window's place to the window system as it shows it, which clears
+        // a minimised state set before; handed over first, the window starts as an icon.
+        if (QWindow* native = window.windowHandle())
+            native->setGeometry(window.geometry());
         window.showMinimized();
-    else
+    } else {
         window.show();
+    }
     app.exec();
     // Everything the program writes is written and synced by now, and tearing down the
     // windows and Qt costs milliseconds at every exit. Only a clipboard or selection still
