@@ -20,4 +20,6 @@ cmake --build "$build" --parallel "$jobs"
 cd "$build"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# Leaks inside third-party libraries, each named in the file with its report.
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=1"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$jobs" "$@"

@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QWindow>
 
 #include <cstdio>
 #include <cstdlib>
@@ -97,10 +98,15 @@ int main(int argc, char* argv[]) {
     window.Start(commandLine.Command, commandLine.ListFile.value_or(std::string()));
 
     CentreOnScreen(window);
-    if (commandLine.Command == "hide")
+    if (commandLine.Command == "hide") {
+        // Qt hands a hidden window's place to the window system as it shows it, which clears
+        // a minimised state set before; handed over first, the window starts as an icon.
+        if (QWindow* native = window.windowHandle())
+            native->setGeometry(window.geometry());
         window.showMinimized();
-    else
+    } else {
         window.show();
+    }
     app.exec();
     // Everything the program writes is written and synced by now, and tearing down the
     // windows and Qt costs milliseconds at every exit. Only a clipboard or selection still

@@ -143,18 +143,28 @@ std::optional<QMargins> AskFrameExtents(QWidget& window) {
     // Asked early, the answer is there already.
     if (const auto margins = ReadExtents(request->Connection, request->Window, request->Extents))
         return margins;
-    Send(*request);
     // The window manager answers by setting the property, within a fraction of a millisecond
-    // as a rule, so it is read again soon (each read is a round trip of its own); one that
-    // claims the request but never answers costs a short wait, not the centring.
-    const QDeadlineTimer deadline(500);
+    // as a rule, so it is read again soon (each read is a round trip of its own). One that is
+    // still starting drops requests, so the request is sent again until an answer comes; one
+    // that claims the request but never answers costs the wait once, not the centring.
+    static bool unanswered = false;
+    if (unanswered)
+        return std::nullopt;
+    const QDeadlineTimer deadline(3000);
+    QDeadlineTimer again(0);
     for (;;) {
+        if (again.hasExpired()) {
+            Send(*request);
+            again.setRemainingTime(50);
+        }
+        QThread::usleep(100);
         if (const auto margins =
                 ReadExtents(request->Connection, request->Window, request->Extents))
             return margins;
-        if (deadline.hasExpired())
+        if (deadline.hasExpired()) {
+            unanswered = true;
             return std::nullopt;
-        QThread::usleep(100);
+        }
     }
 #else
     Q_UNUSED(window);

@@ -44,8 +44,11 @@ DISPLAY=$display openbox >/dev/null 2>&1 &
 manager=$!
 # libxkbcommon-x11 hands strndup buffers that hold no NUL, which AddressSanitizer's strict
 # string checks take for an overflow; programs on the X server go without those checks only.
+# The libraries under Qt's X11 and D-Bus support keep no frame pointers, so a report of a
+# leak made in them would name no caller; unwound in full, it names what scripts/lsan.supp
+# knows it by.
 if [ -n "${ASAN_OPTIONS:-}" ]; then
-    export ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0"
+    export ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0:fast_unwind_on_malloc=0"
 fi
 # The program waits for the window manager itself.
 DISPLAY=$display QT_QPA_PLATFORM=xcb "$@"
