@@ -1,5 +1,6 @@
 #include "core/editmodel.h"
 
+#include "core/cp1252.h"
 #include "core/editmask.h"
 #include "core/error.h"
 #include "core/money.h"
@@ -7,6 +8,7 @@
 #include "core/pet.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace furwatch {
 
@@ -14,6 +16,10 @@ namespace {
 
 std::size_t Index(TEditField field) {
     return static_cast<std::size_t>(field);
+}
+
+EInvalidField Invalid(TEditField field, const std::string& text, const char* what) {
+    return {field, ShortText("'" + text + "' is not a valid " + what)};
 }
 
 } // namespace
@@ -33,6 +39,15 @@ int TEditModel::Value(TEditField field) const {
 }
 
 void TEditModel::SetText(TEditField field, std::string_view text) {
+    if (!Store(field, text))
+        return;
+    if (field == TEditField::Price)
+        PriceTyped = true;
+    else if (field == TEditField::TaxRate)
+        TaxRateTyped = true;
+}
+
+bool TEditModel::Store(TEditField field, std::string_view text) {
     std::string wanted(text);
     if (field == TEditField::BirthDate)
         wanted = DateMask().Apply(text);
@@ -40,10 +55,11 @@ void TEditModel::SetText(TEditField field, std::string_view text) {
         wanted = TimeMask().Apply(text);
     std::string& held = Texts[Index(field)];
     if (held == wanted)
-        return;
+        return false;
     held = std::move(wanted);
     MarkChanged();
     Notify(field);
+    return true;
 }
 
 void TEditModel::SetValue(TEditField field, int value) {
@@ -59,6 +75,11 @@ void TEditModel::SetValue(TEditField field, int value) {
 void TEditModel::PickStatus(std::string_view item) {
     SetText(TEditField::Status, item);
     MarkChanged();
+    StatusPicked = true;
+}
+
+bool TEditModel::StatusEdited() const {
+    return StatusPicked || Text(TEditField::Status) != SavedStatus;
 }
 
 void TEditModel::Notify(TEditField field) {
@@ -69,8 +90,11 @@ void TEditModel::Notify(TEditField field) {
 void TEditModel::Activate() {
     SavedDate = Text(TEditField::BirthDate);
     SavedTime = Text(TEditField::BirthTime);
-    SetText(TEditField::Price, Money(EditPrice));
-    SetText(TEditField::TaxRate, Taxes(EditTaxRate));
+    Store(TEditField::Price, Money(EditPrice));
+    Store(TEditField::TaxRate, Taxes(EditTaxRate));
+    PriceTyped = TaxRateTyped = false;
+    SavedStatus = Text(TEditField::Status);
+    StatusPicked = false;
     EditChanged = false;
 }
 
@@ -80,7 +104,8 @@ void TEditModel::StepPrice(int cents) {
     // file made elsewhere may still step up.
     if (cents > 0 ? stepped <= MaxEditPrice : stepped >= 0)
         EditPrice = static_cast<std::int16_t>(stepped);
-    SetText(TEditField::Price, Money(EditPrice));
+    Store(TEditField::Price, Money(EditPrice));
+    PriceTyped = false;
 }
 
 void TEditModel::StepTaxRate(int tenths) {
@@ -88,19 +113,47 @@ void TEditModel::StepTaxRate(int tenths) {
     // A rate above 1000 from a list file made elsewhere may still step down.
     if (tenths > 0 ? stepped <= MaxEditTaxRate : stepped >= 0)
         EditTaxRate = static_cast<std::int16_t>(stepped);
-    SetText(TEditField::TaxRate, Taxes(EditTaxRate));
+    Store(TEditField::TaxRate, Taxes(EditTaxRate));
+    TaxRateTyped = false;
+}
+
+std::int16_t TEditModel::Typed(TEditField field) const {
+    const std::string& text = Text(field);
+    if (field == TEditField::Price) {
+        if (!PriceTyped)
+            return EditPrice;
+        const std::optional<std::int32_t> cents = MoneyFromText(text);
+        if (!cents || *cents > MaxEditPrice)
+            throw Invalid(field, text, "price");
+        return static_cast<std::int16_t>(*cents);
+    }
+    if (!TaxRateTyped)
+        return EditTaxRate;
+    const std::optional<std::int16_t> tenths = TaxesFromText(text);
+    if (!tenths || *tenths > MaxEditTaxRate)
+        throw Invalid(field, text, "tax rate");
+    return *tenths;
 }
 
 bool TEditModel::Validate(const TMessageSink& message) {
     try {
         ParseDateTimeText(Text(TEditField::BirthDate) + " " + Text(TEditField::BirthTime));
-        return true;
     } catch (const EConvertError&) {
+        message(InvalidDateTimeMessage);
+        SetText(TEditField::BirthDate, SavedDate);
+        SetText(TEditField::BirthTime, SavedTime);
+        return false;
     }
-    message(InvalidDateTimeMessage);
-    SetText(TEditField::BirthDate, SavedDate);
-    SetText(TEditField::BirthTime, SavedTime);
-    return false;
+    // Everything is read before anything is kept, so a refusal leaves the working values.
+    const std::int16_t price = Typed(TEditField::Price);
+    const std::int16_t rate = Typed(TEditField::TaxRate);
+    if (StatusEdited() && !StatusFromText(Text(TEditField::Status)))
+        throw Invalid(TEditField::Status, Text(TEditField::Status), "status");
+    if (price != EditPrice || rate != EditTaxRate)
+        MarkChanged();
+    EditPrice = price;
+    EditTaxRate = rate;
+    return true;
 }
 
 } // namespace furwatch

@@ -3,6 +3,8 @@
 // changed-flag and one operation per event. The window only mirrors the fields into its
 // controls and turns the user's actions into these calls.
 
+#include "error.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -22,6 +24,15 @@ inline constexpr std::int16_t MaxEditTaxRate = 1000;
 
 inline constexpr const char* InvalidDateTimeMessage = "You entered an invalid date or time.";
 
+/// A price, rate or status text typed into the dialog that does not read, found at OK; the
+/// message is "'<text>' is not a valid price" (tax rate, status).
+class EInvalidField : public EConvertError {
+public:
+    EInvalidField(TEditField field, const std::string& message)
+        : EConvertError(message), Field(field) {}
+    TEditField Field;
+};
+
 class TEditModel {
 public:
     using TFieldSink = std::function<void(TEditField field)>;
@@ -37,13 +48,17 @@ public:
 
     /// Sets a text field, as the program or the user's typing does. The date and time texts
     /// go into their masks first. A text that differs is a change: the field's change event
-    /// runs and the field sink is told.
+    /// runs and the field sink is told. A price or rate text set so is typed text, read at OK
+    /// until the next step replaces it.
     void SetText(TEditField field, std::string_view text);
     /// Sets Actual or Calc; a value outside 1..10000 becomes the nearer bound. A
     /// value that differs is a change.
     void SetValue(TEditField field, int value);
     /// The user picked an item from the status list: a change even when the text stays.
     void PickStatus(std::string_view item);
+    /// The user picked a status or the status text differs from the one at activation: only
+    /// then does the text say what the status is to be.
+    bool StatusEdited() const;
 
     /// Told after each change of a field's content, so the window can show it.
     void OnFieldChanged(TFieldSink sink) { FieldSink = std::move(sink); }
@@ -74,12 +89,20 @@ public:
     /// Steps the tax rate by `tenths` when the result stays within 0..1000, and shows the
     /// rate's text afresh whether or not the step was taken.
     void StepTaxRate(int tenths);
-    /// The date and time check. Returns true when the dialog may close; otherwise `message`
-    /// has been shown "You entered an invalid date or time." and the saved date and time
-    /// texts are back.
+    /// The check at OK. Returns true when the dialog may close: then a typed price or rate
+    /// text has become the working price or rate, a change where it differs. Returns false
+    /// when the date and time do not parse: `message` has been shown "You entered an invalid
+    /// date or time." and the saved date and time texts are back. Throws EInvalidField, with
+    /// the price and rate untouched, for a typed price outside $0.00..$327.67, a typed rate
+    /// outside 0.0%..100.0% or an edited status text that names no status (Money, Taxes,
+    /// StatusFromText read them).
     bool Validate(const TMessageSink& message);
 
 private:
+    /// SetText without counting a price or rate text as typed; true when the text changed.
+    bool Store(TEditField field, std::string_view text);
+    /// The working value a price or rate box asks for at OK.
+    std::int16_t Typed(TEditField field) const;
     void Notify(TEditField field);
 
     TFieldSink FieldSink;
@@ -91,6 +114,12 @@ private:
     bool EditChanged = false;
     std::string SavedDate;
     std::string SavedTime;
+    // Since the last step or the activation, the user's text in the box.
+    bool PriceTyped = false;
+    bool TaxRateTyped = false;
+    // Since the activation.
+    std::string SavedStatus;
+    bool StatusPicked = false;
 };
 
 } // namespace furwatch

@@ -37,7 +37,9 @@ TPet EditedPet(const TEditModel& model, const TPet& pet) {
                                          model.Text(TEditField::BirthTime));
     edited.Actual = static_cast<std::int16_t>(model.Value(TEditField::Actual));
     edited.Calc = static_cast<std::int16_t>(model.Value(TEditField::Calc));
-    if (const auto status = StatusFromText(model.Text(TEditField::Status)))
+    // An untouched text keeps the status: an odd status byte shows no word of its own.
+    if (const auto status = StatusFromText(model.Text(TEditField::Status));
+        status && model.StatusEdited())
         edited.Status = *status;
     edited.Price = model.Price();
     edited.TaxRate = model.TaxRate();

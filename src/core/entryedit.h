@@ -27,8 +27,10 @@ std::string EditTimeText(TDateTime value);
 void FillEditModel(TEditModel& model, const TPet& pet, std::string_view statusText);
 
 /// The entry as the dialog's fields make it: texts cut to 255 bytes, the birth date and
-/// time from the date and time texts, a status text that names none of the three keeps
-/// `pet.Status`. Throws EConvertError when the date and time do not parse.
+/// time from the date and time texts, the status from an edited status text that names one
+/// (StatusFromText); a status text left as it was shown, or one that names none (the close
+/// command skips OK's check), keeps `pet.Status`. Throws EConvertError when the date and
+/// time do not parse.
 TPet EditedPet(const TEditModel& model, const TPet& pet);
 
 /// The copy-back after the dialog has closed: when the changed-flag is set, entry i becomes

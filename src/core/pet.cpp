@@ -1,5 +1,6 @@
 #include "core/pet.h"
 
+#include "core/blanks.h"
 #include "core/cp1252.h"
 
 #include <algorithm>
@@ -65,8 +66,14 @@ std::optional<std::string_view> StatusText(TPetStatus status) {
 }
 
 std::optional<TPetStatus> StatusFromText(std::string_view text) {
+    text = WithoutBlanks(text);
+    // The names are ASCII, so folding ASCII letters is folding every letter that can match.
+    const auto lower = [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    };
     for (std::size_t k = 0; k < std::size(StatusNames); ++k) {
-        if (text == StatusNames[k])
+        if (std::equal(text.begin(), text.end(), StatusNames[k].begin(), StatusNames[k].end(),
+                       [&lower](char a, char b) { return lower(a) == lower(b); }))
             return static_cast<TPetStatus>(k);
     }
     return std::nullopt;

@@ -18,7 +18,8 @@ enum TPetStatus : std::uint8_t { psAlive = 0, psDead = 1, psGone = 2 };
 
 /// "Alive", "Dead" or "Gone"; nothing for a status byte that is none of the three.
 std::optional<std::string_view> StatusText(TPetStatus status);
-/// The status a text names, compared exactly ("dead" names none); nothing for other texts.
+/// The status a text names in any letter case, blanks around it ignored (" dead" names
+/// psDead); nothing for other texts.
 std::optional<TPetStatus> StatusFromText(std::string_view text);
 
 struct TPet {

@@ -148,7 +148,7 @@ void TPetEditDialog::BuildControls() {
     auto* cancel = Placed(new QPushButton(LazyIcon("dialog-cancel", QStyle::SP_DialogCancelButton),
                                           QStringLiteral("Cancel"), this),
                           "CancelButton");
-    connect(ok, &QPushButton::clicked, this, [this] { Confirm(); });
+    connect(ok, &QPushButton::clicked, this, [this] { RunGuarded(Boxes_, [this] { Confirm(); }); });
     connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
 
     QWidget* order[] = {NameEdit_,  SourceEdit_,  ActualEdit_,  CalcEdit_, DateEdit_, TimeEdit_,
@@ -238,8 +238,18 @@ void TPetEditDialog::Activate() {
 }
 
 void TPetEditDialog::Confirm() {
-    if (Model_.Validate([this](const std::string& text) { Boxes_.ShowMessage(FromCp1252(text)); }))
-        accept();
+    try {
+        if (Model_.Validate(
+                [this](const std::string& text) { Boxes_.ShowMessage(FromCp1252(text)); }))
+            accept();
+    } catch (const EInvalidField& e) {
+        // The focus is the box's before the error box opens, and so comes back to it after.
+        QWidget* box = StatusCombo_;
+        if (e.Field != TEditField::Status)
+            box = e.Field == TEditField::Price ? PriceEdit_ : TaxRateEdit_;
+        box->setFocus(Qt::OtherFocusReason);
+        throw;
+    }
 }
 
 void TPetEditDialog::reject() {

@@ -17,8 +17,9 @@ class TQuantityEdit;
 
 /// Mirrors the model's fields into its controls and turns the user's actions into the
 /// model's verbs: the arrow keys in the price and rate boxes step them (whatever modifier is
-/// held, on every key-down, and the box still moves its caret), OK validates, Cancel and Esc
-/// clear the changed-flag, the window's close command keeps it.
+/// held, on every key-down, and the box still moves its caret), OK validates (a typed price,
+/// rate or status that does not read shows the error box and takes the focus back to its
+/// box), Cancel and Esc clear the changed-flag, the window's close command keeps it.
 class TPetEditDialog final : public QDialog {
     Q_OBJECT
 
@@ -50,6 +51,8 @@ private:
     /// the model's activation (the saved texts, the price and rate texts, the changed-flag
     /// cleared).
     void Activate();
+    /// OK: the check. A typed text that does not read takes the focus to its box and fails,
+    /// for the error box.
     void Confirm();
 
     TBoxes& Boxes_;

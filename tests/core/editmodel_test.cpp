@@ -105,6 +105,129 @@ TEST_F(EditModelTest, AStepReplacesTypedText) {
     EXPECT_TRUE(Model.Changed());
 }
 
+struct TypedCase {
+    F Field;
+    const char* Text;
+    int Value; ///< -1: refused
+};
+
+TEST_F(EditModelTest, TypedPriceAndRateAreReadAtOkWithinTheStepsRange) {
+    const TypedCase cases[] = {
+        {F::Price, "$327.67", 32767}, {F::Price, "327.68", -1},   {F::Price, "$0.00", 0},
+        {F::Price, "0", 0},           {F::Price, "-0.01", -1},    {F::Price, "-$1.00", -1},
+        {F::Price, "2.5", 250},       {F::Price, " $2.50 ", 250}, {F::Price, "2.505", -1},
+        {F::Price, "", -1},           {F::Price, "abc", -1},      {F::Price, "1.50%", -1},
+        {F::TaxRate, "100.0%", 1000}, {F::TaxRate, "100.1", -1},  {F::TaxRate, "0%", 0},
+        {F::TaxRate, "-0.1%", -1},    {F::TaxRate, "7", 70},      {F::TaxRate, " 7.5 ", 75},
+        {F::TaxRate, "5.55", -1},     {F::TaxRate, "", -1},       {F::TaxRate, "$5", -1},
+    };
+    for (const TypedCase& c : cases) {
+        Activate(150, 55);
+        Model.SetText(c.Field, c.Text);
+        const std::string name = c.Field == F::Price ? "price" : "tax rate";
+        if (c.Value < 0) {
+            try {
+                Ok();
+                ADD_FAILURE() << "read \"" << c.Text << '"';
+            } catch (const EInvalidField& e) {
+                EXPECT_EQ(e.Field, c.Field) << c.Text;
+                EXPECT_EQ(e.Message(), "'" + std::string(c.Text) + "' is not a valid " + name);
+            }
+            EXPECT_EQ(Model.Price(), 150) << c.Text;
+            EXPECT_EQ(Model.TaxRate(), 55) << c.Text;
+            EXPECT_EQ(Model.Text(c.Field), c.Text); // left for the user to mend
+        } else {
+            EXPECT_TRUE(Ok()) << c.Text;
+            EXPECT_EQ(c.Field == F::Price ? Model.Price() : Model.TaxRate(), c.Value) << c.Text;
+            EXPECT_EQ(c.Field == F::Price ? Model.TaxRate() : Model.Price(),
+                      c.Field == F::Price ? 55 : 150)
+                << c.Text;
+        }
+    }
+    EXPECT_TRUE(Messages.empty());
+}
+
+TEST_F(EditModelTest, ATypedValueIsAChangeWhereItDiffers) {
+    Model.SetText(F::Price, "1.5"); // $1.50 as it was
+    Model.SetText(F::TaxRate, "5.5");
+    Model.ClearChanged();
+    EXPECT_TRUE(Ok());
+    EXPECT_FALSE(Model.Changed());
+
+    Model.SetText(F::TaxRate, "8");
+    Model.ClearChanged();
+    EXPECT_TRUE(Ok());
+    EXPECT_EQ(Model.TaxRate(), 80);
+    EXPECT_TRUE(Model.Changed());
+}
+
+TEST_F(EditModelTest, AStepEndsTheTypedText) {
+    Model.SetText(F::Price, "2.50");
+    Model.StepPrice(+1); // from the working price, which typing does not touch
+    EXPECT_EQ(Model.Text(F::Price), "$1.51");
+    Model.SetText(F::TaxRate, "abc");
+    Model.StepTaxRate(-1);
+    EXPECT_TRUE(Ok());
+    EXPECT_EQ(Model.Price(), 151);
+    EXPECT_EQ(Model.TaxRate(), 54);
+
+    // Nor does a typed text outlast the showing.
+    Model.SetText(F::Price, "abc");
+    Activate(150, 55);
+    EXPECT_TRUE(Ok());
+    EXPECT_EQ(Model.Price(), 150);
+}
+
+TEST_F(EditModelTest, TheDateCheckComesFirstAndATypedTextLaterStillCounts) {
+    Model.SetText(F::BirthDate, " 2/29/1995");
+    Model.SetText(F::Price, "abc");
+    EXPECT_FALSE(Ok());
+    EXPECT_EQ(Messages.size(), 1u);
+    EXPECT_THROW(Ok(), EInvalidField);
+    Model.SetText(F::Price, "3");
+    EXPECT_TRUE(Ok());
+    EXPECT_EQ(Model.Price(), 300);
+}
+
+TEST_F(EditModelTest, AnEditedStatusTextMustNameAStatus) {
+    const struct {
+        const char* Text;
+        bool Reads;
+    } cases[] = {
+        {"dead", true}, {" GONE ", true}, {"aLiVe", true},     {"Dead ", true},
+        {"", false},    {"   ", false},   {"deceased", false}, {"d ead", false},
+    };
+    for (const auto& c : cases) {
+        Activate(150, 55);
+        Model.SetText(F::Status, c.Text);
+        if (c.Reads) {
+            EXPECT_TRUE(Ok()) << '"' << c.Text << '"';
+        } else {
+            try {
+                Ok();
+                ADD_FAILURE() << "read \"" << c.Text << '"';
+            } catch (const EInvalidField& e) {
+                EXPECT_EQ(e.Field, F::Status);
+                EXPECT_EQ(e.Message(), "'" + std::string(c.Text) + "' is not a valid status");
+            }
+        }
+    }
+}
+
+TEST_F(EditModelTest, AStatusTextLeftAsItWasShownIsNotRead) {
+    // An odd status byte shows no word; its entry must still take other edits.
+    Model.SetText(F::Status, "");
+    Activate(150, 55);
+    Model.SetText(F::Name, "Rex II");
+    EXPECT_FALSE(Model.StatusEdited());
+    EXPECT_TRUE(Ok());
+
+    Model.SetText(F::Status, "x"); // and back again
+    Model.SetText(F::Status, "");
+    EXPECT_FALSE(Model.StatusEdited());
+    EXPECT_TRUE(Ok());
+}
+
 TEST_F(EditModelTest, OnlyADifferentContentIsAChange) {
     Model.SetText(F::Name, "Rex");
     Model.SetText(F::BirthDate, "7/4/1995"); // the same text once in its mask

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,12 +59,19 @@ TEST(EntryEdit, DateAndTimeTextsHaveNoLeadingZeros) {
     }
 }
 
-TEST(EntryEdit, StatusWordsAreComparedExactly) {
-    EXPECT_EQ(StatusFromText("Alive"), psAlive);
-    EXPECT_EQ(StatusFromText("Dead"), psDead);
-    EXPECT_EQ(StatusFromText("Gone"), psGone);
-    for (const char* other : {"dead", "Dead ", " Gone", "ALIVE", ""})
-        EXPECT_EQ(StatusFromText(other), std::nullopt) << '"' << other << '"';
+TEST(EntryEdit, StatusWordsAreReadInAnyLetterCaseWithoutTheirBlanks) {
+    const struct {
+        const char* Text;
+        std::optional<TPetStatus> Status;
+    } cases[] = {
+        {"Alive", psAlive},         {"Dead", psDead},        {"Gone", psGone},
+        {"dead", psDead},           {" GONE ", psGone},      {"aLiVe", psAlive},
+        {"Dead ", psDead},          {"d ead", std::nullopt}, {"Deadly", std::nullopt},
+        {"Dea", std::nullopt},      {"", std::nullopt},      {"   ", std::nullopt},
+        {"\xC4live", std::nullopt}, // no letter outside ASCII folds into a status word
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StatusFromText(c.Text), c.Status) << '"' << c.Text << '"';
 }
 
 TEST(EntryEdit, FillShowsTheEntryInTheDialog) {
@@ -125,12 +133,55 @@ TEST_F(ApplyEditTest, ConfirmedEditCopiesEveryField) {
 
 TEST_F(ApplyEditTest, UnknownStatusWordKeepsTheStatusOnly) {
     State.Pets[1].Status = psDead;
-    Model.SetText(F::Status, "dead");
-    Model.SetText(F::Price, "$9.99"); // typed price text is never read
+    // The close command: no check at OK, so neither text has been read.
+    Model.SetText(F::Status, "deceased");
+    Model.SetText(F::Price, "$9.99");
     ASSERT_TRUE(ApplyEdit(State, 1, Model));
     EXPECT_EQ(State.Pets[1].Status, psDead);
     EXPECT_EQ(State.Pets[1].Price, 150);
     EXPECT_TRUE(State.Modified);
+}
+
+TEST_F(ApplyEditTest, TypedTextsReadAtOkAreStored) {
+    Model.SetText(F::Price, "2.50");
+    Model.SetText(F::TaxRate, "7%");
+    Model.SetText(F::Status, " GONE ");
+    ASSERT_TRUE(Model.Validate([](const std::string&) {}));
+    ASSERT_TRUE(ApplyEdit(State, 1, Model));
+    EXPECT_EQ(State.Pets[1].Price, 250);
+    EXPECT_EQ(State.Pets[1].TaxRate, 70);
+    EXPECT_EQ(State.Pets[1].Status, psGone);
+}
+
+TEST(EntryEdit, AnOddStatusKeepsItsByteUnlessTheUserNamesAStatus) {
+    // The grid shows nothing for the odd byte, or a word an earlier entry left in its row.
+    const struct {
+        const char* Shown;
+        const char* Picked; ///< nullptr: only the name is edited
+        TPetStatus Stored;
+    } cases[] = {
+        {"", nullptr, TPetStatus(7)},
+        {"Dead", nullptr, TPetStatus(7)},
+        {"Dead", "Dead", psDead},
+        {"", "Gone", psGone},
+    };
+    for (const auto& c : cases) {
+        TState state;
+        TPet pet = Rex();
+        pet.Status = TPetStatus(7);
+        state.Pets.Give(1) = pet;
+        state.PetCount = 1;
+        TEditModel model;
+        FillEditModel(model, state.Pets[1], c.Shown);
+        model.Activate();
+        model.SetText(F::Name, "Rex II");
+        if (c.Picked)
+            model.PickStatus(c.Picked);
+        ASSERT_TRUE(model.Validate([](const std::string&) {})) << c.Shown;
+        ASSERT_TRUE(ApplyEdit(state, 1, model));
+        EXPECT_EQ(state.Pets[1].Name, "Rex II");
+        EXPECT_EQ(int(state.Pets[1].Status), int(c.Stored)) << '"' << c.Shown << '"';
+    }
 }
 
 TEST_F(ApplyEditTest, InvalidDateChangesNothing) {

@@ -1,6 +1,7 @@
 // Add and Edit in the main window, through the real edit dialog.
 
 #include "core/entryedit.h"
+#include "core/pet.h"
 #include "core/pettable.h"
 #include "support/entries.h"
 #include "support/failallocation.h"
@@ -24,6 +25,7 @@
 #include <QTest>
 
 #include <functional>
+#include <span>
 
 using namespace furwatch;
 using namespace furwatch::test;
@@ -70,6 +72,20 @@ void Cancel(TPetEditDialog& form) {
     QTest::mouseClick(Find<QPushButton>(form, "CancelButton"), Qt::LeftButton);
 }
 void Nothing(TPetEditDialog&) {}
+
+// Entry 2, "Tom", current, has the odd status byte 7; its grid row still shows "Dead" from
+// before, or nothing when a shorter list came between.
+void HoldAnOddStatus(TWindow& w, bool shrunkBetween) {
+    TPet tom = Rex();
+    tom.Name = "Tom";
+    tom.Status = psDead;
+    Hold(w, {Rex(), tom});
+    if (shrunkBetween)
+        w.Fill({Rex()});
+    tom.Status = TPetStatus(7);
+    w.Fill({Rex(), tom});
+    Find<TPetListPage>(w.Window, "PetListPage")->SetCurrentRow(2);
+}
 
 void Type(QLineEdit* edit, const QString& text) {
     edit->setFocus(Qt::TabFocusReason);
@@ -251,8 +267,7 @@ private slots:
                 shownActual = Find<QSpinBox>(form, "ActualEdit")->value();
                 Type(Find<QLineEdit>(form, "NameEdit"), QStringLiteral("Rex II"));
                 QTest::keyClick(Find<QLineEdit>(form, "PriceEdit"), Qt::Key_Up);
-                Type(Find<QLineEdit>(form, "TaxRateEdit"),
-                     QStringLiteral("9%")); // typed, never read
+                Type(Find<QLineEdit>(form, "TaxRateEdit"), QStringLiteral("9%"));
             },
             Ok);
         Find<QPushButton>(w.Window, "EditButton")->click();
@@ -263,20 +278,78 @@ private slots:
         QCOMPARE(pet.BirthDate, EncodeDate(1995, 7, 4) + EncodeTime(9, 5, 7, 0));
         QCOMPARE(int(pet.Actual), 1);
         QCOMPARE(int(pet.Price), 250);
-        QCOMPARE(int(pet.TaxRate), 55);
+        QCOMPARE(int(pet.TaxRate), 90);
         QVERIFY(w.Window.Document().State().Modified);
         QCOMPARE(w.Cell(1, 0), QStringLiteral("Rex II"));
     }
 
-    void statusWordsAreMatchedExactly_data() {
-        QTest::addColumn<bool>("pick");
-        QTest::addColumn<int>("status");
-        QTest::newRow("picked Dead") << true << int(psDead);
-        QTest::newRow("typed dead") << false << int(psAlive);
+    void aTypedPriceReachesTheGridAndTheFile() {
+        TWindow w;
+        Hold(w, {Rex()});
+        const std::string list = w.Dir.File("list.pet");
+        w.Window.Document().TableForTests().Settings.FileName = list;
+        TInEditor editor(
+            w.Window.EditDialog(),
+            [](TPetEditDialog& form) {
+                Type(Find<QLineEdit>(form, "PriceEdit"), QStringLiteral("2.50"));
+            },
+            Ok);
+        Find<QPushButton>(w.Window, "EditButton")->click();
+        QVERIFY(editor.Opened);
+        QVERIFY(w.Boxes.Errors.isEmpty());
+        QVERIFY(w.Window.Document().State().Modified);
+        QCOMPARE(w.Cell(1, 7), QStringLiteral("$2.50"));
+        QCOMPARE(w.Cell(1, 8), QStringLiteral("$5.00")); // two of them
+
+        Find<QPushButton>(w.Window, "SaveButton")->click();
+        const std::vector<std::uint8_t> bytes = ReadAll(list);
+        QCOMPARE(bytes.size(), PetRecordSize);
+        const std::span<const std::uint8_t, PetRecordSize> record(bytes.data(), PetRecordSize);
+        QCOMPARE(int(DecodePet(record).Price), 250);
+        TPet saved = Rex();
+        saved.Price = 250;
+        saved.BirthDate = EncodeDate(1995, 7, 4) + EncodeTime(9, 5, 7, 0); // whole seconds
+        QCOMPARE(bytes, ListFileBytes({saved}));
     }
 
-    void statusWordsAreMatchedExactly() {
+    void aTypedTextThatDoesNotReadKeepsTheEditorOpen() {
+        TWindow w;
+        Hold(w, {Rex()});
+        bool open = false;
+        QString focus;
+        TInEditor editor(
+            w.Window.EditDialog(),
+            [&](TPetEditDialog& form) {
+                Type(Find<QLineEdit>(form, "NameEdit"), QStringLiteral("Rex II"));
+                Type(Find<QLineEdit>(form, "PriceEdit"), QStringLiteral("2,50"));
+                Ok(form);
+                open = form.isVisible();
+                focus = QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                    : QString();
+            },
+            Cancel);
+        Find<QPushButton>(w.Window, "EditButton")->click();
+        QVERIFY(editor.Opened);
+        QCOMPARE(w.Boxes.Errors, QStringList{"'2,50' is not a valid price"});
+        QVERIFY(open);
+        QCOMPARE(focus, QStringLiteral("PriceEdit"));
+        QVERIFY(Same(w.State().Pets[1], Rex()));
+        QVERIFY(!w.Window.Document().State().Modified);
+        QCOMPARE(w.Cell(1, 7), QStringLiteral("$1.50"));
+    }
+
+    void statusWordsAreReadInAnyLetterCase_data() {
+        QTest::addColumn<bool>("pick");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("status");
+        QTest::newRow("picked Dead") << true << "" << int(psDead);
+        QTest::newRow("typed dead") << false << "dead" << int(psDead);
+        QTest::newRow("typed GONE in blanks") << false << " GONE " << int(psGone);
+    }
+
+    void statusWordsAreReadInAnyLetterCase() {
         QFETCH(bool, pick);
+        QFETCH(QString, typed);
         QFETCH(int, status);
         TWindow w;
         Hold(w, {Rex()});
@@ -291,13 +364,15 @@ private slots:
                     QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
                                       view->visualRect(view->model()->index(1, 0)).center());
                 } else {
-                    Type(combo->lineEdit(), QStringLiteral("dead"));
+                    Type(combo->lineEdit(), typed);
                 }
             },
             Ok);
         Find<QPushButton>(w.Window, "EditButton")->click();
+        QVERIFY(w.Boxes.Errors.isEmpty());
         QCOMPARE(int(w.State().Pets[1].Status), status);
         QVERIFY(w.Window.Document().State().Modified);
+        QCOMPARE(w.Cell(1, 6), QString::fromLatin1(*StatusText(TPetStatus(status))));
     }
 
     void anOddStatusStartsTheEditorFromWhatTheRowShowed_data() {
@@ -310,16 +385,8 @@ private slots:
     void anOddStatusStartsTheEditorFromWhatTheRowShowed() {
         QFETCH(bool, shrunkBetween);
         QFETCH(QString, shown);
-        TPet tom = Rex();
-        tom.Name = "Tom";
-        tom.Status = psDead;
         TWindow w;
-        Hold(w, {Rex(), tom});
-        if (shrunkBetween)
-            w.Fill({Rex()});
-        tom.Status = TPetStatus(7);
-        w.Fill({Rex(), tom});
-        Find<TPetListPage>(w.Window, "PetListPage")->SetCurrentRow(2);
+        HoldAnOddStatus(w, shrunkBetween);
         QString status = QStringLiteral("unread");
         TInEditor editor(
             w.Window.EditDialog(),
@@ -330,6 +397,30 @@ private slots:
         Find<QPushButton>(w.Window, "EditButton")->click();
         QVERIFY(editor.Opened);
         QCOMPARE(status, shown);
+        QCOMPARE(int(w.State().Pets[2].Status), 7);
+    }
+
+    void anOddStatusLeftAsShownSurvivesAnEdit_data() {
+        QTest::addColumn<bool>("shrunkBetween");
+        QTest::newRow("the row kept Dead") << false;
+        QTest::newRow("the row shows nothing") << true;
+    }
+
+    void anOddStatusLeftAsShownSurvivesAnEdit() {
+        QFETCH(bool, shrunkBetween);
+        TWindow w;
+        HoldAnOddStatus(w, shrunkBetween);
+        TInEditor editor(
+            w.Window.EditDialog(),
+            [](TPetEditDialog& form) {
+                Type(Find<QLineEdit>(form, "NameEdit"), QStringLiteral("Tom II"));
+            },
+            Ok);
+        Find<QPushButton>(w.Window, "EditButton")->click();
+        QVERIFY(editor.Opened);
+        QVERIFY(w.Boxes.Errors.isEmpty());
+        QVERIFY(!w.Window.EditDialog().isVisible());
+        QCOMPARE(w.State().Pets[2].Name, std::string("Tom II"));
         QCOMPARE(int(w.State().Pets[2].Status), 7);
     }
 

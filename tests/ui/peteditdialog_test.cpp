@@ -77,6 +77,14 @@ QToolButton* Half(const QWidget& dialog, const char* spin, const char* half) {
     return Find<QToolButton>(*Find<TSpinButton>(dialog, spin), half);
 }
 
+// Replaces the box's text by typing `text`.
+void Type(QLineEdit* edit, const QString& text) {
+    edit->setFocus(Qt::TabFocusReason);
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, text);
+}
+
 // The control's own name, also when the focus sits in a part of it.
 QString NameOf(QWidget* widget) {
     for (; widget; widget = widget->parentWidget())
@@ -318,6 +326,92 @@ private slots:
         QCOMPARE(d.Form.Model().Price(), 150);
         QTest::keyClick(Find<QLineEdit>(d.Form, "PriceEdit"), Qt::Key_Down);
         QCOMPARE(Find<QLineEdit>(d.Form, "PriceEdit")->text(), QStringLiteral("$0.50"));
+    }
+
+    void typedPriceAndRateAreReadAtOk() {
+        TFakeDialog d;
+        QVERIFY(QTest::qWaitForWindowActive(&d.Form));
+        Type(Find<QLineEdit>(d.Form, "PriceEdit"), QStringLiteral("2.50"));
+        Type(Find<QLineEdit>(d.Form, "TaxRateEdit"), QStringLiteral("7%"));
+        QTest::keyClick(Find<QLineEdit>(d.Form, "TaxRateEdit"), Qt::Key_Return);
+        QVERIFY(d.Boxes.Errors.isEmpty());
+        QVERIFY(!d.Form.isVisible());
+        QCOMPARE(d.Form.result(), int(QDialog::Accepted));
+        QCOMPARE(int(d.Form.Model().Price()), 250);
+        QCOMPARE(int(d.Form.Model().TaxRate()), 70);
+        QVERIFY(d.Form.Model().Changed());
+    }
+
+    void aTypedTextThatDoesNotReadKeepsTheDialogOpen_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("error");
+        const auto row = [](const char* name, const char* box, const char* text,
+                            const char* error) {
+            QTest::newRow(name) << box << text << error;
+        };
+        row("a word for the price", "PriceEdit", "abc", "'abc' is not a valid price");
+        row("a cent past the top", "PriceEdit", "$327.68", "'$327.68' is not a valid price");
+        row("a negative price", "PriceEdit", "-1", "'-1' is not a valid price");
+        row("an empty price", "PriceEdit", "", "'' is not a valid price");
+        row("a tenth past the top", "TaxRateEdit", "100.1%", "'100.1%' is not a valid tax rate");
+        row("two decimals of a rate", "TaxRateEdit", "5.55", "'5.55' is not a valid tax rate");
+        row("no status word", "StatusCombo", "deceased", "'deceased' is not a valid status");
+    }
+
+    void aTypedTextThatDoesNotReadKeepsTheDialogOpen() {
+        QFETCH(QString, box);
+        QFETCH(QString, text);
+        QFETCH(QString, error);
+        TFakeDialog d;
+        QVERIFY(QTest::qWaitForWindowActive(&d.Form));
+        QWidget* control = d.Form.findChild<QWidget*>(box);
+        auto* combo = qobject_cast<QComboBox*>(control);
+        QLineEdit* edit = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(control);
+        Type(edit, text);
+        QTest::mouseClick(Find<QPushButton>(d.Form, "OkButton"), Qt::LeftButton);
+        QCOMPARE(d.Boxes.Errors, QStringList{error});
+        QVERIFY(d.Boxes.Messages.isEmpty());
+        QVERIFY(d.Form.isVisible());
+        QCOMPARE(NameOf(d.Dialog.Focus()), box);
+        QCOMPARE(edit->text(), text); // for the user to mend
+        QCOMPARE(int(d.Form.Model().Price()), 150);
+        QCOMPARE(int(d.Form.Model().TaxRate()), 55);
+
+        QTest::keyClick(edit, Qt::Key_Escape); // Cancel still leaves everything
+        QVERIFY(!d.Form.isVisible());
+        QCOMPARE(d.Form.result(), int(QDialog::Rejected));
+        QVERIFY(!d.Form.Model().Changed());
+        QCOMPARE(int(d.Form.Model().Price()), 150);
+    }
+
+    void aRefusedTypedTextShowsTheErrorBox() {
+        TQtBoxes boxes;
+        TDialog d(boxes);
+        QVERIFY(QTest::qWaitForWindowActive(&d.Form));
+        Type(Find<QLineEdit>(d.Form, "PriceEdit"), QStringLiteral("abc"));
+        QString caption;
+        QString text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        OnNextModal([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (!box) {
+                modal->close();
+                return;
+            }
+            caption = box->windowTitle();
+            text = box->text();
+            icon = box->icon();
+            box->button(QMessageBox::Ok)->click();
+        });
+        QTest::mouseClick(Find<QPushButton>(d.Form, "OkButton"), Qt::LeftButton);
+        QCOMPARE(caption, QStringLiteral("Furwatch"));
+        QCOMPARE(text, QStringLiteral("'abc' is not a valid price."));
+        QCOMPARE(icon, QMessageBox::Critical);
+        QVERIFY(d.Form.isVisible());
+        d.Form.activateWindow(); // the window system gives it back its activation
+        QTRY_VERIFY(QApplication::activeWindow() == &d.Form);
+        QCOMPARE(d.Focus(), Find<QLineEdit>(d.Form, "PriceEdit"));
     }
 
     void okRefusesAnInvalidDateAndRestoresIt() {
