@@ -303,6 +303,11 @@ TEST(WatchProcess, NotifiesWithNotify) {
 
     const pid_t pid = test::Start(dir, FURWATCH_CLI_PATH, {"watch", "--notify"}, bus.Environment());
     EXPECT_TRUE(Shows(record, "|Today is Rex's birthday!|", 10s));
+    // A stop while the answer to a sent message is still on its way prints that message, so
+    // stop only once the group is over and its helper has ended.
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!test::ChildrenOf(pid).empty() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(5ms);
     kill(pid, SIGTERM);
     EXPECT_EQ(EndsWithin(pid, 1000ms), 0);
     const test::TChild child = test::Finish(dir, pid);
