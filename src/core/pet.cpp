@@ -110,4 +110,8 @@ TPet DecodePet(std::span<const std::uint8_t, PetRecordSize> record) {
     return pet;
 }
 
+bool SameRecord(const TPet& a, const TPet& b) {
+    return EncodePet(a) == EncodePet(b);
+}
+
 } // namespace furwatch

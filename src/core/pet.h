@@ -43,4 +43,9 @@ TPetRecord EncodePet(const TPet& pet);
 /// Reads every field by offset; every byte value (status, NaN dates) is kept as it is.
 TPet DecodePet(std::span<const std::uint8_t, PetRecordSize> record);
 
+/// True when both entries make the same record: every field, the birth date bit for bit (a
+/// NaN read from a file is the same entry again), each text as the record keeps it. The
+/// bytes after a text's length are zero in both records, so they never make a difference.
+bool SameRecord(const TPet& a, const TPet& b);
+
 } // namespace furwatch

@@ -19,6 +19,13 @@ constexpr std::size_t AdvanceRemindersAt = 261;
 constexpr std::size_t BelatedRemindersAt = 262;
 constexpr std::size_t SameDayRemindersAt = 263;
 
+// The record is the file name and then each option field in one byte of its own: a field
+// added to the options has no place in it until the codec gives it one.
+static_assert(DaysBeforeAt == FileNameAt + ShortTextSize);
+static_assert(SameDayRemindersAt + 1 == SettingsRecordSize);
+static_assert(sizeof(TReminderOptions) == SettingsRecordSize - DaysBeforeAt,
+              "every option field needs its byte in the settings record");
+
 } // namespace
 
 TSettingsRecord EncodeSettings(const TSettings& settings) {

@@ -2,6 +2,7 @@
 // The settings record kept in "pet.dat": the current list file and the reminder options.
 
 #include "core/filesystem.h"
+#include "core/reminderoptions.h"
 
 #include <array>
 #include <cstddef>
@@ -16,17 +17,14 @@ inline constexpr const char* UntitledName = "Untitled";
 /// The settings file, in the folder current at program start.
 inline constexpr const char* SettingsFileName = "pet.dat";
 
-struct TSettings {
+/// The current list file and the reminder options. The options are the base, so that every
+/// reader names a field as the record does (Settings.TimeAlarm) and a copy of the options
+/// takes all eight through Options().
+struct TSettings : TReminderOptions {
     std::string FileName; ///< bytes of the path as the file system names them, at most 255
-    std::int8_t DaysBefore = 0;
-    std::int8_t DaysAfter = 0;
-    // Switches are bytes: any nonzero value is on, and a value read is written back as is.
-    std::uint8_t TimeAlarm = 0;
-    std::uint8_t SkipDeadPets = 0;
-    std::uint8_t TestOnLoad = 0;
-    std::uint8_t AdvanceReminders = 0;
-    std::uint8_t BelatedReminders = 0;
-    std::uint8_t SameDayReminders = 0;
+
+    TReminderOptions& Options() { return *this; }
+    const TReminderOptions& Options() const { return *this; }
     friend bool operator==(const TSettings&, const TSettings&) = default;
 };
 

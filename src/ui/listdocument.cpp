@@ -88,16 +88,8 @@ void TListDocument::WriteSettings() {
     SaveSettings(State_.Settings, SettingsPlace_.Path());
 }
 
-void TListDocument::SetOptions(const TSettings& options) {
-    TSettings& s = State_.Settings;
-    s.DaysBefore = options.DaysBefore;
-    s.DaysAfter = options.DaysAfter;
-    s.TimeAlarm = options.TimeAlarm;
-    s.SkipDeadPets = options.SkipDeadPets;
-    s.TestOnLoad = options.TestOnLoad;
-    s.AdvanceReminders = options.AdvanceReminders;
-    s.BelatedReminders = options.BelatedReminders;
-    s.SameDayReminders = options.SameDayReminders;
+void TListDocument::SetOptions(const TReminderOptions& options) {
+    State_.Settings.Options() = options;
 }
 
 bool TListDocument::AskToSave(const char* prompt) {

@@ -51,8 +51,8 @@ public:
     QStringList LoadAtStart(const std::string& listFile = {});
     /// Close: writes the settings file.
     void WriteSettings();
-    /// Copies the eight option fields of `options` (never FileName).
-    void SetOptions(const TSettings& options);
+    /// The reminder options become `options`; FileName stays.
+    void SetOptions(const TReminderOptions& options);
 
     // The list file commands. New, OpenFile and the close query first ask, while the list is
     // modified, whether to save it: Yes runs Save and goes on only when it wrote the list,

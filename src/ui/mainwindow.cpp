@@ -148,7 +148,7 @@ void TMainWindow::Start(std::string_view command, const std::string& listFile) {
     Guarded([&] { failures = Document_->LoadAtStart(listFile); });
     for (const QString& failure : failures)
         Boxes_.ShowError(failure);
-    OptionsPage_->SetOptions(Document_->Settings());
+    OptionsPage_->SetOptions(Document_->Settings().Options());
     Guarded([this] { RefreshGrid(); });
     if (Document_->Settings().TestOnLoad != 0)
         Guarded([this] { RunReminderTest(); });

@@ -2,21 +2,11 @@
 
 #include "ui/qtext.h"
 
-#include <bit>
-#include <cstdint>
-
 namespace furwatch {
 
 namespace {
 
 constexpr int StatusColumn = 6;
-
-bool SameEntry(const TPet& a, const TPet& b) {
-    // Bit for bit: a NaN birth date read from a file is the same entry again.
-    return a.Name == b.Name && a.Source == b.Source && a.Status == b.Status &&
-           std::bit_cast<std::uint64_t>(a.BirthDate) == std::bit_cast<std::uint64_t>(b.BirthDate) &&
-           a.Actual == b.Actual && a.Calc == b.Calc && a.Price == b.Price && a.TaxRate == b.TaxRate;
-}
 
 } // namespace
 
@@ -88,7 +78,7 @@ void TPetTableModel::Refill(const TState& state) {
     for (int i = 1; i < wanted; ++i) {
         const TPet& entry = state.Pets[i];
         TRow& row = Rows_[i];
-        if (row.Entry && SameEntry(*row.Entry, entry)) {
+        if (row.Entry && SameRecord(*row.Entry, entry)) {
             tellChanged(i);
             continue;
         }

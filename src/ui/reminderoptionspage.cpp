@@ -38,13 +38,16 @@ TDaysSpin* DaysSpin(QWidget* page, const char* objectName) {
 TReminderOptionsPage::TReminderOptionsPage(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("ReminderOptionsPage"));
     QGroupBox* general = Group(this, "GeneralOptionsGroup", "General Options");
-    AddSwitch(general, "TestOnLoadBox", "Furwatch loading", &TSettings::TestOnLoad);
-    AddSwitch(general, "SkipDeadPetsBox", "Don't test dead pets", &TSettings::SkipDeadPets);
-    AddSwitch(general, "TimeAlarmBox", "Time alarm", &TSettings::TimeAlarm);
+    AddSwitch(general, "TestOnLoadBox", "Furwatch loading", &TReminderOptions::TestOnLoad);
+    AddSwitch(general, "SkipDeadPetsBox", "Don't test dead pets", &TReminderOptions::SkipDeadPets);
+    AddSwitch(general, "TimeAlarmBox", "Time alarm", &TReminderOptions::TimeAlarm);
     QGroupBox* loading = Group(this, "LoadingOptionsGroup", "Loading Options");
-    AddSwitch(loading, "AdvanceRemindersBox", "Advance Reminders", &TSettings::AdvanceReminders);
-    AddSwitch(loading, "SameDayRemindersBox", "Same Day Reminders", &TSettings::SameDayReminders);
-    AddSwitch(loading, "BelatedRemindersBox", "Belated Reminders", &TSettings::BelatedReminders);
+    AddSwitch(loading, "AdvanceRemindersBox", "Advance Reminders",
+              &TReminderOptions::AdvanceReminders);
+    AddSwitch(loading, "SameDayRemindersBox", "Same Day Reminders",
+              &TReminderOptions::SameDayReminders);
+    AddSwitch(loading, "BelatedRemindersBox", "Belated Reminders",
+              &TReminderOptions::BelatedReminders);
 
     Caption(this, "DaysBeforeLabel", "Days Before");
     DaysBeforeSpin_ = DaysSpin(this, "DaysBeforeSpin");
@@ -62,7 +65,8 @@ TReminderOptionsPage::TReminderOptionsPage(QWidget* parent) : QWidget(parent) {
 }
 
 QCheckBox* TReminderOptionsPage::AddSwitch(QWidget* group, const char* objectName,
-                                           const char* caption, std::uint8_t TSettings::*field) {
+                                           const char* caption,
+                                           std::uint8_t TReminderOptions::*field) {
     auto* box = new QCheckBox(QString::fromLatin1(caption), group);
     box->setFont(SansFont(13));
     Place(*box, objectName, MainWindowPlaces());
@@ -70,8 +74,8 @@ QCheckBox* TReminderOptionsPage::AddSwitch(QWidget* group, const char* objectNam
     return box;
 }
 
-TSettings TReminderOptionsPage::Options() const {
-    TSettings options{};
+TReminderOptions TReminderOptionsPage::Options() const {
+    TReminderOptions options;
     for (const TSwitch& item : Switches_)
         options.*item.Field = item.Box->isChecked() ? 1 : 0;
     options.DaysBefore = static_cast<std::int8_t>(DaysBeforeSpin_->value());
@@ -79,11 +83,11 @@ TSettings TReminderOptionsPage::Options() const {
     return options;
 }
 
-void TReminderOptionsPage::SetOptions(const TSettings& settings) {
+void TReminderOptionsPage::SetOptions(const TReminderOptions& options) {
     for (const TSwitch& item : Switches_)
-        item.Box->setChecked(settings.*item.Field != 0);
-    DaysBeforeSpin_->setValue(std::clamp<int>(settings.DaysBefore, 1, 10));
-    DaysAfterSpin_->setValue(std::clamp<int>(settings.DaysAfter, 1, 10));
+        item.Box->setChecked(options.*item.Field != 0);
+    DaysBeforeSpin_->setValue(std::clamp<int>(options.DaysBefore, 1, 10));
+    DaysAfterSpin_->setValue(std::clamp<int>(options.DaysAfter, 1, 10));
 }
 
 } // namespace furwatch

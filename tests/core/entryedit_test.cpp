@@ -32,12 +32,6 @@ TPet Rex() {
     return pet;
 }
 
-bool SameEntry(const TPet& a, const TPet& b) {
-    return a.Name == b.Name && a.Source == b.Source && a.Status == b.Status &&
-           a.BirthDate == b.BirthDate && a.Actual == b.Actual && a.Calc == b.Calc &&
-           a.Price == b.Price && a.TaxRate == b.TaxRate;
-}
-
 TEST(EntryEdit, DateAndTimeTextsHaveNoLeadingZeros) {
     const struct {
         TDateTime Value;
@@ -106,7 +100,7 @@ protected:
 
 TEST_F(ApplyEditTest, NoChangeLeavesEntryAndModified) {
     EXPECT_FALSE(ApplyEdit(State, 1, Model));
-    EXPECT_TRUE(SameEntry(State.Pets[1], Rex()));
+    EXPECT_TRUE(SameRecord(State.Pets[1], Rex()));
     EXPECT_FALSE(State.Modified);
 }
 
@@ -193,7 +187,7 @@ TEST_F(ApplyEditTest, InvalidDateChangesNothing) {
     } catch (const EConvertError& e) {
         EXPECT_STREQ(e.what(), "'13/ 1/1995  9: 5: 7' is not a valid date and time");
     }
-    EXPECT_TRUE(SameEntry(State.Pets[1], Rex()));
+    EXPECT_TRUE(SameRecord(State.Pets[1], Rex()));
     EXPECT_FALSE(State.Modified);
 }
 

@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -113,6 +114,47 @@ TEST(DecodePet, RandomRecordsEncodeBackExceptForTheBytesAfterTheTexts) {
             std::fill(expected.begin() + text + 1 + record[text], expected.begin() + text + 256, 0);
         EXPECT_EQ(EncodePet(DecodePet(record)), expected) << round;
     }
+}
+
+TEST(SameRecord, SeesEveryFieldAndTheDateBitForBit) {
+    TPet pet;
+    pet.Name = "Rex";
+    pet.Source = "Shop";
+    pet.BirthDate = std::bit_cast<double>(std::uint64_t{0x7FF8DEADBEEF0001}); // NaN from a file
+    EXPECT_TRUE(SameRecord(pet, pet));
+    const std::function<void(TPet&)> changes[] = {
+        [](TPet& p) { p.Name = "Rey"; },
+        [](TPet& p) { p.Source = "Shop2"; },
+        [](TPet& p) { p.Status = TPetStatus(7); },
+        [](TPet& p) { p.BirthDate = std::bit_cast<double>(std::uint64_t{0x7FF8DEADBEEF0002}); },
+        [](TPet& p) { p.Actual = 1; },
+        [](TPet& p) { p.Calc = -1; },
+        [](TPet& p) { p.Price = 150; },
+        [](TPet& p) { p.TaxRate = 55; },
+    };
+    for (std::size_t k = 0; k < std::size(changes); ++k) {
+        TPet other = pet;
+        changes[k](other);
+        EXPECT_FALSE(SameRecord(pet, other)) << k;
+    }
+    TPet zero = pet, negativeZero = pet;
+    zero.BirthDate = 0.0;
+    negativeZero.BirthDate = -0.0;
+    EXPECT_FALSE(SameRecord(zero, negativeZero));
+}
+
+TEST(SameRecord, BytesAfterTheTextsMakeNoDifference) {
+    TPetRecord a;
+    a.fill(0xAA);
+    TPetRecord b;
+    b.fill(0x55);
+    for (TPetRecord* record : {&a, &b}) {
+        (*record)[0] = 2;
+        (*record)[1] = 'O', (*record)[2] = 'k';
+        (*record)[256] = 0;
+        std::fill(record->begin() + 512, record->end(), std::uint8_t{1});
+    }
+    EXPECT_TRUE(SameRecord(DecodePet(a), DecodePet(b)));
 }
 
 } // namespace

@@ -64,10 +64,6 @@ std::vector<std::uint8_t> Meaningful(const std::vector<std::uint8_t>& file) {
     return kept;
 }
 
-bool SameEntry(const TPet& a, const TPet& b) {
-    return EncodePet(a) == EncodePet(b);
-}
-
 /// Everything LoadPets must leave alone when it fails.
 struct TSnapshot {
     std::int16_t PetCount;
@@ -203,7 +199,7 @@ TEST(NewPet, LaterSlotRepeatsTheEntryBeforeAndReusesItsStorage) {
     expected.Name = "New";
     expected.Actual = 1;
     expected.Calc = 1;
-    EXPECT_TRUE(SameEntry(state.Pets[3], expected));
+    EXPECT_TRUE(SameRecord(state.Pets[3], expected));
     EXPECT_EQ(clock.Readings, 0);
     EXPECT_EQ(state.PetCount, 2);
 }
@@ -239,7 +235,7 @@ TEST_P(LoadPetsSizeTest, LoadsWholeRecordsUpTo200AndRejectsAPartialOne) {
     EXPECT_EQ(LoadOutcome(state, dir.File("list.pet")), c.Outcome);
     if (std::string(c.Outcome).starts_with("loaded")) {
         for (int k = 1; k <= state.PetCount; ++k)
-            EXPECT_TRUE(SameEntry(state.Pets[k], SamplePet(k))) << k;
+            EXPECT_TRUE(SameRecord(state.Pets[k], SamplePet(k))) << k;
         EXPECT_TRUE(state.Modified);
         EXPECT_EQ(state.Settings.FileName, before.FileName);
     } else {
@@ -280,7 +276,7 @@ TEST(LoadPets, LoopsOverShortAndInterruptedReads) {
     TState state;
     LoadPets(state, dir.File("list.pet"), dribble);
     ASSERT_EQ(state.PetCount, 3);
-    EXPECT_TRUE(SameEntry(state.Pets[3], SamplePet(3)));
+    EXPECT_TRUE(SameRecord(state.Pets[3], SamplePet(3)));
 }
 
 TEST(LoadPets, AFailureChangesNothing) {
@@ -337,8 +333,8 @@ TEST(LoadPets, ReusesStorageAndLeavesLaterSlotsAlone) {
     LoadPets(state, dir.File("list.pet"));
     EXPECT_EQ(state.PetCount, 2);
     EXPECT_EQ(Snapshot(state).Storage, before.Storage);
-    EXPECT_TRUE(SameEntry(state.Pets[1], SamplePet(1)));
-    EXPECT_TRUE(SameEntry(state.Pets[4], SamplePet(54)));
+    EXPECT_TRUE(SameRecord(state.Pets[1], SamplePet(1)));
+    EXPECT_TRUE(SameRecord(state.Pets[4], SamplePet(54)));
 }
 
 // Odd values a foreign or damaged file may hold, in all three records.

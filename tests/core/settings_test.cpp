@@ -69,6 +69,17 @@ TEST(EncodeSettings, PlacesEveryFieldAtItsOffset) {
     EXPECT_EQ(fields, (std::vector<std::uint8_t>{5, 0xF0, 1, 0, 2, 1, 0xFF, 1}));
 }
 
+TEST(TSettings, TheOptionsCopyWholeAndLeaveTheFileName) {
+    TSettings settings = FirstRunSettings();
+    settings.Options() = Sample().Options();
+    EXPECT_EQ(settings.FileName, UntitledName);
+    const std::vector<std::uint8_t> record = Record(settings);
+    EXPECT_EQ(std::vector<std::uint8_t>(record.begin() + 256, record.end()),
+              (std::vector<std::uint8_t>{5, 0xF0, 1, 0, 2, 1, 0xFF, 1}));
+    settings.FileName = Sample().FileName;
+    EXPECT_EQ(settings, Sample());
+}
+
 TEST(EncodeSettings, KeepsTheFirst255BytesOfALongerName) {
     TSettings settings;
     settings.FileName = std::string(300, 'n');
