@@ -9,6 +9,7 @@
 #include "core/alarm.h"
 #include "core/fileio.h"
 #include "core/pettable.h"
+#include "core/reminderoverrides.h"
 #include "core/reminders.h"
 #include "core/rowtexts.h"
 #include "core/startup.h"
@@ -22,19 +23,9 @@ namespace furwatch::cli {
 void RemindersCommand(const TRunContext& ctx) {
     const TCliOptions& o = ctx.Options;
     const auto state = StartList(o, ctx.Clock);
-    TSettings& settings = state->Settings;
-    if (o.SameDay)
-        settings.SameDayReminders = 1;
-    if (o.Advance) {
-        settings.AdvanceReminders = 1;
-        settings.DaysBefore = static_cast<std::int8_t>(*o.Advance);
-    }
-    if (o.Belated) {
-        settings.BelatedReminders = 1;
-        settings.DaysAfter = static_cast<std::int8_t>(*o.Belated);
-    }
-    if (o.SkipDead)
-        settings.SkipDeadPets = 1;
+    ApplyOverrides(
+        state->Settings.Options(),
+        {.SameDay = o.SameDay, .Advance = o.Advance, .Belated = o.Belated, .SkipDead = o.SkipDead});
     TMessageDelivery delivery(ctx.Out, ctx.Err, o.Notify);
     BirthdayReminders(*state, ctx.Clock,
                       [&delivery](const std::string& message) { delivery.Deliver(message); });

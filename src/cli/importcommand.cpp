@@ -65,9 +65,7 @@ void ImportCommand(const TRunContext& ctx, TFileSystem& fs) {
     }
     auto state = std::make_unique<TState>();
     state->Settings.FileName = target;
-    for (std::size_t k = 0; k < pets.size(); ++k)
-        state->Pets.Give(static_cast<int>(k + 1)) = std::move(pets[k]);
-    state->PetCount = static_cast<std::int16_t>(pets.size());
+    SetListEntries(*state, std::move(pets));
     if (ctx.Options.Force) {
         SavePets(*state, fs);
         return;

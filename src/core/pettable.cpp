@@ -48,6 +48,24 @@ TPet& TPets::Give(int i) {
     return *slot;
 }
 
+std::vector<TPet> ListEntries(const TState& state) {
+    std::vector<TPet> pets;
+    pets.reserve(static_cast<std::size_t>(state.PetCount));
+    for (int k = 1; k <= state.PetCount; ++k)
+        pets.push_back(state.Pets[k]);
+    return pets;
+}
+
+void SetListEntries(TState& state, std::vector<TPet> pets) {
+    FURWATCH_ASSERT(pets.size() <= static_cast<std::size_t>(MaxPets), "more than 200 entries");
+    const int count = static_cast<int>(pets.size());
+    for (int k = 1; k <= count; ++k)
+        state.Pets.Give(k);
+    for (int k = 1; k <= count; ++k)
+        state.Pets[k] = std::move(pets[static_cast<std::size_t>(k - 1)]);
+    state.PetCount = static_cast<std::int16_t>(count);
+}
+
 void NewPet(TState& state, int i, TClock& clock) {
     FURWATCH_ASSERT(i == 1 || state.Pets.Owns(i - 1), "NewPet needs an entry in the slot before");
     TPet& pet = state.Pets.Give(i);
@@ -88,13 +106,7 @@ void LoadPets(TState& state, const std::string& path, TFileSystem& fs) {
     } catch (const std::bad_alloc&) {
         ThrowFileError(ENOMEM, path);
     }
-    // Storage first: a slot that gets none leaves the list as it was, since every new slot
-    // lies above PetCount.
-    for (int k = 1; k <= count; ++k)
-        state.Pets.Give(k);
-    for (int k = 1; k <= count; ++k)
-        state.Pets[k] = std::move(loaded[static_cast<std::size_t>(k - 1)]);
-    state.PetCount = static_cast<std::int16_t>(count);
+    SetListEntries(state, std::move(loaded));
     state.ListFile = std::move(stamp);
 }
 

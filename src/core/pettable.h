@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace furwatch {
 
@@ -45,6 +46,14 @@ struct TState {
     /// name it had then; none before the first.
     std::optional<TFileStamp> ListFile{};
 };
+
+/// Entries 1..PetCount, in order.
+std::vector<TPet> ListEntries(const TState& state);
+
+/// Entries 1..n become `pets` (n at most MaxPets) and PetCount n; slots above n keep what
+/// they hold. Storage comes first: when a slot gets none (EOutOfMemory) the list is as it was,
+/// since every new slot lies above PetCount. Changes neither Modified nor the settings.
+void SetListEntries(TState& state, std::vector<TPet> pets);
 
 /// Gives slot i (1 <= i <= MaxPets; slot i-1 owns an entry when i > 1) the values of a new
 /// entry. Slot 1 takes its birth date from `clock`. Changes neither PetCount nor Modified.

@@ -159,6 +159,36 @@ TEST(TPets, GiveReportsOutOfMemoryAndLeavesTheSlotEmpty) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// The list as entries
+
+TEST(ListEntries, GivesEntriesUpToPetCountAndSetListEntriesPutsThemBack) {
+    TState state;
+    SetListEntries(state, {SamplePet(1), SamplePet(2), SamplePet(3)});
+    EXPECT_EQ(state.PetCount, 3);
+    EXPECT_FALSE(state.Modified);
+    SetListEntries(state, {SamplePet(7)});
+    EXPECT_EQ(state.PetCount, 1);
+    const std::vector<TPet> entries = ListEntries(state);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_TRUE(SameRecord(entries[0], SamplePet(7)));
+    // Slots above the list keep their entries, as NewPet relies on.
+    EXPECT_TRUE(SameRecord(state.Pets[3], SamplePet(3)));
+    SetListEntries(state, {});
+    EXPECT_EQ(state.PetCount, 0);
+    EXPECT_TRUE(ListEntries(state).empty());
+}
+
+TEST(SetListEntries, WantOfMemoryForASlotLeavesTheListAsItWas) {
+    TState state;
+    SetListEntries(state, {SamplePet(1)});
+    const TSnapshot before = Snapshot(state);
+    FailAllocationOfSize = sizeof(TPet); // slot 2 has no storage yet
+    EXPECT_THROW(SetListEntries(state, {SamplePet(8), SamplePet(9)}), EOutOfMemory);
+    EXPECT_EQ(FailAllocationOfSize, 0u);
+    EXPECT_EQ(Snapshot(state), before);
+}
+
+// ---------------------------------------------------------------------------------------------
 // NewPet
 
 TEST(NewPet, FirstSlotTakesTheDefaultsAndTheClocksMoment) {

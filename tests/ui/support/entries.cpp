@@ -26,10 +26,7 @@ TPet Rex() {
 }
 
 std::vector<std::uint8_t> TableBytes(const TState& state) {
-    std::vector<TPet> pets;
-    for (int i = 1; i <= state.PetCount; ++i)
-        pets.push_back(state.Pets[i]);
-    return ListFileBytes(pets);
+    return ListFileBytes(ListEntries(state));
 }
 
 QString Title(const std::string& fileName) {

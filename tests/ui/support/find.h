@@ -37,10 +37,7 @@ inline int GridRows(const QObject& window) {
 
 /// Entries 1..n become `pets` and the grid shows them.
 inline void SetTable(TMainWindow& window, const std::vector<TPet>& pets) {
-    TState& state = window.Document().TableForTests();
-    for (std::size_t k = 0; k < pets.size(); ++k)
-        state.Pets.Give(int(k) + 1) = pets[k];
-    state.PetCount = std::int16_t(pets.size());
+    SetListEntries(window.Document().TableForTests(), pets);
     window.RefreshGrid();
 }
 
