@@ -7,6 +7,7 @@
 #include "filesystem.h"
 #include "pet.h"
 #include "settings.h"
+#include "statustexts.h"
 
 #include <array>
 #include <cstdint>
@@ -45,6 +46,8 @@ struct TState {
     /// The list file as this program last read or wrote it (LoadPets, SavePets), under the
     /// name it had then; none before the first.
     std::optional<TFileStamp> ListFile{};
+    /// What the grid's status column shows; it follows the table when the grid is refilled.
+    TStatusTexts StatusTexts{};
 };
 
 /// Entries 1..PetCount, in order.

@@ -92,6 +92,10 @@ void TListDocument::SetOptions(const TReminderOptions& options) {
     State_.Settings.Options() = options;
 }
 
+void TListDocument::FollowStatusTexts() {
+    State_.StatusTexts.Follow(State_.Pets, State_.PetCount);
+}
+
 bool TListDocument::AskToSave(const char* prompt) {
     if (!State_.Modified)
         return true;

@@ -53,6 +53,8 @@ public:
     void WriteSettings();
     /// The reminder options become `options`; FileName stays.
     void SetOptions(const TReminderOptions& options);
+    /// The table's status texts follow its entries, as a refill of the grid does.
+    void FollowStatusTexts();
 
     // The list file commands. New, OpenFile and the close query first ask, while the list is
     // modified, whether to save it: Yes runs Save and goes on only when it wrote the list,

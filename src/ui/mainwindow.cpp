@@ -6,6 +6,7 @@
 #include "ui/birthdayclock.h"
 #include "ui/boxes.h"
 #include "ui/fonts.h"
+#include "ui/gridrows.h"
 #include "ui/lightpalette.h"
 #include "ui/listdocument.h"
 #include "ui/peteditdialog.h"
@@ -24,6 +25,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+
+#include <optional>
 
 namespace furwatch {
 
@@ -164,6 +167,7 @@ void TMainWindow::Start(std::string_view command, const std::string& listFile) {
 }
 
 void TMainWindow::RefreshGrid() {
+    Document_->FollowStatusTexts();
     PetListPage_->Refresh(Document_->State());
 }
 
@@ -177,33 +181,35 @@ void TMainWindow::AddEntry() {
     if (!Document_->AddEntry())
         Boxes_.ShowMessage(QString::fromLatin1(PetLimitMessage));
     const int last = Document_->State().PetCount;
-    PetListPage_->SetCurrentRow(last);
+    PetListPage_->SetCurrentRow(RowOfEntry(last));
     EditEntry(last);
 }
 
 void TMainWindow::EditCurrentEntry() {
-    const int i = PetListPage_->CurrentRow();
-    // After an empty list the grid's row 0 can be current, and it is no entry.
-    if (i < 1 || i > Document_->State().PetCount) {
+    // After an empty list the grid's header row can be current, and it is no entry.
+    const std::optional<int> i =
+        EntryOfRow(PetListPage_->CurrentRow(), Document_->State().PetCount);
+    if (!i) {
         Boxes_.ShowMessage(QString::fromLatin1(SelectEntryMessage));
         return;
     }
-    EditEntry(i);
+    EditEntry(*i);
 }
 
 void TMainWindow::EditEntry(int i) {
     TEditModel& model = EditDialog_->Model();
-    FillEditModel(model, Document_->State().Pets[i], ToCp1252(PetListPage_->StatusText(i)));
+    const TState& state = Document_->State();
+    FillEditModel(model, state.Pets[i], state.StatusTexts.Text(i).value_or(""));
     EditDialog_->ShowModal();
     Document_->ApplyEdit(i, model);
 }
 
 void TMainWindow::ReportAge() {
-    const int row = PetListPage_->CurrentRow();
     const TState& state = Document_->State();
-    if (row < 1 || row > state.PetCount)
+    const std::optional<int> i = EntryOfRow(PetListPage_->CurrentRow(), state.PetCount);
+    if (!i)
         return;
-    if (const auto report = AgeReport(state.Pets[row], ClockSource_.Today()))
+    if (const auto report = AgeReport(state.Pets[*i], ClockSource_.Today()))
         Boxes_.ShowMessage(FromCp1252(*report));
 }
 

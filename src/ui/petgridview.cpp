@@ -1,6 +1,7 @@
 #include "ui/petgridview.h"
 
 #include "ui/fonts.h"
+#include "ui/gridrows.h"
 #include "ui/petgridheader.h"
 #include "ui/pettablemodel.h"
 
@@ -56,8 +57,8 @@ TPetGridView::TPetGridView(TPetTableModel& model, QWidget* parent) : QTableView(
     header->setHighlightSections(false);
     header->setStretchLastSection(false);
     header->setFixedHeight(RowPitch);
-    setRowHidden(0, true);
-    setCurrentIndex(model.index(1, 0));
+    setRowHidden(HeaderRow, true);
+    setCurrentIndex(model.index(RowOfEntry(1), 0));
 }
 
 bool TPetGridView::HasHeaderRow() const {
@@ -66,7 +67,7 @@ bool TPetGridView::HasHeaderRow() const {
 
 void TPetGridView::DropHeaderRow() {
     horizontalHeader()->hide();
-    setRowHidden(0, false);
+    setRowHidden(HeaderRow, false);
 }
 
 void TPetGridView::scrollContentsBy(int dx, int dy) {

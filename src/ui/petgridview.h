@@ -9,10 +9,10 @@ class TPetTableModel;
 
 /// A table view that scrolls by whole columns and rows and keeps the first one shown at
 /// the edge also at the end of the range, where Qt would push the last one against the far
-/// edge; the cell readout counts from that edge. Row 0 is a header band while the grid has
-/// one: the horizontal header plays it and row 0 stays hidden under it, so model row r is
-/// grid row r at all times. Once an empty list has been shown the header goes for good and
-/// row 0 becomes an ordinary blank row.
+/// edge; the cell readout counts from that edge. HeaderRow is a header band while the grid
+/// has one: the horizontal header plays it and that row stays hidden under it, so model row r
+/// is grid row r at all times. Once an empty list has been shown the header goes for good and
+/// the row becomes an ordinary blank row.
 class TPetGridView final : public QTableView {
     Q_OBJECT
 
@@ -26,9 +26,9 @@ public:
 
     TPetGridView(TPetTableModel& model, QWidget* parent);
 
-    /// True while row 0 is the header band.
+    /// True while HeaderRow is the header band.
     bool HasHeaderRow() const;
-    /// Gives up the header band for good: row 0 shows as a blank row.
+    /// Gives up the header band for good: HeaderRow shows as a blank row.
     void DropHeaderRow();
     /// Typed text selects nothing: Edit and Enter act on the row the user picked.
     void keyboardSearch(const QString& search) override;

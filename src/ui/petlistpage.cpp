@@ -2,6 +2,7 @@
 
 #include "core/rowtexts.h"
 #include "ui/fonts.h"
+#include "ui/gridrows.h"
 #include "ui/lazyicon.h"
 #include "ui/petgridview.h"
 #include "ui/pettablemodel.h"
@@ -134,10 +135,10 @@ void TPetListPage::BuildButtons() {
 }
 
 void TPetListPage::Refresh(const TState& state) {
-    const int rowCount = state.PetCount + 1;
+    const int rowCount = GridRowCount(state.PetCount);
     const int column = std::max(Grid_->currentIndex().column(), 0);
     const bool beyond = CurrentRow() >= rowCount;
-    if (rowCount == 1 && Grid_->HasHeaderRow())
+    if (state.PetCount == 0 && Grid_->HasHeaderRow())
         Grid_->DropHeaderRow();
     Model_->Refill(state);
     if (beyond)
@@ -159,16 +160,12 @@ void TPetListPage::SetCurrentRow(int row) {
     Grid_->setCurrentIndex(Model_->index(row, std::max(Grid_->currentIndex().column(), 0)));
 }
 
-QString TPetListPage::StatusText(int row) const {
-    return Model_->StatusText(row);
-}
-
 void TPetListPage::ShowCellUnder(int x, int y) {
     const int lastRow = Model_->rowCount() - 1;
     const int headerHeight = Grid_->HasHeaderRow() ? Grid_->horizontalHeader()->height() : 0;
     int row = lastRow;
     if (Grid_->HasHeaderRow() && y < headerHeight) {
-        row = 0;
+        row = HeaderRow;
     } else {
         int bottom = headerHeight;
         for (int r = std::max(Grid_->rowAt(0), 0); r <= lastRow; ++r) {

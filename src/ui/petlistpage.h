@@ -27,11 +27,9 @@ public:
     /// column and moves to the last row only when the list shrinks below it; the first
     /// empty list turns the header band into an ordinary blank row for the rest of the run.
     void Refresh(const TState& state);
-    /// The grid's current row: entry i is row i; row 0 is never an entry.
+    /// The grid's current row, laid out by gridrows.h.
     int CurrentRow() const;
     void SetCurrentRow(int row);
-    /// The text the grid shows in the status column of `row`.
-    QString StatusText(int row) const;
 
     QLabel& DateLabel() { return *DateLabel_; }
     QLabel& TimeLabel() { return *TimeLabel_; }

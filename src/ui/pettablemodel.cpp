@@ -1,6 +1,9 @@
 #include "ui/pettablemodel.h"
 
+#include "ui/gridrows.h"
 #include "ui/qtext.h"
+
+#include <string_view>
 
 namespace furwatch {
 
@@ -11,7 +14,7 @@ constexpr int StatusColumn = 6;
 } // namespace
 
 TPetTableModel::TPetTableModel(const TDateTimeForm& form, QObject* parent)
-    : QAbstractTableModel(parent), Form_(form), Rows_(2) {}
+    : QAbstractTableModel(parent), Form_(form), Rows_(GridRowCount(1)) {}
 
 int TPetTableModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(Rows_.size());
@@ -55,7 +58,7 @@ Qt::ItemFlags TPetTableModel::flags(const QModelIndex& index) const {
 }
 
 void TPetTableModel::Refill(const TState& state) {
-    const int wanted = state.PetCount + 1;
+    const int wanted = GridRowCount(state.PetCount);
     const int held = rowCount();
     if (wanted > held) {
         beginInsertRows({}, held, wanted - 1);
@@ -75,27 +78,23 @@ void TPetTableModel::Refill(const TState& state) {
                              {Qt::DisplayRole});
         firstChanged = -1;
     };
-    for (int i = 1; i < wanted; ++i) {
+    for (int i = 1; i <= state.PetCount; ++i) {
+        const int r = RowOfEntry(i);
         const TPet& entry = state.Pets[i];
-        TRow& row = Rows_[i];
-        if (row.Entry && SameRecord(*row.Entry, entry)) {
-            tellChanged(i);
+        const std::optional<std::string_view> status = state.StatusTexts.Text(i);
+        const QString shownStatus = status ? FromCp1252(*status) : QString();
+        TRow& row = Rows_[r];
+        if (row.Entry && SameRecord(*row.Entry, entry) && row.Status == shownStatus) {
+            tellChanged(r);
             continue;
         }
         row.Entry = entry;
         row.Texts.reset();
-        if (const auto status = furwatch::StatusText(entry.Status))
-            row.Status = FromCp1252(*status);
+        row.Status = shownStatus;
         if (firstChanged < 0)
-            firstChanged = i;
+            firstChanged = r;
     }
     tellChanged(wanted);
-}
-
-QString TPetTableModel::StatusText(int row) const {
-    if (row < 0 || row >= rowCount())
-        return {};
-    return Rows_[row].Status;
 }
 
 } // namespace furwatch

@@ -1,6 +1,5 @@
 #pragma once
-// The pet list grid's model: row i shows entry i; row 0 is the header band and never an
-// entry.
+// The pet list grid's model, laid out by the rows of gridrows.h.
 
 #include "core/datetimeform.h"
 #include "core/pet.h"
@@ -19,13 +18,13 @@ namespace furwatch {
 /// Eleven text columns over the table, no titles, nothing editable. Refill follows the
 /// table by inserting or removing rows at the end and telling which rows' texts changed; it
 /// never resets, so the view keeps its current cell, selection, hidden rows and column
-/// widths. A row keeps the texts it showed: the status cell of an entry whose status byte is
-/// none of the three shows what that row last held.
+/// widths. The status cells show the table's StatusTexts.
 class TPetTableModel final : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    /// Starts with two blank rows, as the grid did before the first refill.
+    /// Starts with the header band and one blank row, as the grid did before the first
+    /// refill.
     explicit TPetTableModel(const TDateTimeForm& form, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -35,15 +34,13 @@ public:
                         int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-    /// PetCount + 1 rows, row i the texts of entry i.
+    /// GridRowCount(PetCount) rows, each entry's row its texts and its status text.
     void Refill(const TState& state);
-    /// The text in the status column of `row`; empty for a row that never showed one.
-    QString StatusText(int row) const;
 
 private:
     struct TRow {
         std::optional<TPet> Entry; ///< what the row shows; none for a blank row
-        QString Status;            ///< the status cell, kept across odd status bytes
+        QString Status;            ///< the status cell; null while it shows none
         /// The row's texts, made when first asked for.
         mutable std::optional<std::array<QString, GridColumns>> Texts;
     };

@@ -353,14 +353,11 @@ private slots:
     void anUnknownStatusKeepsTheCellAndCountsInThePetTotalOnly() {
         TWindow w;
         w.Fill({Pet("Rex", Born), Pet("Tom", Born, psDead, 2)});
-        QCOMPARE(Find<TPetListPage>(w.Window, "PetListPage")->StatusText(2),
-                 QStringLiteral("Dead"));
+        QCOMPARE(w.Cell(2, 6), QStringLiteral("Dead"));
         w.Fill({Pet("Rex", Born), Pet("Tom", Born, TPetStatus(3), 2),
                 Pet("Kit", Born, TPetStatus(7), 4)});
-        QCOMPARE(Find<TPetListPage>(w.Window, "PetListPage")->StatusText(2),
-                 QStringLiteral("Dead"));
-        QCOMPARE(Find<TPetListPage>(w.Window, "PetListPage")->StatusText(3),
-                 QString()); // a new row held nothing
+        QCOMPARE(w.Cell(2, 6), QStringLiteral("Dead"));
+        QCOMPARE(w.Cell(3, 6), QString()); // a new row held nothing
         QCOMPARE(w.Cell(2, 0), QStringLiteral("Tom"));
         QCOMPARE(w.Cell(3, 7), QStringLiteral("$1.00"));
         QCOMPARE(Find<QLabel>(w.Window, "PetCountLabel")->text(),
