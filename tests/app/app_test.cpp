@@ -301,8 +301,9 @@ TEST(App, AListFileWinsOverTheCommandWordsItBeginsWith) {
         const TRun run = RunToClose(dir.Path(), "", c.Args);
         EXPECT_EQ(run.ExitCode, 0) << c.Args << run.Stderr;
         EXPECT_EQ(Lines(run, "title: ").size(), 1u) << c.Args << run.Stderr;
-        if (!c.Title.empty())
+        if (!c.Title.empty()) {
             EXPECT_EQ(Lines(run, "title: "), std::vector<std::string>{c.Title}) << c.Args;
+        }
         EXPECT_EQ(Lines(run, "minimised").size(), c.Title.empty() ? 1u : 0u) << c.Args;
     }
 }
