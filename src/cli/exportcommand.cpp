@@ -1,5 +1,6 @@
 #include "cli/exportcommand.h"
 
+#include "core/petcsvfile.h"
 #include "core/petcsvwriter.h"
 
 namespace furwatch::cli {

@@ -1,8 +1,7 @@
 #include "cli/importcommand.h"
 
-#include "core/csverror.h"
 #include "core/fileio.h"
-#include "core/petcsvreader.h"
+#include "core/petcsvfile.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -54,18 +53,9 @@ void ImportCommand(const TRunContext& ctx, TFileSystem& fs) {
     if (!ctx.Options.Force && Exists(target))
         throw ExistsFailure(target);
     const std::string csv = ReadCsv(source);
-    if (csv.size() > MaxImportBytes)
-        throw Exception(source + ": larger than 16 MiB, more than a list's CSV can be");
-
-    std::vector<TPet> pets;
-    try {
-        pets = ReadPetsCsv(csv);
-    } catch (const ECsvError& e) {
-        throw Exception(source + ":" + std::to_string(e.Line) + ": " + e.what());
-    }
     auto state = std::make_unique<TState>();
     state->Settings.FileName = target;
-    SetListEntries(*state, std::move(pets));
+    SetListEntries(*state, PetsFromCsv(csv, source));
     if (ctx.Options.Force) {
         SavePets(*state, fs);
         return;

@@ -3,13 +3,14 @@
 
 #include "cli/commands.h"
 #include "core/filesystem.h"
+#include "core/petcsvfile.h"
 
 #include <cstddef>
 
 namespace furwatch::cli {
 
 /// The largest CSV import reads; a whole list's CSV is far smaller.
-inline constexpr std::size_t MaxImportBytes = 16 * 1024 * 1024;
+inline constexpr std::size_t MaxImportBytes = MaxCsvBytes;
 
 /// Reads the CSV named by ctx.Options.List ("-" is standard input) and writes its entries to
 /// ctx.Options.Output with the program's safe save through `fs`. Throws, writing nothing, when
