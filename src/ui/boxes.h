@@ -15,7 +15,8 @@ enum class TAnswer { Yes, No, Cancel };
 
 /// What a list file dialog is asked to show.
 struct TListFileRequest {
-    enum TKind { Open, Save };
+    /// The list files to open or save as, or a CSV file to import from or export to.
+    enum TKind { Open, Save, CsvImport, CsvExport };
     TKind Kind = Open;
     QString Folder; ///< the folder it opens in
     QString Name;   ///< the name it starts with; empty for none
@@ -44,7 +45,8 @@ public:
     virtual TAnswer AskWarningYesNo(const QString& text) = 0;
     /// The open or the save dialog of the list files, modal over `window`: "Open Pet List"
     /// for an existing "*.pet" file, or "Save Pet List As", which asks before it names an
-    /// existing file; a name typed without an extension gets ".pet".
+    /// existing file; a name typed without an extension gets ".pet". The CSV kinds are
+    /// "Import from CSV" and "Export to CSV" likewise, for "*.csv" files and ".csv".
     virtual TListFileChoice ChooseListFile(QWidget* window, const TListFileRequest& request) = 0;
 };
 

@@ -3,6 +3,7 @@
 #include "core/entryedit.h"
 #include "core/error.h"
 #include "core/fileio.h"
+#include "core/petcsvfile.h"
 #include "core/startup.h"
 #include "ui/boxes.h"
 #include "ui/qtext.h"
@@ -184,11 +185,70 @@ void TListDocument::OpenFile() {
     const std::optional<QString> chosen = OpenDialog_.Execute(Boxes_, Window_, DialogFolder_);
     if (!chosen)
         return;
-    const std::string fileName = FileNameBytes(*chosen);
+    LoadList(*chosen);
+}
+
+void TListDocument::OpenFile(const QString& path) {
+    if (!AskToSave(OpenPrompt))
+        return;
+    LoadList(path);
+}
+
+void TListDocument::LoadList(const QString& path) {
+    const std::string fileName = FileNameBytes(path);
     LoadPets(State_, fileName);
     State_.Settings.FileName = fileName;
     emit changed();
     emit titleChanged();
+}
+
+std::optional<TListContent> TListDocument::ImportCsv() {
+    if (!AskToSave(OpenPrompt))
+        return std::nullopt;
+    const std::optional<QString> chosen = ImportDialog_.Execute(Boxes_, Window_, DialogFolder_);
+    if (!chosen)
+        return std::nullopt;
+    return ImportCsv(*chosen);
+}
+
+TListContent TListDocument::ImportCsv(const QString& path) {
+    std::vector<TPet> pets;
+    try {
+        pets = ReadPetsCsvFile(ToFileNameBytes(path), QFileInfo(path).fileName().toStdString());
+    } catch (const EInOutError&) {
+        throw;
+    } catch (const Exception& fault) {
+        // The fault quotes the CSV's own UTF-8, which the error box shows as Windows-1252.
+        throw Exception(Utf8ToCp1252(fault.what()));
+    }
+    return ReplaceContent({.Pets = std::move(pets),
+                           .FileName = UntitledName,
+                           .ListFile = std::nullopt,
+                           .Modified = true});
+}
+
+TListContent TListDocument::ReplaceContent(TListContent content) {
+    TListContent old{.Pets = ListEntries(State_),
+                     .FileName = State_.Settings.FileName,
+                     .ListFile = State_.ListFile,
+                     .Modified = State_.Modified};
+    SetListEntries(State_, std::move(content.Pets));
+    State_.Settings.FileName = std::move(content.FileName);
+    State_.ListFile = content.ListFile;
+    State_.Modified = content.Modified;
+    emit changed();
+    emit titleChanged();
+    return old;
+}
+
+void TListDocument::ExportCsv() {
+    const std::optional<QString> chosen = ExportDialog_.Execute(Boxes_, Window_, DialogFolder_);
+    if (chosen)
+        ExportCsv(*chosen);
+}
+
+void TListDocument::ExportCsv(const QString& path) {
+    WritePetsCsvFile(State_, FileNameBytes(path));
 }
 
 bool TListDocument::QueryClose() {

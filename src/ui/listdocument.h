@@ -12,7 +12,9 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 class QWidget;
 
@@ -20,6 +22,15 @@ namespace furwatch {
 
 class TBoxes;
 class TEditModel;
+
+/// The entries of a list with its file and flag: what an import replaces, so that its undo
+/// can put them back.
+struct TListContent {
+    std::vector<TPet> Pets;
+    std::string FileName;                 ///< Settings.FileName
+    std::optional<TFileStamp> ListFile{}; ///< TState::ListFile
+    bool Modified = false;
+};
 
 /// Owns the table (with Settings, whose FileName names the list file, and Modified) and
 /// does the list file commands with their prompts. The window shows what it announces:
@@ -81,6 +92,29 @@ public:
     /// The save dialog, then the list saved under the chosen name, which becomes FileName.
     /// Cancelled or failed, FileName, the title and Modified stay as they were.
     void SaveAs();
+    /// OpenFile with `path` in place of the dialog's choice: the prompt, then the load. A
+    /// file dropped on the window opens so.
+    void OpenFile(const QString& path);
+
+    /// Import from CSV: the prompt OpenFile asks, with its answers, then the import dialog
+    /// and ImportCsv of the chosen file. Returns what the import replaced; nothing when a
+    /// prompt or the dialog was cancelled.
+    std::optional<TListContent> ImportCsv();
+    /// The entries of the CSV file `path` (as furwatch-cli import reads it) replace the
+    /// list, which becomes "Untitled" without a file, and modified; announces changed() and
+    /// titleChanged() and returns what it replaced. A file that cannot be read or a CSV
+    /// with a fault ("NAME:LINE: COLUMN: REASON") throws with nothing changed.
+    TListContent ImportCsv(const QString& path);
+    /// `content` takes the place of the list's entries, FileName, ListFile and Modified;
+    /// announces changed() and titleChanged() and returns what it replaced. An import's undo
+    /// and redo.
+    TListContent ReplaceContent(TListContent content);
+    /// Export to CSV: the export dialog, then ExportCsv of the chosen file.
+    void ExportCsv();
+    /// Writes the list's entries as CSV (as furwatch-cli export writes them) to `path` with
+    /// the safe save. The list's file, its title and Modified stay as they were.
+    void ExportCsv(const QString& path);
+
     /// The close query: false keeps the window open.
     bool QueryClose();
     /// The session's end: asks the close query where the session lets the program ask;
@@ -110,6 +144,8 @@ private:
     /// that file since, the warning prompt asks whether to overwrite it. False when the user
     /// answers No; the command then ends as a cancelled save dialog ends it.
     bool MayOverwriteListFile();
+    /// The chosen list file loaded in place of the list: OpenFile after its prompt.
+    void LoadList(const QString& path);
     /// False when the command that asked ends here.
     bool AskToSave(const char* prompt);
 
@@ -120,6 +156,8 @@ private:
     TState State_;
     TListFileDialog OpenDialog_{TListFileRequest::Open};
     TListFileDialog SaveDialog_{TListFileRequest::Save};
+    TListFileDialog ImportDialog_{TListFileRequest::CsvImport};
+    TListFileDialog ExportDialog_{TListFileRequest::CsvExport};
     /// The folder a file dialog showed last.
     QString DialogFolder_;
     bool Quitting_ = false;

@@ -2,6 +2,7 @@
 
 #include "core/agereport.h"
 #include "core/entryedit.h"
+#include "core/listprintout.h"
 #include "core/reminders.h"
 #include "ui/birthdayclock.h"
 #include "ui/boxes.h"
@@ -11,6 +12,7 @@
 #include "ui/listdocument.h"
 #include "ui/peteditdialog.h"
 #include "ui/petlistpage.h"
+#include "ui/printpreview.h"
 #include "ui/programicon.h"
 #include "ui/qtext.h"
 #include "ui/reminderoptionspage.h"
@@ -18,13 +20,18 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QUrl>
 
 #include <optional>
 
@@ -34,11 +41,24 @@ namespace {
 
 constexpr int OptionsPageIndex = 1;
 
+// The file a drag brings when it is one local file, the only drop the window takes.
+std::optional<QString> DroppedListFile(const QMimeData* data) {
+    if (!data || !data->hasUrls())
+        return std::nullopt;
+    const QList<QUrl> urls = data->urls();
+    if (urls.size() != 1 || !urls.constFirst().isLocalFile())
+        return std::nullopt;
+    const QString path = urls.constFirst().toLocalFile();
+    if (!QFileInfo(path).isFile())
+        return std::nullopt;
+    return path;
+}
+
 } // namespace
 
 TMainWindow::TMainWindow(TBoxes& boxes, TClock& clock, const TDateTimeForm& form,
                          TSettingsPlace settings, QWidget* parent)
-    : QWidget(parent), Boxes_(boxes), ClockSource_(clock) {
+    : QWidget(parent), Boxes_(boxes), ClockSource_(clock), Form_(form) {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Furwatch"));
     setWindowIcon(ProgramIcon());
@@ -48,6 +68,7 @@ TMainWindow::TMainWindow(TBoxes& boxes, TClock& clock, const TDateTimeForm& form
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
+    setAcceptDrops(true);
     Document_ = new TListDocument(boxes, clock, std::move(settings), this);
 
     Notebook_ = new QTabWidget(this);
@@ -110,7 +131,8 @@ void TMainWindow::ConnectCommands() {
 
 void TMainWindow::AddShortcuts() {
     const QKeySequence newKeys(Qt::CTRL | Qt::Key_N), openKeys(Qt::CTRL | Qt::Key_O),
-        saveKeys(Qt::CTRL | Qt::Key_S), saveAsKeys(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
+        saveKeys(Qt::CTRL | Qt::Key_S), saveAsKeys(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+        printKeys(Qt::CTRL | Qt::Key_P);
     const auto text = [](const QKeySequence& keys) {
         return keys.toString(QKeySequence::NativeText);
     };
@@ -128,6 +150,7 @@ void TMainWindow::AddShortcuts() {
         {saveKeys, [&document] { document.Save(); }, "SaveButton",
          QStringLiteral("Save the list (%1); Save As: %2").arg(text(saveKeys), text(saveAsKeys))},
         {saveAsKeys, [&document] { document.SaveAs(); }, nullptr, {}},
+        {printKeys, [this] { PrintList(); }, nullptr, {}},
     };
     for (const auto& s : shortcuts) {
         auto* shortcut = new QShortcut(s.Keys, this);
@@ -211,6 +234,42 @@ void TMainWindow::ReportAge() {
         return;
     if (const auto report = AgeReport(state.Pets[*i], ClockSource_.Today()))
         Boxes_.ShowMessage(FromCp1252(*report));
+}
+
+std::optional<TListContent> TMainWindow::ImportCsv() {
+    return Document_->ImportCsv();
+}
+
+void TMainWindow::ExportCsv() {
+    Document_->ExportCsv();
+}
+
+void TMainWindow::PrintList() {
+    ShowPrintPreview(this, ListPrintout(Document_->State(), Form_, ClockSource_.Today()));
+}
+
+void TMainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    dragMoveEvent(event);
+}
+
+void TMainWindow::dragMoveEvent(QDragMoveEvent* event) {
+    // The same answer at every point of the window.
+    if (DroppedListFile(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TMainWindow::dropEvent(QDropEvent* event) {
+    const std::optional<QString> path = DroppedListFile(event->mimeData());
+    if (!path) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    // The drag ends first: its source waits on the drop, and the open can ask its prompt.
+    QTimer::singleShot(0, this,
+                       [this, path = *path] { Guarded([&] { Document_->OpenFile(path); }); });
 }
 
 void TMainWindow::PageChanged(int) {

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,7 @@ namespace furwatch {
 class TBirthdayClock;
 class TBoxes;
 class TListDocument;
+struct TListContent;
 class TPetEditDialog;
 class TPetListPage;
 class TReminderOptionsPage;
@@ -62,12 +64,23 @@ public:
     void EditEntry(int i);
     /// Enter on the grid: the age of the current row's entry.
     void ReportAge();
+    /// Import from CSV (the document's, with its prompt and dialog); returns what the import
+    /// replaced, for its undo.
+    std::optional<TListContent> ImportCsv();
+    /// Export to CSV (the document's, with its dialog).
+    void ExportCsv();
+    /// Print: the print preview of the list, from the print module loaded at the first print.
+    void PrintList();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // One local file dropped on the window opens as Open opens it; anything else is refused.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void ConnectCommands();
@@ -82,6 +95,7 @@ private:
 
     TBoxes& Boxes_;
     TClock& ClockSource_;
+    const TDateTimeForm Form_; ///< the grid's, for the printed list
     TListDocument* Document_ = nullptr;
     QTabWidget* Notebook_ = nullptr;
     TPetListPage* PetListPage_ = nullptr;

@@ -135,12 +135,30 @@ TAnswer TQtBoxes::AskWarningYesNo(const QString& text) {
 }
 
 TListFileChoice TQtBoxes::ChooseListFile(QWidget* window, const TListFileRequest& request) {
-    const bool open = request.Kind == TListFileRequest::Open;
-    QFileDialog dialog(window,
-                       open ? QStringLiteral("Open Pet List") : QStringLiteral("Save Pet List As"),
-                       request.Folder, QStringLiteral("Furwatch files (*.pet)"));
+    const bool open =
+        request.Kind == TListFileRequest::Open || request.Kind == TListFileRequest::CsvImport;
+    const bool csv =
+        request.Kind == TListFileRequest::CsvImport || request.Kind == TListFileRequest::CsvExport;
+    QString title;
+    switch (request.Kind) {
+    case TListFileRequest::Open:
+        title = QStringLiteral("Open Pet List");
+        break;
+    case TListFileRequest::Save:
+        title = QStringLiteral("Save Pet List As");
+        break;
+    case TListFileRequest::CsvImport:
+        title = QStringLiteral("Import from CSV");
+        break;
+    case TListFileRequest::CsvExport:
+        title = QStringLiteral("Export to CSV");
+        break;
+    }
+    QFileDialog dialog(window, title, request.Folder,
+                       csv ? QStringLiteral("CSV files (*.csv)")
+                           : QStringLiteral("Furwatch files (*.pet)"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setDefaultSuffix(QStringLiteral("pet"));
+    dialog.setDefaultSuffix(csv ? QStringLiteral("csv") : QStringLiteral("pet"));
     if (open) {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
