@@ -22,6 +22,8 @@ case "$mode" in test | check)
     packages="$packages xvfb openbox x11-utils"
     # The screenshots: keys and clicks, the pictures and their comparison, a frozen clock.
     packages="$packages xdotool imagemagick libfaketime"
+    # The printed list is read back from its PDF file.
+    packages="$packages poppler-utils"
     ;;
 esac
 if [ "$mode" = check ]; then

@@ -9,10 +9,17 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace furwatch {
 
 inline constexpr int GridColumns = 11;
+
+/// The names of the grid's columns, in their order: the heads of the printed list and the
+/// columns' names for assistive tools (the grid's own header band shows none).
+inline constexpr std::array<std::string_view, GridColumns> GridColumnNames = {
+    "Name",   "Source", "Actual",   "Calc", "Birth date", "Birth time",
+    "Status", "Price",  "Extended", "Tax",  "Total"};
 
 /// The eleven cell texts of an entry. Column 6 is empty (nullopt) for a status byte that is
 /// none of the three: the grid cell then keeps what it held.

@@ -44,6 +44,14 @@ outside=$(cd "$root" && find . -mindepth 1 -maxdepth 1 ! -name usr)
 if ldd "$usr/bin/furwatch-cli" | grep -q 'libQt6DBus'; then
     fail "bin/furwatch-cli links QtDBus"
 fi
+# The window loads Qt's print support only with its print module, at the first print.
+if ldd "$usr/bin/furwatch" | grep -q 'libQt6PrintSupport'; then
+    fail "bin/furwatch links QtPrintSupport"
+fi
+set -- "$usr"/lib*/furwatch/libfurwatch-print.so "$usr"/lib/*/furwatch/libfurwatch-print.so
+found=""
+for module; do [ -f "$module" ] && found=$module; done
+[ -n "$found" ] || fail "the print module libfurwatch-print.so is not installed"
 printf 'name,source,status,birth,actual,calc,price,tax_rate\nRex,Shop,Alive,1990-03-10T08:00:00.000,1,1,1.50,5.5\n' \
     >"$scratch/rex.csv"
 "$usr/bin/furwatch-cli" import "$scratch/rex.csv" -o "$scratch/rex.pet" >"$scratch/import.log" 2>&1 ||
