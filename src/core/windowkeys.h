@@ -24,6 +24,7 @@ inline constexpr TWindowKey WindowKeys[] = {
     {"Ctrl+O, Alt+O", "Open a list file, after asking to save changes"},
     {"Ctrl+S, Alt+S", "Save the list, asking for a name while it has none"},
     {"Ctrl+Shift+S", "Save As: save under a name chosen in the save dialog"},
+    {"Ctrl+P", "Print: the print preview of the list"},
     {"Enter", "On a row of the grid: the age of that entry's animal"},
 };
 

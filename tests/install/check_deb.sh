@@ -58,7 +58,7 @@ for f in usr/bin/furwatch usr/bin/furwatch-cli usr/libexec/furwatch/furwatch-not
     grep -qxF "./$f" "$scratch/files" || fail "the package lacks /$f"
 done
 # The print module, loaded by the first print.
-grep -qE '^\./usr/lib/([^/]+/)?furwatch/libfurwatch-print\.so$' "$scratch/files" ||
+grep -qE '^\./usr/lib/([^/]+/)?furwatch/plugins/libfurwatch-print\.so$' "$scratch/files" ||
     fail "the package lacks the print module libfurwatch-print.so"
 stray=$(grep -vE '^\./(usr/.*)?$' "$scratch/files" || true)
 [ -z "$stray" ] || fail "the package has files outside /usr: $stray"

@@ -48,7 +48,7 @@ fi
 if ldd "$usr/bin/furwatch" | grep -q 'libQt6PrintSupport'; then
     fail "bin/furwatch links QtPrintSupport"
 fi
-set -- "$usr"/lib*/furwatch/libfurwatch-print.so "$usr"/lib/*/furwatch/libfurwatch-print.so
+set -- "$usr"/lib/furwatch/plugins/libfurwatch-print.so "$usr"/lib/*/furwatch/plugins/libfurwatch-print.so
 found=""
 for module; do [ -f "$module" ] && found=$module; done
 [ -n "$found" ] || fail "the print module libfurwatch-print.so is not installed"
