@@ -5,9 +5,7 @@
 #include "core/settingsplace.h"
 
 #include <cerrno>
-#include <filesystem>
 #include <optional>
-#include <system_error>
 
 #ifndef FURWATCH_PROGRAM_PATH
 #error "FURWATCH_PROGRAM_PATH must name the installed desktop program"
@@ -38,6 +36,18 @@ std::string ExecArgument(std::string_view argument) {
     return value;
 }
 
+// Makes every missing folder of `folder`, outermost first; the mode of each is 0777 less the
+// umask.
+void MakeFolders(const std::string& folder, const std::string& path, TFileSystem& fs) {
+    for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+        const std::string part = folder.substr(0, slash);
+        if (fs.Mkdir(part.c_str(), 0777) != 0 && errno != EEXIST)
+            ThrowFileError(errno, path, fs);
+        if (slash == std::string::npos)
+            return;
+    }
+}
+
 } // namespace
 
 std::string AutostartPath() {
@@ -60,31 +70,28 @@ std::string AutostartEntry(std::string_view program) {
            "X-GNOME-Autostart-enabled=true\n";
 }
 
-void RunAutostart(TAutostartAction action, std::ostream& out) {
+void RunAutostart(TAutostartAction action, std::ostream& out, TFileSystem& fs) {
     const std::string path = AutostartPath();
     switch (action) {
     case TAutostartAction::Status:
-        out << (IsRegularFile(path) ? "on" : "off") << '\n';
+        out << (IsRegularFile(path, fs) ? "on" : "off") << '\n';
         return;
     case TAutostartAction::On: {
-        std::error_code error;
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
-        if (error)
-            ThrowFileError(error.value(), path);
+        MakeFolders(path.substr(0, path.rfind('/')), path, fs);
         const std::string entry = AutostartEntry(FURWATCH_PROGRAM_PATH);
         WriteFileSafely(
-            path, std::span(reinterpret_cast<const std::uint8_t*>(entry.data()), entry.size()));
+            path, std::span(reinterpret_cast<const std::uint8_t*>(entry.data()), entry.size()), fs);
         return;
     }
     case TAutostartAction::Off:
-        if (HostFileSystem().Unlink(path.c_str()) != 0 && errno != ENOENT)
-            ThrowFileError(errno, path);
+        if (fs.Unlink(path.c_str()) != 0 && errno != ENOENT)
+            ThrowFileError(errno, path, fs);
         return;
     }
 }
 
 void AutostartCommand(const TRunContext& ctx) {
-    RunAutostart(ctx.Options.Autostart, ctx.Out);
+    RunAutostart(ctx.Options.Autostart, ctx.Out, ctx.Fs);
 }
 
 } // namespace furwatch::cli

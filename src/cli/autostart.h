@@ -3,6 +3,7 @@
 // login.
 
 #include "cli/options.h"
+#include "core/filesystem.h"
 
 #include <ostream>
 #include <string>
@@ -20,8 +21,8 @@ std::string AutostartPath();
 std::string AutostartEntry(std::string_view program);
 
 /// On writes the entry, off removes it (nothing when there is none), status prints "on" or
-/// "off". Throws EInOutError when the file cannot be written or removed.
-void RunAutostart(TAutostartAction action, std::ostream& out);
+/// "off", each through `fs`. Throws EInOutError when the file cannot be written or removed.
+void RunAutostart(TAutostartAction action, std::ostream& out, TFileSystem& fs);
 
 /// RunAutostart for the command line's operand.
 void AutostartCommand(const TRunContext& ctx);

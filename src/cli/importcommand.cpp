@@ -5,10 +5,11 @@
 #include "core/petcsvreader.h"
 
 #include <cerrno>
-#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace furwatch::cli {
 
@@ -17,27 +18,28 @@ namespace {
 constexpr const char* StandardInput = "-";
 
 // One byte past the limit tells a file that is too large from one that just fits.
-std::string ReadStandardInput() {
+std::string ReadStandardInput(TFileSystem& fs) {
     std::string bytes;
     char chunk[64 * 1024];
     while (bytes.size() <= MaxImportBytes && std::cin.read(chunk, sizeof chunk).gcount() > 0)
         bytes.append(chunk, static_cast<std::size_t>(std::cin.gcount()));
     if (std::cin.bad())
-        ThrowFileError(EIO, StandardInput);
+        ThrowFileError(EIO, StandardInput, fs);
     std::cin.clear();
     return bytes;
 }
 
-std::string ReadCsv(const std::string& source) {
+std::string ReadCsv(const std::string& source, TFileSystem& fs) {
     if (source == StandardInput)
-        return ReadStandardInput();
-    const std::vector<std::uint8_t> bytes = ReadFileBytes(source, MaxImportBytes + 1);
+        return ReadStandardInput(fs);
+    const std::vector<std::uint8_t> bytes = ReadFileBytes(source, MaxImportBytes + 1, fs);
     return {bytes.begin(), bytes.end()};
 }
 
-bool Exists(const std::string& path) {
-    std::error_code ignored;
-    return std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
+// A name taken by anything, a dangling link included.
+bool Exists(const std::string& path, TFileSystem& fs) {
+    struct stat status {};
+    return fs.Lstat(path.c_str(), &status) == 0;
 }
 
 Exception ExistsFailure(const std::string& target) {
@@ -46,14 +48,14 @@ Exception ExistsFailure(const std::string& target) {
 
 } // namespace
 
-void ImportCommand(const TRunContext& ctx, TFileSystem& fs) {
+void ImportCommand(const TRunContext& ctx) {
     const std::string& source = *ctx.Options.List;
     const std::string& target = *ctx.Options.Output;
     // Asked first so that a refusal reads no input; the save itself never replaces a file
     // made meanwhile.
-    if (!ctx.Options.Force && Exists(target))
+    if (!ctx.Options.Force && Exists(target, ctx.Fs))
         throw ExistsFailure(target);
-    const std::string csv = ReadCsv(source);
+    const std::string csv = ReadCsv(source, ctx.Fs);
     if (csv.size() > MaxImportBytes)
         throw Exception(source + ": larger than 16 MiB, more than a list's CSV can be");
 
@@ -67,20 +69,16 @@ void ImportCommand(const TRunContext& ctx, TFileSystem& fs) {
     state->Settings.FileName = target;
     SetListEntries(*state, std::move(pets));
     if (ctx.Options.Force) {
-        SavePets(*state, fs);
+        SavePets(*state, ctx.Fs);
         return;
     }
     try {
-        SavePets(*state, fs, TExisting::Keep);
+        SavePets(*state, ctx.Fs, TExisting::Keep);
     } catch (const EInOutError& e) {
-        if (e.ErrorCode == EEXIST && Exists(target))
+        if (e.ErrorCode == EEXIST && Exists(target, ctx.Fs))
             throw ExistsFailure(target);
         throw;
     }
-}
-
-void ImportCommand(const TRunContext& ctx) {
-    ImportCommand(ctx, HostFileSystem());
 }
 
 } // namespace furwatch::cli

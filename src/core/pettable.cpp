@@ -94,7 +94,7 @@ void LoadPets(TState& state, const std::string& path, TFileSystem& fs) {
     const std::vector<std::uint8_t> bytes = ReadFileBytes(path, Limit, stamp, fs);
     // A file cut short inside the first 200 records; anything past them is never read.
     if (bytes.size() % PetRecordSize != 0)
-        ThrowFileError(ReadBeyondEndError, path);
+        ThrowFileError(ReadBeyondEndError, path, fs);
     const int count = static_cast<int>(bytes.size() / PetRecordSize);
 
     std::vector<TPet> loaded;
@@ -104,7 +104,7 @@ void LoadPets(TState& state, const std::string& path, TFileSystem& fs) {
             loaded.push_back(DecodePet(std::span<const std::uint8_t, PetRecordSize>(
                 bytes.data() + static_cast<std::size_t>(k) * PetRecordSize, PetRecordSize)));
     } catch (const std::bad_alloc&) {
-        ThrowFileError(ENOMEM, path);
+        ThrowFileError(ENOMEM, path, fs);
     }
     SetListEntries(state, std::move(loaded));
     state.ListFile = std::move(stamp);
@@ -116,7 +116,7 @@ void SavePets(TState& state, TFileSystem& fs, TExisting existing) {
     try {
         bytes.resize(static_cast<std::size_t>(state.PetCount) * PetRecordSize);
     } catch (const std::bad_alloc&) {
-        ThrowFileError(ENOMEM, state.Settings.FileName);
+        ThrowFileError(ENOMEM, state.Settings.FileName, fs);
     }
     for (int k = 1; k <= state.PetCount; ++k)
         EncodePet(state.Pets[k], std::span<std::uint8_t, PetRecordSize>(

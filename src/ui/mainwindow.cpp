@@ -36,7 +36,7 @@ constexpr int OptionsPageIndex = 1;
 
 } // namespace
 
-TMainWindow::TMainWindow(TBoxes& boxes, TClock& clock, const TDateTimeForm& form,
+TMainWindow::TMainWindow(TBoxes& boxes, TClock& clock, TFileSystem& fs, const TDateTimeForm& form,
                          TSettingsPlace settings, QWidget* parent)
     : QWidget(parent), Boxes_(boxes), ClockSource_(clock) {
     setObjectName(QStringLiteral("MainWindow"));
@@ -48,7 +48,7 @@ TMainWindow::TMainWindow(TBoxes& boxes, TClock& clock, const TDateTimeForm& form
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
-    Document_ = new TListDocument(boxes, clock, std::move(settings), this);
+    Document_ = new TListDocument(boxes, clock, fs, std::move(settings), this);
 
     Notebook_ = new QTabWidget(this);
     Place(*Notebook_, "Notebook", MainWindowPlaces());

@@ -5,9 +5,11 @@
 #include "cli/usersettings.h"
 #include "clitest.h"
 #include "sessionbus.h"
+#include "support/failingfilesystem.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -49,6 +51,31 @@ TEST(Autostart, OnWritesAValidEntryOffRemovesItStatusSaysWhich) {
     EXPECT_FALSE(std::filesystem::exists(entry));
     EXPECT_EQ(test::RunLine({"autostart", "status"}).Out, "off\n");
     EXPECT_EQ(test::RunLine({"autostart", "off"}).Code, 0); // nothing to remove
+}
+
+TEST(Autostart, MakesWritesAndRemovesThroughTheFileSystemGiven) {
+    const furwatch::test::TTempDir dir;
+    const TEnvVar xdg("XDG_CONFIG_HOME", dir.Path().c_str());
+    const std::string entry = dir.File("autostart/org.furwatch.Furwatch.desktop");
+    furwatch::test::TFailingFileSystem fs;
+    const auto run = [&](const char* action) {
+        const test::TRun run = test::RunLine({"autostart", action}, nullptr, fs);
+        return std::to_string(run.Code) + " " + run.Err;
+    };
+    const std::string refused = "1 furwatch-cli: " + entry + ": File access denied.\n";
+
+    fs.MkdirError = EACCES;
+    EXPECT_EQ(run("on"), refused);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("autostart")));
+    fs.MkdirError = 0;
+    fs.CreateError = EACCES;
+    EXPECT_EQ(run("on"), refused);
+    EXPECT_FALSE(std::filesystem::exists(entry));
+    fs.CreateError = 0;
+    EXPECT_EQ(run("on"), "0 ");
+    fs.UnlinkError = EACCES;
+    EXPECT_EQ(run("off"), refused);
+    EXPECT_TRUE(std::filesystem::exists(entry));
 }
 
 TEST(Autostart, AProgramPathOfAnyCharactersStaysOneArgument) {

@@ -8,12 +8,14 @@
 #include "support/failingfilesystem.h"
 
 #include "clitest.h"
+#include "support/failingfilesystem.h"
 
 #include <gtest/gtest.h>
 
 #include <libical/ical.h>
 
 #include <cerrno>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <random>
@@ -167,7 +169,7 @@ TEST_F(ExchangeTest, ImportReadsStandardInput) {
     const TRun run = RunLine({"import", "-", "-o", File("out.pet")});
     EXPECT_EQ(run.Code, 0) << run.Err;
     auto state = std::make_unique<TState>();
-    LoadPets(*state, File("out.pet"));
+    LoadPets(*state, File("out.pet"), HostFileSystem());
     ASSERT_EQ(state->PetCount, 2);
     EXPECT_EQ(state->Pets[2].Name, "Tom");
 }
@@ -281,9 +283,9 @@ TEST_F(ExchangeTest, ImportNeverReplacesAListMadeWhileItRuns) {
         const TCliOptions options = ParseOptions(args);
         std::ostringstream out;
         TFixedClock clock(At(2024, 3, 10));
-        const TRunContext ctx{options, out, out, clock, TDateTimeForm{}};
+        const TRunContext ctx{options, out, out, clock, TDateTimeForm{}, fs};
         try {
-            ImportCommand(ctx, fs);
+            ImportCommand(ctx);
             ADD_FAILURE() << "the import went through";
         } catch (const Exception& e) {
             EXPECT_EQ(std::string(e.what()),
@@ -397,6 +399,22 @@ TEST_F(ExchangeTest, ImportNamesTheFirstFaultAndWritesNothing) {
     EXPECT_FALSE(Written());
 }
 
+TEST_F(ExchangeTest, ImportReadsAndWritesThroughTheFileSystemGiven) {
+    const std::string csv = Csv("sheet.csv", Header + Row());
+    furwatch::test::TFailingFileSystem fs;
+    const auto import = [&] {
+        const TRun run = RunLine({"import", csv, "-o", File("out.pet")}, nullptr, fs);
+        return std::to_string(run.Code) + " " + run.Err;
+    };
+    fs.ReadError = EIO;
+    EXPECT_EQ(import(), "1 furwatch-cli: " + csv + ": I/O error 5.\n");
+    fs.ReadError = 0;
+    fs.WriteBudget = 0;
+    fs.WriteError = ENOSPC;
+    EXPECT_EQ(import(), "1 furwatch-cli: " + File("out.pet") + ": Disk full.\n");
+    EXPECT_FALSE(Written());
+}
+
 TEST_F(ExchangeTest, ImportUsage) {
     for (const std::vector<std::string>& args :
          std::vector<std::vector<std::string>>{{"import", "in.csv"},
@@ -475,6 +493,19 @@ TEST_F(ExchangeTest, CalendarTellsOfEntriesWithoutADateAndGoesOn) {
     EXPECT_EQ(run.Code, 0);
     EXPECT_EQ(run.Err, "furwatch-cli: entry 1 (Unborn) left out: its birth date is no date.\n");
     EXPECT_EQ(EventCount(run.Out), 1);
+}
+
+TEST_F(ExchangeTest, CalendarIsStampedWithTheCommandsClock) {
+    test::WritePets(File("pets.pet"), {Pet("Rex", At(1990, 3, 10))});
+    TFixedClock clock(At(2026, 3, 10, 12, 30, 15));
+    std::string out;
+    {
+        const furwatch::test::TEnvVar zone("TZ", "UTC");
+        tzset();
+        out = RunLine({"calendar", File("pets.pet")}, &clock).Out;
+    }
+    tzset();
+    EXPECT_NE(out.find("\r\nDTSTAMP:20260310T123015Z\r\n"), std::string::npos) << out;
 }
 
 } // namespace
