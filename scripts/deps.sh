@@ -22,6 +22,8 @@ case "$mode" in test | check)
     packages="$packages xvfb openbox x11-utils"
     # The screenshots: keys and clicks, the pictures and their comparison, a frozen clock.
     packages="$packages xdotool imagemagick libfaketime"
+    # A second reader of the calendar, besides libical.
+    packages="$packages python3-icalendar"
     ;;
 esac
 if [ "$mode" = check ]; then
