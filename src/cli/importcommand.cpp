@@ -2,14 +2,15 @@
 
 #include "core/csverror.h"
 #include "core/fileio.h"
+#include "core/interrupted.h"
 #include "core/petcsvreader.h"
 
 #include <cerrno>
-#include <iostream>
 #include <string>
 #include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace furwatch::cli {
 
@@ -17,15 +18,19 @@ namespace {
 
 constexpr const char* StandardInput = "-";
 
-// One byte past the limit tells a file that is too large from one that just fits.
+// Up to its end, or one byte past the limit, which tells a file that is too large from one
+// that just fits. A failed read fails the import: the rows before it are not the whole sheet.
 std::string ReadStandardInput(TFileSystem& fs) {
     std::string bytes;
     char chunk[64 * 1024];
-    while (bytes.size() <= MaxImportBytes && std::cin.read(chunk, sizeof chunk).gcount() > 0)
-        bytes.append(chunk, static_cast<std::size_t>(std::cin.gcount()));
-    if (std::cin.bad())
-        ThrowFileError(EIO, StandardInput, fs);
-    std::cin.clear();
+    while (bytes.size() <= MaxImportBytes) {
+        const long n = RetryInterrupted([&] { return fs.Read(STDIN_FILENO, chunk, sizeof chunk); });
+        if (n < 0)
+            ThrowFileError(errno, StandardInput, fs);
+        if (n == 0)
+            break;
+        bytes.append(chunk, static_cast<std::size_t>(n));
+    }
     return bytes;
 }
 

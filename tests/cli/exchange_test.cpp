@@ -14,15 +14,18 @@
 
 #include <libical/ical.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <filesystem>
-#include <iostream>
 #include <random>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 namespace furwatch::cli {
 namespace {
@@ -73,22 +76,28 @@ std::vector<std::string> Uids(const std::string& calendar) {
     return uids;
 }
 
-// Gives std::cin the bytes of `text` until the object goes.
-class TStandardInput {
+// The host's files, with a standard input that gives the bytes of `text` a few at a time and
+// then ends, or fails with `error` where that is set.
+class TStandardInput final : public TFileSystem {
 public:
-    explicit TStandardInput(const std::string& text) : Buffer(text) {
-        Before = std::cin.rdbuf(&Buffer);
+    explicit TStandardInput(std::string text, int error = 0)
+        : Text(std::move(text)), Error(error) {}
+    long Read(int fd, void* buffer, std::size_t count) override {
+        if (fd != STDIN_FILENO)
+            return TFileSystem::Read(fd, buffer, count);
+        if (Text.empty() && Error != 0) {
+            errno = Error;
+            return -1;
+        }
+        const std::size_t n = std::min<std::size_t>({count, Text.size(), 20});
+        Text.copy(static_cast<char*>(buffer), n);
+        Text.erase(0, n);
+        return static_cast<long>(n);
     }
-    ~TStandardInput() {
-        std::cin.rdbuf(Before);
-        std::cin.clear();
-    }
-    TStandardInput(const TStandardInput&) = delete;
-    TStandardInput& operator=(const TStandardInput&) = delete;
 
 private:
-    std::stringbuf Buffer;
-    std::streambuf* Before;
+    std::string Text;
+    int Error;
 };
 
 class ExchangeTest : public ::testing::Test {
@@ -165,13 +174,24 @@ TEST_F(ExchangeTest, ExportThenImportGivesBackTheSameListFile) {
 }
 
 TEST_F(ExchangeTest, ImportReadsStandardInput) {
-    const TStandardInput input("\xEF\xBB\xBF" + Header + Row() + Row(0, "Tom"));
-    const TRun run = RunLine({"import", "-", "-o", File("out.pet")});
+    TStandardInput input("\xEF\xBB\xBF" + Header + Row() + Row(0, "Tom"));
+    const TRun run = RunLine({"import", "-", "-o", File("out.pet")}, nullptr, input);
     EXPECT_EQ(run.Code, 0) << run.Err;
     auto state = std::make_unique<TState>();
     LoadPets(*state, File("out.pet"), HostFileSystem());
     ASSERT_EQ(state->PetCount, 2);
     EXPECT_EQ(state->Pets[2].Name, "Tom");
+}
+
+TEST_F(ExchangeTest, ImportFailsWhenStandardInputFailsAndWritesNothing) {
+    for (const auto& [error, message] :
+         {std::pair{EIO, "I/O error 5"}, std::pair{EISDIR, "File access denied"}}) {
+        TStandardInput input(Header + Row() + Row(0, "Tom"), error); // whole rows, then the fault
+        const TRun run = RunLine({"import", "-", "-o", File("out.pet")}, nullptr, input);
+        EXPECT_EQ(run.Code, 1) << message;
+        EXPECT_EQ(run.Err, std::string("furwatch-cli: -: ") + message + ".\n");
+        EXPECT_FALSE(Written()) << message;
+    }
 }
 
 TEST_F(ExchangeTest, ImportReadsWhatASpreadsheetSaves) {
@@ -393,8 +413,8 @@ TEST_F(ExchangeTest, ImportNamesTheFirstFaultAndWritesNothing) {
         EXPECT_FALSE(Written()) << c.Where;
     }
     // Standard input is named "-".
-    const TStandardInput input(Header + Row(4, "x"));
-    EXPECT_EQ(RunLine({"import", "-", "-o", File("out.pet")}).Err,
+    TStandardInput input(Header + Row(4, "x"));
+    EXPECT_EQ(RunLine({"import", "-", "-o", File("out.pet")}, nullptr, input).Err,
               "furwatch-cli: -:2: actual: 'x' is not a whole number" + Quantity + ".\n");
     EXPECT_FALSE(Written());
 }
