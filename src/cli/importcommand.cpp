@@ -17,6 +17,7 @@ namespace furwatch::cli {
 namespace {
 
 constexpr const char* StandardInput = "-";
+constexpr const char* StandardOutput = "-";
 
 // Up to its end, or one byte past the limit, which tells a file that is too large from one
 // that just fits. A failed read fails the import: the rows before it are not the whole sheet.
@@ -57,8 +58,9 @@ void ImportCommand(const TRunContext& ctx) {
     const std::string& source = *ctx.Options.List;
     const std::string& target = *ctx.Options.Output;
     // Asked first so that a refusal reads no input; the save itself never replaces a file
-    // made meanwhile.
-    if (!ctx.Options.Force && Exists(target, ctx.Fs))
+    // made meanwhile. Standard output replaces nothing.
+    const bool toStandardOutput = target == StandardOutput;
+    if (!ctx.Options.Force && !toStandardOutput && Exists(target, ctx.Fs))
         throw ExistsFailure(target);
     const std::string csv = ReadCsv(source, ctx.Fs);
     if (csv.size() > MaxImportBytes)
@@ -71,8 +73,14 @@ void ImportCommand(const TRunContext& ctx) {
         throw Exception(source + ":" + std::to_string(e.Line) + ": " + e.what());
     }
     auto state = std::make_unique<TState>();
-    state->Settings.FileName = target;
     SetListEntries(*state, std::move(pets));
+    if (toStandardOutput) {
+        const std::vector<std::uint8_t> bytes = EncodeList(*state);
+        ctx.Out.write(reinterpret_cast<const char*>(bytes.data()),
+                      static_cast<std::streamsize>(bytes.size()));
+        return;
+    }
+    state->Settings.FileName = target;
     if (ctx.Options.Force) {
         SavePets(*state, ctx.Fs);
         return;

@@ -110,18 +110,23 @@ void LoadPets(TState& state, const std::string& path, TFileSystem& fs) {
     state.ListFile = std::move(stamp);
 }
 
-void SavePets(TState& state, TFileSystem& fs, TExisting existing) {
+std::vector<std::uint8_t> EncodeList(const TState& state) {
     FURWATCH_ASSERT(state.PetCount >= 0 && state.PetCount <= MaxPets, "PetCount outside 0..200");
-    std::vector<std::uint8_t> bytes;
-    try {
-        bytes.resize(static_cast<std::size_t>(state.PetCount) * PetRecordSize);
-    } catch (const std::bad_alloc&) {
-        ThrowFileError(ENOMEM, state.Settings.FileName, fs);
-    }
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(state.PetCount) * PetRecordSize);
     for (int k = 1; k <= state.PetCount; ++k)
         EncodePet(state.Pets[k], std::span<std::uint8_t, PetRecordSize>(
                                      bytes.data() + static_cast<std::size_t>(k - 1) * PetRecordSize,
                                      PetRecordSize));
+    return bytes;
+}
+
+void SavePets(TState& state, TFileSystem& fs, TExisting existing) {
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = EncodeList(state);
+    } catch (const std::bad_alloc&) {
+        ThrowFileError(ENOMEM, state.Settings.FileName, fs);
+    }
     state.ListFile = WriteFileSafely(state.Settings.FileName, bytes, fs, existing);
     state.Modified = false;
 }

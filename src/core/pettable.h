@@ -67,6 +67,9 @@ void NewPet(TState& state, int i, TClock& clock);
 /// EInOutError and changes nothing on failure. Changes neither FileName nor Modified.
 void LoadPets(TState& state, const std::string& path, TFileSystem& fs);
 
+/// Entries 1..PetCount as the bytes of a list file. Throws std::bad_alloc.
+std::vector<std::uint8_t> EncodeList(const TState& state);
+
 /// Writes entries 1..PetCount to Settings.FileName safely, stamps ListFile with the file
 /// written and clears Modified. Throws EInOutError and keeps Modified (and ListFile) on
 /// failure. With TExisting::Keep it makes only a new file (see WriteFileSafely).

@@ -183,6 +183,20 @@ TEST_F(ExchangeTest, ImportReadsStandardInput) {
     EXPECT_EQ(state->Pets[2].Name, "Tom");
 }
 
+TEST_F(ExchangeTest, ImportToMinusWritesTheListToStandardOutput) {
+    const std::string csv = Csv("sheet.csv", Header + Row() + Row(0, "Tom"));
+    const test::TWorkingDir here(Dir.Path());
+    const TRun run = RunLine({"import", csv, "-o", "-"});
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    EXPECT_EQ(run.Err, "");
+    TPet rex = Pet("Rex", At(2000, 1, 1, 12));
+    TPet tom = rex;
+    tom.Name = "Tom";
+    const std::vector<std::uint8_t> list = furwatch::test::ListFileBytes({rex, tom});
+    EXPECT_TRUE(run.Out == std::string(list.begin(), list.end())) << run.Out.size() << " bytes";
+    EXPECT_FALSE(std::filesystem::exists(File("-")));
+}
+
 TEST_F(ExchangeTest, ImportFailsWhenStandardInputFailsAndWritesNothing) {
     for (const auto& [error, message] :
          {std::pair{EIO, "I/O error 5"}, std::pair{EISDIR, "File access denied"}}) {
