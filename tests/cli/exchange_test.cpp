@@ -159,6 +159,23 @@ TEST_F(ExchangeTest, ExportChoosesTheListAsListDoes) {
     }
 }
 
+TEST_F(ExchangeTest, ExportWritesNamesThatReadAsFormulasExactly) {
+    // A spreadsheet takes these for formulas; the README warns of it, and export stays
+    // lossless rather than quote or prefix them.
+    std::vector<TPet> pets;
+    for (const std::string name : {"=1+1", "+49 30 1234", "-5 kg", "@home"})
+        pets.push_back(Pet(name, At(1990, 3, 10, 8)));
+    pets[1].Source = "=HYPERLINK(\"x\")";
+    test::WritePets(File("pets.pet"), pets);
+    const TRun exported = RunLine({"export", File("pets.pet")});
+    ASSERT_EQ(exported.Code, 0) << exported.Err;
+    const std::string rest = ",Alive,1990-03-10T08:00:00.000,1,1,1.50,5.5\r\n";
+    EXPECT_EQ(exported.Out, Header + "=1+1,Shop" + rest + "+49 30 1234,\"=HYPERLINK(\"\"x\"\")\"" +
+                                rest + "-5 kg,Shop" + rest + "@home,Shop" + rest);
+    ASSERT_EQ(Import(Csv("pets.csv", exported.Out)).Code, 0);
+    EXPECT_EQ(furwatch::test::ReadAll(File("out.pet")), furwatch::test::ReadAll(File("pets.pet")));
+}
+
 TEST_F(ExchangeTest, ExportThenImportGivesBackTheSameListFile) {
     const std::vector<TPet> pets = {
         Pet("Rex, \"the\"\ndog", At(1990, 3, 10, 8)),
