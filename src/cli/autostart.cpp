@@ -1,6 +1,7 @@
 #include "cli/autostart.h"
 
 #include "cli/commands.h"
+#include "core/error.h"
 #include "core/fileio.h"
 #include "core/settingsplace.h"
 
@@ -36,25 +37,26 @@ std::string ExecArgument(std::string_view argument) {
     return value;
 }
 
-// Makes every missing folder of `folder`, outermost first; the mode of each is 0777 less the
-// umask.
-void MakeFolders(const std::string& folder, const std::string& path, TFileSystem& fs) {
-    for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
-        const std::string part = folder.substr(0, slash);
-        if (fs.Mkdir(part.c_str(), 0777) != 0 && errno != EEXIST)
-            ThrowFileError(errno, path, fs);
-        if (slash == std::string::npos)
-            return;
-    }
+// The user's configuration folder. Its absence is no fault of the command line, so it is a
+// plain failure.
+std::string ConfigFolder() {
+    if (const std::optional<std::string> config = ConfigHome())
+        return *config;
+    throw Exception(NoConfigHomeMessage);
+}
+
+// Makes the configuration folder and its autostart folder where they are missing, private to
+// the user as the XDG rules ask; never a folder above them, such as a missing home.
+void MakeFolders(const std::string& config, TFileSystem& fs) {
+    for (const std::string& folder : {config, config + "/autostart"})
+        if (fs.Mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+            ThrowFileError(errno, folder, fs);
 }
 
 } // namespace
 
 std::string AutostartPath() {
-    const std::optional<std::string> config = ConfigHome();
-    if (!config)
-        throw TUsageError(NoConfigHomeMessage);
-    return *config + "/autostart/org.furwatch.Furwatch.desktop";
+    return ConfigFolder() + "/autostart/org.furwatch.Furwatch.desktop";
 }
 
 std::string AutostartEntry(std::string_view program) {
@@ -77,7 +79,7 @@ void RunAutostart(TAutostartAction action, std::ostream& out, TFileSystem& fs) {
         out << (IsRegularFile(path, fs) ? "on" : "off") << '\n';
         return;
     case TAutostartAction::On: {
-        MakeFolders(path.substr(0, path.rfind('/')), path, fs);
+        MakeFolders(ConfigFolder(), fs);
         const std::string entry = AutostartEntry(FURWATCH_PROGRAM_PATH);
         WriteFileSafely(
             path, std::span(reinterpret_cast<const std::uint8_t*>(entry.data()), entry.size()), fs);
