@@ -33,7 +33,7 @@ public:
             pet.TaxRate = 55;
         }
         State.PetCount = MaxPets;
-        SavePets(State);
+        SavePets(State, HostFileSystem());
     }
     ~TBenchFolder() {
         std::error_code ignored;
@@ -47,7 +47,7 @@ void LoadPets200(benchmark::State& bench) {
     TBenchFolder folder;
     TState state;
     for (auto _ : bench) {
-        LoadPets(state, folder.State.Settings.FileName);
+        LoadPets(state, folder.State.Settings.FileName, HostFileSystem());
         benchmark::DoNotOptimize(state.PetCount);
     }
     bench.SetBytesProcessed(bench.iterations() * MaxPets *
@@ -60,7 +60,7 @@ void SavePets200(benchmark::State& bench) {
     TBenchFolder folder;
     for (auto _ : bench) {
         folder.State.Modified = true;
-        SavePets(folder.State);
+        SavePets(folder.State, HostFileSystem());
     }
     bench.SetBytesProcessed(bench.iterations() * MaxPets *
                             static_cast<std::int64_t>(PetRecordSize));

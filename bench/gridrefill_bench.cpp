@@ -48,7 +48,8 @@ void FillTable(TState& state, int variant) {
 
 struct TBench {
     TBench()
-        : Clock(EncodeDate(2000, 3, 15)), Window(Boxes, Clock, TDateTimeForm{}, SettingsPath()) {
+        : Clock(EncodeDate(2000, 3, 15)),
+          Window(Boxes, Clock, HostFileSystem(), TDateTimeForm{}, SettingsPath()) {
         Window.Start({});
         Window.show();
         QApplication::processEvents();

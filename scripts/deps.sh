@@ -24,6 +24,8 @@ case "$mode" in test | check)
     packages="$packages xdotool imagemagick libfaketime"
     # The printed list is read back from its PDF file.
     packages="$packages poppler-utils"
+    # A second reader of the calendar, besides libical.
+    packages="$packages python3-icalendar"
     ;;
 esac
 if [ "$mode" = check ]; then

@@ -92,7 +92,7 @@ int main(int argc, char* argv[]) {
     const TCommandLine commandLine = ReadCommandLine({argv + 1, argv + argc});
     TQtBoxes boxes;
     TSystemClock clock;
-    TMainWindow window(boxes, clock, HostDateTimeForm(), std::move(*settings));
+    TMainWindow window(boxes, clock, HostFileSystem(), HostDateTimeForm(), std::move(*settings));
     // The window manager answers while start-up runs, so centring need not wait for it.
     RequestFrameExtents(window);
     window.Start(commandLine.Command, commandLine.ListFile.value_or(std::string()));

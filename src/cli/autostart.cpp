@@ -1,13 +1,12 @@
 #include "cli/autostart.h"
 
 #include "cli/commands.h"
+#include "core/error.h"
 #include "core/fileio.h"
 #include "core/settingsplace.h"
 
 #include <cerrno>
-#include <filesystem>
 #include <optional>
-#include <system_error>
 
 #ifndef FURWATCH_PROGRAM_PATH
 #error "FURWATCH_PROGRAM_PATH must name the installed desktop program"
@@ -38,13 +37,26 @@ std::string ExecArgument(std::string_view argument) {
     return value;
 }
 
+// The user's configuration folder. Its absence is no fault of the command line, so it is a
+// plain failure.
+std::string ConfigFolder() {
+    if (const std::optional<std::string> config = ConfigHome())
+        return *config;
+    throw Exception(NoConfigHomeMessage);
+}
+
+// Makes the configuration folder and its autostart folder where they are missing, private to
+// the user as the XDG rules ask; never a folder above them, such as a missing home.
+void MakeFolders(const std::string& config, TFileSystem& fs) {
+    for (const std::string& folder : {config, config + "/autostart"})
+        if (fs.Mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+            ThrowFileError(errno, folder, fs);
+}
+
 } // namespace
 
 std::string AutostartPath() {
-    const std::optional<std::string> config = ConfigHome();
-    if (!config)
-        throw TUsageError(NoConfigHomeMessage);
-    return *config + "/autostart/org.furwatch.Furwatch.desktop";
+    return ConfigFolder() + "/autostart/org.furwatch.Furwatch.desktop";
 }
 
 std::string AutostartEntry(std::string_view program) {
@@ -60,31 +72,28 @@ std::string AutostartEntry(std::string_view program) {
            "X-GNOME-Autostart-enabled=true\n";
 }
 
-void RunAutostart(TAutostartAction action, std::ostream& out) {
+void RunAutostart(TAutostartAction action, std::ostream& out, TFileSystem& fs) {
     const std::string path = AutostartPath();
     switch (action) {
     case TAutostartAction::Status:
-        out << (IsRegularFile(path) ? "on" : "off") << '\n';
+        out << (IsRegularFile(path, fs) ? "on" : "off") << '\n';
         return;
     case TAutostartAction::On: {
-        std::error_code error;
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
-        if (error)
-            ThrowFileError(error.value(), path);
+        MakeFolders(ConfigFolder(), fs);
         const std::string entry = AutostartEntry(FURWATCH_PROGRAM_PATH);
         WriteFileSafely(
-            path, std::span(reinterpret_cast<const std::uint8_t*>(entry.data()), entry.size()));
+            path, std::span(reinterpret_cast<const std::uint8_t*>(entry.data()), entry.size()), fs);
         return;
     }
     case TAutostartAction::Off:
-        if (HostFileSystem().Unlink(path.c_str()) != 0 && errno != ENOENT)
-            ThrowFileError(errno, path);
+        if (fs.Unlink(path.c_str()) != 0 && errno != ENOENT)
+            ThrowFileError(errno, path, fs);
         return;
     }
 }
 
 void AutostartCommand(const TRunContext& ctx) {
-    RunAutostart(ctx.Options.Autostart, ctx.Out);
+    RunAutostart(ctx.Options.Autostart, ctx.Out, ctx.Fs);
 }
 
 } // namespace furwatch::cli

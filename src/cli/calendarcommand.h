@@ -6,7 +6,7 @@
 namespace furwatch::cli {
 
 /// Prints the BirthdayCalendar of --settings/LIST (chosen as `list` chooses them), stamped
-/// with the current time; names each entry left out on ctx.Err.
+/// with the moment of ctx.Clock; names each entry left out on ctx.Err.
 void CalendarCommand(const TRunContext& ctx);
 
 } // namespace furwatch::cli

@@ -24,13 +24,14 @@ int UsageError(std::ostream& err, const char* why) {
 }
 
 // Flushes the results, so that they precede any failure on stderr, and reports a failure.
-int Finish(std::ostream& out, std::ostream& err, std::optional<std::string> failure) {
+int Finish(std::ostream& out, std::ostream& err, TFileSystem& fs,
+           std::optional<std::string> failure) {
     out.flush();
     if (!failure && !out) {
         // Whoever read the output has all they wanted, as after `| head`: no failure of ours.
         if (ReaderGone(out))
             return 0;
-        failure = std::string(StandardOutputName) + ": " + WriteFailureMessage(out);
+        failure = std::string(StandardOutputName) + ": " + WriteFailureMessage(out, fs);
     }
     if (!failure)
         return 0;
@@ -41,8 +42,8 @@ int Finish(std::ostream& out, std::ostream& err, std::optional<std::string> fail
 
 } // namespace
 
-int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& err,
-           TClock* clockOverride) {
+int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& err, TFileSystem& fs,
+           TClock& clock) {
     TCliOptions options;
     try {
         options = ParseOptions(args);
@@ -51,18 +52,15 @@ int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& e
     }
     if (options.Help || options.Version) {
         out << (options.Help ? std::string_view(UsageText()) : VersionLine);
-        return Finish(out, err, std::nullopt);
+        return Finish(out, err, fs, std::nullopt);
     }
 
     const TDateTimeForm form = HostDateTimeForm();
-    TSystemClock systemClock;
     std::optional<TFixedClock> fixedClock;
-    TClock& clock = options.At      ? fixedClock.emplace(*options.At)
-                    : clockOverride ? *clockOverride
-                                    : systemClock;
+    TClock& commandClock = options.At ? fixedClock.emplace(*options.At) : clock;
     std::optional<std::string> failure;
     try {
-        options.Command->Run({options, out, err, clock, form});
+        options.Command->Run({options, out, err, commandClock, form, fs});
     } catch (const TUsageError& e) {
         out.flush();
         return UsageError(err, e.what());
@@ -71,7 +69,7 @@ int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& e
     } catch (const std::exception& e) {
         failure = FailureMessage(e);
     }
-    return Finish(out, err, failure);
+    return Finish(out, err, fs, failure);
 }
 
 } // namespace furwatch::cli

@@ -2,6 +2,7 @@
 // furwatch-cli as a function, so that tests run it in-process.
 
 #include "core/datetime.h"
+#include "core/filesystem.h"
 
 #include <ostream>
 #include <span>
@@ -10,10 +11,10 @@
 namespace furwatch::cli {
 
 /// Runs the command line `args` (without the program's name), printing results to `out`
-/// and failures and usage errors to `err`. The clock is `clockOverride` when given and
-/// --at is not, else the host's. Returns the exit status: 0, 1 on a failure, 2 on a usage
-/// error.
-int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& err,
-           TClock* clockOverride = nullptr);
+/// and failures and usage errors to `err`. Every file is read and written through `fs`,
+/// standard input included; the time is `clock`'s unless --at sets it. Returns the exit
+/// status: 0, 1 on a failure, 2 on a usage error.
+int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& err, TFileSystem& fs,
+           TClock& clock);
 
 } // namespace furwatch::cli

@@ -22,7 +22,7 @@ namespace furwatch::cli {
 
 void RemindersCommand(const TRunContext& ctx) {
     const TCliOptions& o = ctx.Options;
-    const auto state = StartList(o, ctx.Clock);
+    const auto state = StartList(o, ctx.Clock, ctx.Fs);
     ApplyOverrides(
         state->Settings.Options(),
         {.SameDay = o.SameDay, .Advance = o.Advance, .Belated = o.Belated, .SkipDead = o.SkipDead});
@@ -32,7 +32,7 @@ void RemindersCommand(const TRunContext& ctx) {
 }
 
 void ListCommand(const TRunContext& ctx) {
-    const auto state = StartList(ctx.Options, ctx.Clock);
+    const auto state = StartList(ctx.Options, ctx.Clock, ctx.Fs);
     if (ctx.Options.Csv)
         ctx.Out << CsvHeader << "\r\n";
     std::vector<std::string> cells(GridColumns);
@@ -54,7 +54,7 @@ void ListCommand(const TRunContext& ctx) {
 }
 
 void AlarmCommand(const TRunContext& ctx) {
-    const auto state = StartList(ctx.Options, ctx.Clock);
+    const auto state = StartList(ctx.Options, ctx.Clock, ctx.Fs);
     state->Settings.TimeAlarm = 1;
     TMessageDelivery delivery(ctx.Out, ctx.Err, ctx.Options.Notify);
     for (const std::string& greeting : AlarmGreetings(*state, *ctx.Options.At, ctx.Form))
@@ -68,8 +68,8 @@ void WatchCommand(const TRunContext& ctx) {
     // --at.
     TSystemClock clock;
     TMessageDelivery delivery(ctx.Out, ctx.Err, ctx.Options.Notify, waiter.StopFd());
-    TWatchService service({ctx.Options.SettingsPath, ctx.Options.List}, clock, waiter, ctx.Form,
-                          delivery, ctx.Out, ctx.Err);
+    TWatchService service({ctx.Options.SettingsPath, ctx.Options.List}, clock, ctx.Fs, waiter,
+                          ctx.Form, delivery, ctx.Out, ctx.Err);
     service.Run();
 }
 
@@ -77,7 +77,7 @@ void AgeCommand(const TRunContext& ctx) {
     const TCliOptions& o = ctx.Options;
     // Heap: TState holds 200 slot pointers. The age needs no settings.
     const auto state = std::make_unique<TState>();
-    LoadPets(*state, *o.List);
+    LoadPets(*state, *o.List, ctx.Fs);
     if (o.Entry > state->PetCount)
         throw TUsageError("N " + std::to_string(o.Entry) + " is beyond the " +
                           std::to_string(state->PetCount) + " entries of the list");
@@ -88,24 +88,24 @@ void AgeCommand(const TRunContext& ctx) {
 
 std::unique_ptr<TState> StartList(const std::optional<std::string>& settingsPath,
                                   const std::optional<std::string>& list, TClock& clock,
-                                  TStartupResult& result) {
+                                  TFileSystem& fs, TStartupResult& result) {
     // TState holds 200 slot pointers; kept on the heap like the program's own.
     auto state = std::make_unique<TState>();
     TStartupRequest request;
-    request.SettingsPath = settingsPath ? *settingsPath : DefaultSettingsPath();
+    request.SettingsPath = settingsPath ? *settingsPath : DefaultSettingsPath(fs);
     request.SettingsRequired = settingsPath.has_value();
     request.ListPath = list;
     request.ListRequired = true;
     StartUp(
-        *state, request, clock, [](const Exception&) { throw; }, result);
+        *state, request, clock, [](const Exception&) { throw; }, result, fs);
     if (result.List != TListOutcome::Loaded)
         throw TUsageError("no LIST given, and the settings record no list file");
     return state;
 }
 
-std::unique_ptr<TState> StartList(const TCliOptions& options, TClock& clock) {
+std::unique_ptr<TState> StartList(const TCliOptions& options, TClock& clock, TFileSystem& fs) {
     TStartupResult result;
-    return StartList(options.SettingsPath, options.List, clock, result);
+    return StartList(options.SettingsPath, options.List, clock, fs, result);
 }
 
 } // namespace furwatch::cli

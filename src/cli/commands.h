@@ -4,6 +4,7 @@
 #include "cli/options.h"
 #include "core/datetime.h"
 #include "core/datetimeform.h"
+#include "core/filesystem.h"
 #include "core/pettable.h"
 #include "core/startup.h"
 
@@ -20,6 +21,7 @@ struct TRunContext {
     std::ostream& Err; ///< notes that are not failures, such as a notification fallback
     TClock& Clock;     ///< stands still at --at when given
     const TDateTimeForm& Form;
+    TFileSystem& Fs; ///< every file is read and written through it, standard input included
 };
 
 /// The header line of `list --csv`.
@@ -34,10 +36,10 @@ inline constexpr const char* CsvHeader =
 /// when it throws.
 std::unique_ptr<TState> StartList(const std::optional<std::string>& settingsPath,
                                   const std::optional<std::string>& list, TClock& clock,
-                                  TStartupResult& result);
+                                  TFileSystem& fs, TStartupResult& result);
 
 /// StartList for the files the options name.
-std::unique_ptr<TState> StartList(const TCliOptions& options, TClock& clock);
+std::unique_ptr<TState> StartList(const TCliOptions& options, TClock& clock, TFileSystem& fs);
 
 // The handlers of the command table that have no file of their own. Each prints its results
 // to ctx.Out as they come, and throws TUsageError for an operand that the list shows wrong and

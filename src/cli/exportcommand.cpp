@@ -6,7 +6,7 @@
 namespace furwatch::cli {
 
 void ExportCommand(const TRunContext& ctx) {
-    const auto state = StartList(ctx.Options, ctx.Clock);
+    const auto state = StartList(ctx.Options, ctx.Clock, ctx.Fs);
     ctx.Out << PetsCsv(ListEntries(*state));
 }
 

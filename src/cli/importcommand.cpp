@@ -1,42 +1,50 @@
 #include "cli/importcommand.h"
 
 #include "core/fileio.h"
+#include "core/interrupted.h"
 #include "core/petcsvfile.h"
 
 #include <cerrno>
-#include <filesystem>
-#include <iostream>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace furwatch::cli {
 
 namespace {
 
 constexpr const char* StandardInput = "-";
+constexpr const char* StandardOutput = "-";
 
-// One byte past the limit tells a file that is too large from one that just fits.
-std::string ReadStandardInput() {
+// Up to its end, or one byte past the limit, which tells a file that is too large from one
+// that just fits. A failed read fails the import: the rows before it are not the whole sheet.
+std::string ReadStandardInput(TFileSystem& fs) {
     std::string bytes;
     char chunk[64 * 1024];
-    while (bytes.size() <= MaxImportBytes && std::cin.read(chunk, sizeof chunk).gcount() > 0)
-        bytes.append(chunk, static_cast<std::size_t>(std::cin.gcount()));
-    if (std::cin.bad())
-        ThrowFileError(EIO, StandardInput);
-    std::cin.clear();
+    while (bytes.size() <= MaxImportBytes) {
+        const long n = RetryInterrupted([&] { return fs.Read(STDIN_FILENO, chunk, sizeof chunk); });
+        if (n < 0)
+            ThrowFileError(errno, StandardInput, fs);
+        if (n == 0)
+            break;
+        bytes.append(chunk, static_cast<std::size_t>(n));
+    }
     return bytes;
 }
 
-std::string ReadCsv(const std::string& source) {
+std::string ReadCsv(const std::string& source, TFileSystem& fs) {
     if (source == StandardInput)
-        return ReadStandardInput();
-    const std::vector<std::uint8_t> bytes = ReadFileBytes(source, MaxImportBytes + 1);
+        return ReadStandardInput(fs);
+    const std::vector<std::uint8_t> bytes = ReadFileBytes(source, MaxImportBytes + 1, fs);
     return {bytes.begin(), bytes.end()};
 }
 
-bool Exists(const std::string& path) {
-    std::error_code ignored;
-    return std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
+// A name taken by anything, a dangling link included.
+bool Exists(const std::string& path, TFileSystem& fs) {
+    struct stat status {};
+    return fs.Lstat(path.c_str(), &status) == 0;
 }
 
 Exception ExistsFailure(const std::string& target) {
@@ -45,32 +53,35 @@ Exception ExistsFailure(const std::string& target) {
 
 } // namespace
 
-void ImportCommand(const TRunContext& ctx, TFileSystem& fs) {
+void ImportCommand(const TRunContext& ctx) {
     const std::string& source = *ctx.Options.List;
     const std::string& target = *ctx.Options.Output;
     // Asked first so that a refusal reads no input; the save itself never replaces a file
-    // made meanwhile.
-    if (!ctx.Options.Force && Exists(target))
+    // made meanwhile. Standard output replaces nothing.
+    const bool toStandardOutput = target == StandardOutput;
+    if (!ctx.Options.Force && !toStandardOutput && Exists(target, ctx.Fs))
         throw ExistsFailure(target);
-    const std::string csv = ReadCsv(source);
+    const std::string csv = ReadCsv(source, ctx.Fs);
     auto state = std::make_unique<TState>();
-    state->Settings.FileName = target;
     SetListEntries(*state, PetsFromCsv(csv, source));
+    if (toStandardOutput) {
+        const std::vector<std::uint8_t> bytes = EncodeList(*state);
+        ctx.Out.write(reinterpret_cast<const char*>(bytes.data()),
+                      static_cast<std::streamsize>(bytes.size()));
+        return;
+    }
+    state->Settings.FileName = target;
     if (ctx.Options.Force) {
-        SavePets(*state, fs);
+        SavePets(*state, ctx.Fs);
         return;
     }
     try {
-        SavePets(*state, fs, TExisting::Keep);
+        SavePets(*state, ctx.Fs, TExisting::Keep);
     } catch (const EInOutError& e) {
-        if (e.ErrorCode == EEXIST && Exists(target))
+        if (e.ErrorCode == EEXIST && Exists(target, ctx.Fs))
             throw ExistsFailure(target);
         throw;
     }
-}
-
-void ImportCommand(const TRunContext& ctx) {
-    ImportCommand(ctx, HostFileSystem());
 }
 
 } // namespace furwatch::cli

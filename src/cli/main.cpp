@@ -16,8 +16,10 @@ int main(int argc, char* argv[]) {
     std::signal(SIGPIPE, SIG_IGN);
     furwatch::IgnoreFileSizeSignal();
     const std::vector<std::string> args(argv + 1, argv + argc);
+    furwatch::TFileSystem& fs = furwatch::HostFileSystem();
+    furwatch::TSystemClock clock;
     // Our own buffer on fd 1 keeps the errno of a failed write for the message.
-    furwatch::cli::TFdOutBuf buffer(STDOUT_FILENO);
+    furwatch::cli::TFdOutBuf buffer(STDOUT_FILENO, fs);
     std::ostream out(&buffer);
-    return furwatch::cli::RunCli(args, out, std::cerr);
+    return furwatch::cli::RunCli(args, out, std::cerr, fs, clock);
 }

@@ -54,7 +54,7 @@ constexpr TCliOption Options[] = {
          o.On = ParseDay(value);
          return o.On.has_value();
      }},
-    {"-o", "LIST", "the list file that import writes",
+    {"-o", "LIST", "the list file that import writes (- for standard output)",
      [](TCliOptions& o, const std::string& value) {
          o.Output = value;
          return !value.empty();

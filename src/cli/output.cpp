@@ -132,10 +132,10 @@ bool TFdOutBuf::Drain() {
     return true;
 }
 
-std::string WriteFailureMessage(const std::ostream& out) {
+std::string WriteFailureMessage(const std::ostream& out, TFileSystem& fs) {
     const TFdOutBuf* buffer = FdBuffer(out);
     const int error = buffer && buffer->Error() != 0 ? buffer->Error() : EIO;
-    return FileErrorMessage(error, "/dev/stdout");
+    return FileErrorMessage(error, "/dev/stdout", fs);
 }
 
 bool ReaderGone(const std::ostream& out) {

@@ -38,7 +38,7 @@ std::string CsvLine(std::span<const std::string> cp1252Fields);
 /// writes go through `fs`, retried when a signal interrupts them.
 class TFdOutBuf final : public std::streambuf {
 public:
-    explicit TFdOutBuf(int fd, TFileSystem& fs = HostFileSystem());
+    TFdOutBuf(int fd, TFileSystem& fs);
     TFdOutBuf(const TFdOutBuf&) = delete;
     TFdOutBuf& operator=(const TFdOutBuf&) = delete;
     ~TFdOutBuf() override;
@@ -63,7 +63,7 @@ inline constexpr const char* StandardOutputName = "standard output";
 
 /// The message for a stream whose writes failed: the file error message of the errno its
 /// TFdOutBuf kept ("Disk full" for a full device), else "I/O error 5".
-std::string WriteFailureMessage(const std::ostream& out);
+std::string WriteFailureMessage(const std::ostream& out, TFileSystem& fs);
 
 /// Whether the writes of `out` failed because nobody reads them any more: its TFdOutBuf kept
 /// EPIPE, as after `| head`.

@@ -29,11 +29,11 @@ std::string UserSettingsPath() {
     }
 }
 
-std::string DefaultSettingsPath() {
-    if (IsRegularFile(SettingsFileName))
+std::string DefaultSettingsPath(TFileSystem& fs) {
+    if (IsRegularFile(SettingsFileName, fs))
         return SettingsFileName;
     const std::optional<std::string> user = UserSettingsFile();
-    return user && IsRegularFile(*user) ? *user : SettingsFileName;
+    return user && IsRegularFile(*user, fs) ? *user : SettingsFileName;
 }
 
 std::vector<std::string> DefaultSettingsFiles() {

@@ -19,10 +19,10 @@ constexpr std::int64_t SecondsPerDay = 86400;
 
 } // namespace
 
-TWatchService::TWatchService(TWatchSetup setup, TZonedClock& clock, TWatchWaiter& waiter,
-                             const TDateTimeForm& form, TMessageDelivery& delivery,
-                             std::ostream& out, std::ostream& err)
-    : Setup(std::move(setup)), Clock(clock), Waiter(waiter), Form(form), Delivery(delivery),
+TWatchService::TWatchService(TWatchSetup setup, TZonedClock& clock, TFileSystem& fs,
+                             TWatchWaiter& waiter, const TDateTimeForm& form,
+                             TMessageDelivery& delivery, std::ostream& out, std::ostream& err)
+    : Setup(std::move(setup)), Clock(clock), Fs(fs), Waiter(waiter), Form(form), Delivery(delivery),
       Out(out), Err(err) {}
 
 // Seconds are counted on the clock's even scale, not in local time: on the day summer time
@@ -30,7 +30,7 @@ TWatchService::TWatchService(TWatchSetup setup, TZonedClock& clock, TWatchWaiter
 // has its seconds twice, as a clock ticking each second shows them.
 void TWatchService::Run() {
     TStartupResult started;
-    State = StartList(Setup.SettingsPath, Setup.List, Clock, started);
+    State = StartList(Setup.SettingsPath, Setup.List, Clock, Fs, started);
     ListPath = TriedListPath = started.ListPath;
     WatchFiles();
 
@@ -71,7 +71,7 @@ bool TWatchService::Reload() {
     TStartupResult tried;
     bool read = false;
     try {
-        State = StartList(Setup.SettingsPath, Setup.List, Clock, tried);
+        State = StartList(Setup.SettingsPath, Setup.List, Clock, Fs, tried);
         ListPath = TriedListPath = tried.ListPath;
         ReloadFailing = false;
         read = true;

@@ -7,6 +7,7 @@
 #include "cli/watchwaiter.h"
 #include "core/datetime.h"
 #include "core/datetimeform.h"
+#include "core/filesystem.h"
 #include "core/givenreminders.h"
 #include "core/pettable.h"
 
@@ -30,8 +31,8 @@ public:
     /// under a heavy load; a later one (a suspend, a clock set ahead) is passed over.
     static constexpr std::int64_t LateGreeting = 5;
 
-    /// The clock's seconds are those the waiter sleeps to.
-    TWatchService(TWatchSetup setup, TZonedClock& clock, TWatchWaiter& waiter,
+    /// The clock's seconds are those the waiter sleeps to. Files are read through `fs`.
+    TWatchService(TWatchSetup setup, TZonedClock& clock, TFileSystem& fs, TWatchWaiter& waiter,
                   const TDateTimeForm& form, TMessageDelivery& delivery, std::ostream& out,
                   std::ostream& err);
 
@@ -58,6 +59,7 @@ private:
 
     TWatchSetup Setup;
     TZonedClock& Clock;
+    TFileSystem& Fs;
     TWatchWaiter& Waiter;
     const TDateTimeForm& Form;
     TMessageDelivery& Delivery;

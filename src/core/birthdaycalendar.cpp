@@ -21,6 +21,11 @@ struct TComponentFree {
 };
 using TComponent = std::unique_ptr<icalcomponent, TComponentFree>;
 
+struct TPropertyFree {
+    void operator()(icalproperty* property) const { icalproperty_free(property); }
+};
+using TProperty = std::unique_ptr<icalproperty, TPropertyFree>;
+
 // libical reports a failed allocation as a null result.
 template <typename T> T* Made(T* made) {
     if (!made)
@@ -73,12 +78,25 @@ int CopiesBefore(const TState& state, int i) {
     return copies;
 }
 
-icaltimetype AllDay(const TDate& date) {
-    icaltimetype day = icaltime_null_date();
-    day.year = date.Year;
-    day.month = date.Month;
-    day.day = date.Day;
-    return day;
+// The all-day start on `date`; nothing where libical cannot hold it. Made from its text:
+// libical 3.0 writes a time of a year after 3000 as 00000000T000000, and the first of January
+// of the year 1 without VALUE=DATE, while the property it parses keeps every day of the years
+// 1 to 9999.
+TProperty AllDayStart(const TDate& date) {
+    char text[40];
+    std::snprintf(text, sizeof text, "DTSTART;VALUE=DATE:%04d%02d%02d", date.Year, date.Month,
+                  date.Day);
+    icalerror_clear_errno();
+    TProperty start(icalproperty_new_from_string(text));
+    if (!start) {
+        if (icalerrno == ICAL_NEWFAILED_ERROR)
+            throw EOutOfMemory();
+        return nullptr;
+    }
+    const icaltimetype held = icalproperty_get_dtstart(start.get());
+    if (!held.is_date || held.year != date.Year || held.month != date.Month || held.day != date.Day)
+        return nullptr;
+    return start;
 }
 
 icalrecurrencetype Yearly(const TDate& birth) {
@@ -144,7 +162,8 @@ std::string BirthdayCalendar(const TState& state, std::time_t stamp, const TLeft
         if (!IsTested(pet, settings))
             continue;
         const TDate birth = DecodeDate(pet.BirthDate);
-        if (birth.Year < 1 || birth.Year > 9999) {
+        TProperty start = birth.Year >= 1 && birth.Year <= 9999 ? AllDayStart(birth) : nullptr;
+        if (!start) {
             if (leftOut)
                 leftOut(i, pet);
             continue;
@@ -155,7 +174,7 @@ std::string BirthdayCalendar(const TState& state, std::time_t stamp, const TLeft
         const std::string uid = BirthdayUid(pet.BirthDate, pet.Name, CopiesBefore(state, i));
         Add(event, icalproperty_new_uid(uid.c_str()));
         Add(event, icalproperty_new_dtstamp(now));
-        Add(event, icalproperty_new_dtstart(AllDay(birth)));
+        Add(event, start.release());
         Add(event, icalproperty_new_rrule(Yearly(birth)));
         Add(event, icalproperty_new_summary((name + "'s birthday").c_str()));
         Add(event, icalproperty_new_description(("Source: " + CalendarText(pet.Source)).c_str()));

@@ -28,9 +28,9 @@ bool IsValidName(const std::string& path) {
     return !path.empty() && path.find('\0') == std::string::npos;
 }
 
-void CheckName(const std::string& path) {
+void CheckName(const std::string& path, TFileSystem& fs) {
     if (!IsValidName(path))
-        ThrowFileError(path.empty() ? ENOENT : EINVAL, path);
+        ThrowFileError(path.empty() ? ENOENT : EINVAL, path, fs);
 }
 
 std::string DirName(const std::string& path) {
@@ -42,15 +42,15 @@ std::string DirName(const std::string& path) {
     return path.substr(0, slash);
 }
 
-bool IsDirectory(const std::string& path) {
+bool IsDirectory(const std::string& path, TFileSystem& fs) {
     struct stat status {};
-    return HostFileSystem().Stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+    return fs.Stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-struct stat CheckRegular(TFile& file) {
+struct stat CheckRegular(TFile& file, TFileSystem& fs) {
     const struct stat status = file.Status();
     if (!S_ISREG(status.st_mode))
-        ThrowFileError(NotRegularFileError, file.Path());
+        ThrowFileError(NotRegularFileError, file.Path(), fs);
     return status;
 }
 
@@ -86,7 +86,7 @@ TTarget ResolveTarget(const std::string& path, TFileSystem& fs) {
     for (int hops = 0;; ++hops) {
         if (fs.Lstat(target.Path.c_str(), &target.Status) != 0) {
             if (errno != ENOENT)
-                ThrowFileError(errno, target.Path);
+                ThrowFileError(errno, target.Path, fs);
             return target;
         }
         if (!S_ISLNK(target.Status.st_mode)) {
@@ -94,12 +94,12 @@ TTarget ResolveTarget(const std::string& path, TFileSystem& fs) {
             return target;
         }
         if (hops == 40)
-            ThrowFileError(ELOOP, path);
+            ThrowFileError(ELOOP, path, fs);
         std::string link(256, '\0');
         for (;;) {
             const long n = fs.Readlink(target.Path.c_str(), link.data(), link.size());
             if (n < 0)
-                ThrowFileError(errno, target.Path);
+                ThrowFileError(errno, target.Path, fs);
             if (static_cast<std::size_t>(n) < link.size()) {
                 link.resize(static_cast<std::size_t>(n));
                 break;
@@ -115,9 +115,9 @@ TTarget ResolveTarget(const std::string& path, TFileSystem& fs) {
 TTarget FreeTarget(const std::string& path, TFileSystem& fs) {
     TTarget target{path};
     if (fs.Lstat(path.c_str(), &target.Status) == 0)
-        ThrowFileError(EEXIST, path);
+        ThrowFileError(EEXIST, path, fs);
     if (errno != ENOENT)
-        ThrowFileError(errno, path);
+        ThrowFileError(errno, path, fs);
     return target;
 }
 
@@ -229,7 +229,7 @@ bool CannotName(int error) {
 TFileStamp WriteInPlace(TFileSystem& fs, const TTarget& target, std::span<const std::uint8_t> bytes,
                         const std::string& path) {
     TFile file(fs, target.Path, O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    CheckRegular(file);
+    CheckRegular(file, fs);
     file.Reserve(bytes.size());
     file.WriteAll(bytes);
     file.Sync();
@@ -248,9 +248,9 @@ void KeepOwnerAndMode(TFileSystem& fs, int fd, const TTarget& target) {
     if ((target.Status.st_uid != ::geteuid() || target.Status.st_gid != ::getegid()) &&
         fs.Fchown(fd, target.Status.st_uid, target.Status.st_gid) != 0 && errno != EPERM &&
         errno != EINVAL)
-        ThrowFileError(errno, target.Path);
+        ThrowFileError(errno, target.Path, fs);
     if (fs.Fchmod(fd, target.Status.st_mode & 07777) != 0 && errno != EPERM)
-        ThrowFileError(errno, target.Path);
+        ThrowFileError(errno, target.Path, fs);
 }
 
 // The names of leftovers in the open folder `folder`, as far as it can be read.
@@ -363,15 +363,15 @@ void GiveTargetName(TFileSystem& fs, const std::string& temporary, TRemoveOnFail
                     const std::string& target, TExisting existing) {
     if (existing == TExisting::Replace) {
         if (fs.Rename(temporary.c_str(), target.c_str()) != 0)
-            ThrowFileError(errno, target);
+            ThrowFileError(errno, target, fs);
     } else if (fs.Renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(),
                             RENAME_NOREPLACE) != 0) {
         if (!CannotKeep(errno))
-            ThrowFileError(errno, target);
+            ThrowFileError(errno, target, fs);
         if (RetryInterrupted([&] {
                 return fs.Linkat(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), 0);
             }) != 0)
-            ThrowFileError(errno, target);
+            ThrowFileError(errno, target, fs);
         // Left behind, the name is a leftover like any other, which this save's end removes.
         fs.Unlink(temporary.c_str());
     }
@@ -409,7 +409,7 @@ void IgnoreFileSizeSignal() {
     (void)done;
 }
 
-std::string FileErrorMessage(int error, const std::string& path) {
+std::string FileErrorMessage(int error, const std::string& path, TFileSystem& fs) {
     if (!IsValidName(path))
         return "Invalid filename";
     switch (error) {
@@ -421,7 +421,7 @@ std::string FileErrorMessage(int error, const std::string& path) {
         return "File access denied";
     case ENOENT:
         // A missing folder makes the whole name wrong, not just the file absent.
-        return IsDirectory(DirName(path)) ? "File not found" : "Invalid filename";
+        return IsDirectory(DirName(path), fs) ? "File not found" : "Invalid filename";
     case ENOTDIR:
     case ENAMETOOLONG:
         return "Invalid filename";
@@ -448,8 +448,8 @@ std::string FileErrorMessage(int error, const std::string& path) {
     }
 }
 
-void ThrowFileError(int error, const std::string& path) {
-    throw EInOutError(FileErrorMessage(error, path), error > 0 ? error : 0, path);
+void ThrowFileError(int error, const std::string& path, TFileSystem& fs) {
+    throw EInOutError(FileErrorMessage(error, path, fs), error > 0 ? error : 0, path);
 }
 
 bool IsRegularFile(const std::string& path, TFileSystem& fs) {
@@ -459,7 +459,7 @@ bool IsRegularFile(const std::string& path, TFileSystem& fs) {
 
 std::vector<std::uint8_t> ReadFileBytes(const std::string& path, std::size_t limit,
                                         std::optional<TFileStamp>& stamp, TFileSystem& fs) {
-    CheckName(path);
+    CheckName(path, fs);
     const int fd = RetryInterrupted(
         [&] { return fs.Open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0); });
     if (fd < 0) {
@@ -468,11 +468,11 @@ std::vector<std::uint8_t> ReadFileBytes(const std::string& path, std::size_t lim
         struct stat status {};
         if ((error == ENXIO || error == ENODEV) && fs.Stat(path.c_str(), &status) == 0 &&
             !S_ISREG(status.st_mode))
-            ThrowFileError(NotRegularFileError, path);
-        ThrowFileError(error, path);
+            ThrowFileError(NotRegularFileError, path, fs);
+        ThrowFileError(error, path, fs);
     }
     TFile file(fs, fd, path);
-    const struct stat status = CheckRegular(file);
+    const struct stat status = CheckRegular(file, fs);
     // One buffer of the size the file has, and a byte more to see it end there: reading in
     // chunks zeroes and copies far more than a list file holds. A file that grows meanwhile,
     // or reports no size (as in /proc), is read on in chunks.
@@ -491,7 +491,7 @@ std::vector<std::uint8_t> ReadFileBytes(const std::string& path, std::size_t lim
                 break;
         }
     } catch (const std::bad_alloc&) {
-        ThrowFileError(ENOMEM, path);
+        ThrowFileError(ENOMEM, path, fs);
     }
     stamp.emplace(path, file.Status());
     file.Close();
@@ -506,24 +506,24 @@ std::vector<std::uint8_t> ReadFileBytes(const std::string& path, std::size_t lim
 
 TFileStamp WriteFileSafely(const std::string& path, std::span<const std::uint8_t> bytes,
                            TFileSystem& fs, TExisting existing) {
-    CheckName(path);
+    CheckName(path, fs);
     IgnoreFileSizeSignal();
     if (path.back() == '/')
-        ThrowFileError(EISDIR, path);
+        ThrowFileError(EISDIR, path, fs);
     const TTarget target =
         existing == TExisting::Replace ? ResolveTarget(path, fs) : FreeTarget(path, fs);
     if (target.Exists) {
         if (!S_ISREG(target.Status.st_mode))
-            ThrowFileError(NotRegularFileError, path);
+            ThrowFileError(NotRegularFileError, path, fs);
         // No write bit for anyone marks a file read-only for every user: root, whom the
         // system lets write it all the same, must not replace it either.
         if ((target.Status.st_mode & 0222) == 0)
-            ThrowFileError(EACCES, path);
+            ThrowFileError(EACCES, path, fs);
         // Replacing the file would bypass its read-only mode; ask the system first. Only
         // asked, not opened: closing a file opened for writing tells a watcher that it
         // changed, and the rename tells it once more.
         if (fs.Faccessat(AT_FDCWD, target.Path.c_str(), W_OK, AT_EACCESS) != 0)
-            ThrowFileError(errno, target.Path);
+            ThrowFileError(errno, target.Path, fs);
     }
 
     const std::string folder = DirName(target.Path);
@@ -531,7 +531,7 @@ TFileStamp WriteFileSafely(const std::string& path, std::span<const std::uint8_t
         // A folder we may not write can still hold a file we may: save it the plain way.
         if (target.Exists && (error == EACCES || error == EPERM || error == EROFS))
             return WriteInPlace(fs, target, bytes, path);
-        ThrowFileError(error, target.Path);
+        ThrowFileError(error, target.Path, fs);
     };
 
     // The file is written unnamed and named only when it is whole, so that a save killed
@@ -546,7 +546,7 @@ TFileStamp WriteFileSafely(const std::string& path, std::span<const std::uint8_t
             return Replace(fs, file, temporary, removal, target, path, existing);
         }
         if (!CannotName(errno))
-            ThrowFileError(errno, target.Path);
+            ThrowFileError(errno, target.Path, fs);
         // Written for nothing: the named temporary file below does it all again.
     } else if (!NoUnnamedFiles(errno)) {
         return refused(errno);

@@ -21,27 +21,27 @@ inline constexpr int NotRegularFileError = -3; ///< a directory, FIFO, device or
 
 /// The message for a failed file operation on `path` with errno `error`:
 /// "File not found", "Invalid filename", "Too many open files", "File access denied",
-/// "Invalid drive", "Disk full", "Out of memory", or "I/O error %d".
-std::string FileErrorMessage(int error, const std::string& path);
+/// "Invalid drive", "Disk full", "Out of memory", or "I/O error %d". A missing file is told
+/// from a missing folder by asking `fs`.
+std::string FileErrorMessage(int error, const std::string& path, TFileSystem& fs);
 
-/// Throws EInOutError with FileErrorMessage(error, path) and `path`; its ErrorCode is
+/// Throws EInOutError with FileErrorMessage(error, path, fs) and `path`; its ErrorCode is
 /// `error`, or 0 for the conditions above.
-[[noreturn]] void ThrowFileError(int error, const std::string& path);
+[[noreturn]] void ThrowFileError(int error, const std::string& path, TFileSystem& fs);
 
 /// True when `path` names a regular file (following links). Start-up treats anything else
 /// as missing.
-bool IsRegularFile(const std::string& path, TFileSystem& fs = HostFileSystem());
+bool IsRegularFile(const std::string& path, TFileSystem& fs);
 
 /// Opens `path` without blocking (a FIFO or device never hangs), checks that it is a regular
 /// file ("File access denied" otherwise) and reads at most `limit` bytes, looping over short
 /// reads. Throws EInOutError.
 std::vector<std::uint8_t> ReadFileBytes(const std::string& path, std::size_t limit,
-                                        TFileSystem& fs = HostFileSystem());
+                                        TFileSystem& fs);
 /// ReadFileBytes that also gives the stamp of the file it read; `stamp` changes only when
 /// the read succeeds.
 std::vector<std::uint8_t> ReadFileBytes(const std::string& path, std::size_t limit,
-                                        std::optional<TFileStamp>& stamp,
-                                        TFileSystem& fs = HostFileSystem());
+                                        std::optional<TFileStamp>& stamp, TFileSystem& fs);
 
 /// What a save does with a file that already has the target's name.
 enum class TExisting {
@@ -67,8 +67,7 @@ enum class TExisting {
 /// The name is given with renameat2(RENAME_NOREPLACE), or where the file system lacks that,
 /// with a hard link, which fails on a taken name as well.
 TFileStamp WriteFileSafely(const std::string& path, std::span<const std::uint8_t> bytes,
-                           TFileSystem& fs = HostFileSystem(),
-                           TExisting existing = TExisting::Replace);
+                           TFileSystem& fs, TExisting existing = TExisting::Replace);
 
 /// Makes a file-size limit an error (EFBIG, "Disk full") instead of the end of the process:
 /// ignores SIGXFSZ unless the host installed a handler of its own. Saving does it anyway;

@@ -25,7 +25,7 @@ public:
     /// may write a file and set its modification time back; a new owner or mode alone loses
     /// nothing). A name that leads nowhere (the file is gone) or cannot be looked at is no
     /// change: writing it loses nothing, and the write reports what is wrong.
-    bool ChangedOnDisk(TFileSystem& fs = HostFileSystem()) const;
+    bool ChangedOnDisk(TFileSystem& fs) const;
 
     bool operator==(const TFileStamp&) const = default;
 

@@ -28,10 +28,9 @@ std::vector<TPet> PetsFromCsv(std::string_view csv, const std::string& source);
 /// MaxCsvBytes), its faults naming `source`. Throws EInOutError for a file that cannot be
 /// read.
 std::vector<TPet> ReadPetsCsvFile(const std::string& path, const std::string& source,
-                                  TFileSystem& fs = HostFileSystem());
+                                  TFileSystem& fs);
 
 /// Writes PetsCsv of entries 1..PetCount to `path` with WriteFileSafely. Throws EInOutError.
-void WritePetsCsvFile(const TState& state, const std::string& path,
-                      TFileSystem& fs = HostFileSystem());
+void WritePetsCsvFile(const TState& state, const std::string& path, TFileSystem& fs);
 
 } // namespace furwatch

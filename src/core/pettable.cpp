@@ -94,7 +94,7 @@ void LoadPets(TState& state, const std::string& path, TFileSystem& fs) {
     const std::vector<std::uint8_t> bytes = ReadFileBytes(path, Limit, stamp, fs);
     // A file cut short inside the first 200 records; anything past them is never read.
     if (bytes.size() % PetRecordSize != 0)
-        ThrowFileError(ReadBeyondEndError, path);
+        ThrowFileError(ReadBeyondEndError, path, fs);
     const int count = static_cast<int>(bytes.size() / PetRecordSize);
 
     std::vector<TPet> loaded;
@@ -104,24 +104,29 @@ void LoadPets(TState& state, const std::string& path, TFileSystem& fs) {
             loaded.push_back(DecodePet(std::span<const std::uint8_t, PetRecordSize>(
                 bytes.data() + static_cast<std::size_t>(k) * PetRecordSize, PetRecordSize)));
     } catch (const std::bad_alloc&) {
-        ThrowFileError(ENOMEM, path);
+        ThrowFileError(ENOMEM, path, fs);
     }
     SetListEntries(state, std::move(loaded));
     state.ListFile = std::move(stamp);
 }
 
-void SavePets(TState& state, TFileSystem& fs, TExisting existing) {
+std::vector<std::uint8_t> EncodeList(const TState& state) {
     FURWATCH_ASSERT(state.PetCount >= 0 && state.PetCount <= MaxPets, "PetCount outside 0..200");
-    std::vector<std::uint8_t> bytes;
-    try {
-        bytes.resize(static_cast<std::size_t>(state.PetCount) * PetRecordSize);
-    } catch (const std::bad_alloc&) {
-        ThrowFileError(ENOMEM, state.Settings.FileName);
-    }
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(state.PetCount) * PetRecordSize);
     for (int k = 1; k <= state.PetCount; ++k)
         EncodePet(state.Pets[k], std::span<std::uint8_t, PetRecordSize>(
                                      bytes.data() + static_cast<std::size_t>(k - 1) * PetRecordSize,
                                      PetRecordSize));
+    return bytes;
+}
+
+void SavePets(TState& state, TFileSystem& fs, TExisting existing) {
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = EncodeList(state);
+    } catch (const std::bad_alloc&) {
+        ThrowFileError(ENOMEM, state.Settings.FileName, fs);
+    }
     state.ListFile = WriteFileSafely(state.Settings.FileName, bytes, fs, existing);
     state.Modified = false;
 }

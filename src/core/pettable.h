@@ -65,19 +65,21 @@ void NewPet(TState& state, int i, TClock& clock);
 /// Reads the list file at `path` (at most 200 records, never more of the file) and only then
 /// replaces entries 1..n and PetCount, and ListFile with the stamp of the file read. Throws
 /// EInOutError and changes nothing on failure. Changes neither FileName nor Modified.
-void LoadPets(TState& state, const std::string& path, TFileSystem& fs = HostFileSystem());
+void LoadPets(TState& state, const std::string& path, TFileSystem& fs);
+
+/// Entries 1..PetCount as the bytes of a list file. Throws std::bad_alloc.
+std::vector<std::uint8_t> EncodeList(const TState& state);
 
 /// Writes entries 1..PetCount to Settings.FileName safely, stamps ListFile with the file
 /// written and clears Modified. Throws EInOutError and keeps Modified (and ListFile) on
 /// failure. With TExisting::Keep it makes only a new file (see WriteFileSafely).
-void SavePets(TState& state, TFileSystem& fs = HostFileSystem(),
-              TExisting existing = TExisting::Replace);
+void SavePets(TState& state, TFileSystem& fs, TExisting existing = TExisting::Replace);
 
 /// True when saving would overwrite a list file that another program has changed since this
 /// one last read or wrote it: ListFile has the name in Settings.FileName, and that name now
 /// leads to another file, or to one of another size, modification or change time (see
 /// TFileStamp::ChangedOnDisk). False for a name with no earlier state here (one just chosen,
 /// or "Untitled") and for a file that is gone.
-bool ListFileChanged(const TState& state, TFileSystem& fs = HostFileSystem());
+bool ListFileChanged(const TState& state, TFileSystem& fs);
 
 } // namespace furwatch

@@ -62,16 +62,16 @@ TSettings FirstRunSettings() {
     return settings;
 }
 
-const std::string& CheckedFileName(const std::string& path) {
+const std::string& CheckedFileName(const std::string& path, TFileSystem& fs) {
     if (path.size() > MaxShortText)
-        ThrowFileError(ENAMETOOLONG, path);
+        ThrowFileError(ENAMETOOLONG, path, fs);
     return path;
 }
 
 void LoadSettings(TSettings& settings, const std::string& path, TFileSystem& fs) {
     const std::vector<std::uint8_t> bytes = ReadFileBytes(path, SettingsRecordSize, fs);
     if (bytes.size() < SettingsRecordSize)
-        ThrowFileError(ReadBeyondEndError, path);
+        ThrowFileError(ReadBeyondEndError, path, fs);
     settings = DecodeSettings(
         std::span<const std::uint8_t, SettingsRecordSize>(bytes.data(), SettingsRecordSize));
 }

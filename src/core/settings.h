@@ -39,13 +39,12 @@ TSettings FirstRunSettings();
 
 /// `path` when FileName can hold it; a longer one throws EInOutError "Invalid filename", as
 /// a name cut to fit would name another file.
-const std::string& CheckedFileName(const std::string& path);
+const std::string& CheckedFileName(const std::string& path, TFileSystem& fs);
 
 /// Reads the first 264 bytes of the file into `settings`; on failure throws EInOutError
 /// ("Read beyond end of file" for a shorter file) and leaves `settings` unchanged.
-void LoadSettings(TSettings& settings, const std::string& path, TFileSystem& fs = HostFileSystem());
+void LoadSettings(TSettings& settings, const std::string& path, TFileSystem& fs);
 /// Writes the 264-byte record safely (see WriteFileSafely); throws EInOutError.
-void SaveSettings(const TSettings& settings, const std::string& path,
-                  TFileSystem& fs = HostFileSystem());
+void SaveSettings(const TSettings& settings, const std::string& path, TFileSystem& fs);
 
 } // namespace furwatch

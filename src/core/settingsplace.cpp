@@ -49,7 +49,7 @@ void TSettingsPlace::PrepareWrite(TFileSystem& fs) const {
          slash = Path_.find('/', slash + 1)) {
         const std::string folder = Path_.substr(0, slash);
         if (fs.Mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-            ThrowFileError(errno, folder);
+            ThrowFileError(errno, folder, fs);
     }
 }
 

@@ -30,7 +30,7 @@ public:
     const std::string& DialogFolder() const { return DialogFolder_; }
     /// Before "pet.dat" is written: makes the folders it needs, where this place makes them.
     /// Throws EInOutError.
-    void PrepareWrite(TFileSystem& fs = HostFileSystem()) const;
+    void PrepareWrite(TFileSystem& fs) const;
 
 private:
     std::string Path_;

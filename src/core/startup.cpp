@@ -54,7 +54,7 @@ void StartUp(TState& state, const TStartupRequest& request, TClock& clock,
         try {
             // The window records the list it names in FileName.
             if (request.NamedListFallsBack)
-                CheckedFileName(result.ListPath);
+                CheckedFileName(result.ListPath, fs);
             LoadPets(state, result.ListPath, fs);
             state.Settings.FileName = result.ListPath;
             return true;

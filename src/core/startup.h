@@ -76,13 +76,12 @@ using TStartupFailure = std::function<void(const Exception&)>;
 /// Modified stays false. Nothing is shown and nothing written here; files are read through
 /// `fs`.
 TStartupResult StartUp(TState& state, const TStartupRequest& request, TClock& clock,
-                       const TStartupFailure& failed, TFileSystem& fs = HostFileSystem());
+                       const TStartupFailure& failed, TFileSystem& fs);
 
 /// StartUp that records its decisions in `result` as it makes them, so that a caller whose
 /// `failed` throws still learns how far start-up came: Settings is Unreadable before a
 /// settings failure is passed on, ListPath is set before the list is loaded.
 void StartUp(TState& state, const TStartupRequest& request, TClock& clock,
-             const TStartupFailure& failed, TStartupResult& result,
-             TFileSystem& fs = HostFileSystem());
+             const TStartupFailure& failed, TStartupResult& result, TFileSystem& fs);
 
 } // namespace furwatch

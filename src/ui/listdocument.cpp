@@ -25,16 +25,17 @@ const char* const ClosePrompt = "Save your changes before leaving?";
 const char* const OverwritePrompt =
     "The list file has been changed by another program. Overwrite it?";
 
-std::string FileNameBytes(const QString& path) {
+std::string FileNameBytes(const QString& path, TFileSystem& fs) {
     std::string bytes = ToFileNameBytes(path);
-    CheckedFileName(bytes);
+    CheckedFileName(bytes, fs);
     return bytes;
 }
 
 } // namespace
 
-TListDocument::TListDocument(TBoxes& boxes, TClock& clock, TSettingsPlace settings, QWidget* window)
-    : QObject(window), Boxes_(boxes), Clock_(clock), SettingsPlace_(std::move(settings)),
+TListDocument::TListDocument(TBoxes& boxes, TClock& clock, TFileSystem& fs, TSettingsPlace settings,
+                             QWidget* window)
+    : QObject(window), Boxes_(boxes), Clock_(clock), Fs_(fs), SettingsPlace_(std::move(settings)),
       Window_(window) {
     setObjectName(QStringLiteral("ListDocument"));
     DialogFolder_ = SettingsPlace_.DialogFolder().empty()
@@ -79,14 +80,15 @@ QStringList TListDocument::LoadAtStart(const std::string& listFile) {
         request.NamedListFallsBack = true;
     }
     QStringList failures;
-    StartUp(State_, request, Clock_,
-            [&failures](const Exception& failure) { failures << FromCp1252(failure.what()); });
+    StartUp(
+        State_, request, Clock_,
+        [&failures](const Exception& failure) { failures << FromCp1252(failure.what()); }, Fs_);
     return failures;
 }
 
 void TListDocument::WriteSettings() {
-    SettingsPlace_.PrepareWrite();
-    SaveSettings(State_.Settings, SettingsPlace_.Path());
+    SettingsPlace_.PrepareWrite(Fs_);
+    SaveSettings(State_.Settings, SettingsPlace_.Path(), Fs_);
 }
 
 void TListDocument::SetOptions(const TReminderOptions& options) {
@@ -112,7 +114,7 @@ bool TListDocument::AskToSave(const char* prompt) {
 }
 
 bool TListDocument::MayOverwriteListFile() {
-    return !ListFileChanged(State_) ||
+    return !ListFileChanged(State_, Fs_) ||
            Boxes_.AskWarningYesNo(QString::fromLatin1(OverwritePrompt)) == TAnswer::Yes;
 }
 
@@ -124,7 +126,7 @@ bool TListDocument::SaveCommand() {
                 emit titleChanged();
                 return false;
             }
-            SavePets(State_);
+            SavePets(State_, Fs_);
         } else {
             // A name from the dialog has no earlier state here: the dialog asked about
             // overwriting it.
@@ -134,8 +136,8 @@ bool TListDocument::SaveCommand() {
                 emit titleChanged();
                 return false;
             }
-            State_.Settings.FileName = FileNameBytes(*chosen);
-            SavePets(State_);
+            State_.Settings.FileName = FileNameBytes(*chosen, Fs_);
+            SavePets(State_, Fs_);
         }
     }
     emit titleChanged();
@@ -150,7 +152,7 @@ void TListDocument::SaveAs() {
     const std::optional<QString> chosen = SaveDialog_.Execute(Boxes_, Window_, DialogFolder_);
     if (!chosen)
         return;
-    std::string fileName = FileNameBytes(*chosen);
+    std::string fileName = FileNameBytes(*chosen, Fs_);
     // SavePets writes to FileName and leaves Modified alone when it fails; the old name
     // comes back then.
     fileName.swap(State_.Settings.FileName);
@@ -160,7 +162,7 @@ void TListDocument::SaveAs() {
             State_.Settings.FileName.swap(fileName);
             return;
         }
-        SavePets(State_);
+        SavePets(State_, Fs_);
     } catch (...) {
         State_.Settings.FileName.swap(fileName);
         throw;
@@ -195,8 +197,8 @@ void TListDocument::OpenFile(const QString& path) {
 }
 
 void TListDocument::LoadList(const QString& path) {
-    const std::string fileName = FileNameBytes(path);
-    LoadPets(State_, fileName);
+    const std::string fileName = FileNameBytes(path, Fs_);
+    LoadPets(State_, fileName, Fs_);
     State_.Settings.FileName = fileName;
     emit changed();
     emit titleChanged();
@@ -214,7 +216,8 @@ std::optional<TListContent> TListDocument::ImportCsv() {
 TListContent TListDocument::ImportCsv(const QString& path) {
     std::vector<TPet> pets;
     try {
-        pets = ReadPetsCsvFile(ToFileNameBytes(path), QFileInfo(path).fileName().toStdString());
+        pets =
+            ReadPetsCsvFile(ToFileNameBytes(path), QFileInfo(path).fileName().toStdString(), Fs_);
     } catch (const EInOutError&) {
         throw;
     } catch (const Exception& fault) {
@@ -248,7 +251,7 @@ void TListDocument::ExportCsv() {
 }
 
 void TListDocument::ExportCsv(const QString& path) {
-    WritePetsCsvFile(State_, FileNameBytes(path));
+    WritePetsCsvFile(State_, FileNameBytes(path, Fs_), Fs_);
 }
 
 bool TListDocument::QueryClose() {

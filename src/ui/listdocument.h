@@ -2,6 +2,7 @@
 // The pet list as a document: the table, its file, the modified flag and the settings.
 
 #include "core/datetime.h"
+#include "core/filesystem.h"
 #include "core/pettable.h"
 #include "core/settings.h"
 #include "core/settingsplace.h"
@@ -41,9 +42,10 @@ class TListDocument final : public QObject {
 
 public:
     /// `settings` names "pet.dat" (that of the start folder unless the user's own) and where
-    /// the file dialogs first open; `window` shows the file dialogs and is the document's
-    /// parent.
-    TListDocument(TBoxes& boxes, TClock& clock, TSettingsPlace settings, QWidget* window);
+    /// the file dialogs first open; both files are read and written through `fs`. `window`
+    /// shows the file dialogs and is the document's parent.
+    TListDocument(TBoxes& boxes, TClock& clock, TFileSystem& fs, TSettingsPlace settings,
+                  QWidget* window);
     ~TListDocument() override;
 
     const TState& State() const { return State_; }
@@ -151,6 +153,7 @@ private:
 
     TBoxes& Boxes_;
     TClock& Clock_;
+    TFileSystem& Fs_;
     TSettingsPlace SettingsPlace_;
     QWidget* Window_;
     TState State_;

@@ -56,7 +56,7 @@ std::optional<QString> DroppedListFile(const QMimeData* data) {
 
 } // namespace
 
-TMainWindow::TMainWindow(TBoxes& boxes, TClock& clock, const TDateTimeForm& form,
+TMainWindow::TMainWindow(TBoxes& boxes, TClock& clock, TFileSystem& fs, const TDateTimeForm& form,
                          TSettingsPlace settings, QWidget* parent)
     : QWidget(parent), Boxes_(boxes), ClockSource_(clock), Form_(form) {
     setObjectName(QStringLiteral("MainWindow"));
@@ -69,7 +69,7 @@ TMainWindow::TMainWindow(TBoxes& boxes, TClock& clock, const TDateTimeForm& form
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setAcceptDrops(true);
-    Document_ = new TListDocument(boxes, clock, std::move(settings), this);
+    Document_ = new TListDocument(boxes, clock, fs, std::move(settings), this);
 
     Notebook_ = new QTabWidget(this);
     Place(*Notebook_, "Notebook", MainWindowPlaces());

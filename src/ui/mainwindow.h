@@ -3,6 +3,7 @@
 
 #include "core/datetime.h"
 #include "core/datetimeform.h"
+#include "core/filesystem.h"
 #include "core/settingsplace.h"
 
 #include <QWidget>
@@ -32,9 +33,10 @@ class TMainWindow final : public QWidget {
     Q_OBJECT
 
 public:
-    /// `settings` names "pet.dat": that of the start folder, or the user's own.
-    TMainWindow(TBoxes& boxes, TClock& clock, const TDateTimeForm& form, TSettingsPlace settings,
-                QWidget* parent = nullptr);
+    /// `settings` names "pet.dat": that of the start folder, or the user's own. Every file is
+    /// read and written through `fs`.
+    TMainWindow(TBoxes& boxes, TClock& clock, TFileSystem& fs, const TDateTimeForm& form,
+                TSettingsPlace settings, QWidget* parent = nullptr);
     ~TMainWindow() override;
 
     /// Start-up, once, before the window is shown: the clock starts; the settings and the

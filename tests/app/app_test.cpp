@@ -79,7 +79,7 @@ std::vector<std::string> Lines(const TRun& run, const std::string& prefix) {
 
 std::string RecordedFileName(const std::string& settingsPath) {
     TSettings settings;
-    LoadSettings(settings, settingsPath);
+    LoadSettings(settings, settingsPath, HostFileSystem());
     return settings.FileName;
 }
 

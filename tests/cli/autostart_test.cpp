@@ -5,14 +5,17 @@
 #include "cli/usersettings.h"
 #include "clitest.h"
 #include "sessionbus.h"
+#include "support/failingfilesystem.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 namespace furwatch::cli {
@@ -51,6 +54,53 @@ TEST(Autostart, OnWritesAValidEntryOffRemovesItStatusSaysWhich) {
     EXPECT_EQ(test::RunLine({"autostart", "off"}).Code, 0); // nothing to remove
 }
 
+TEST(Autostart, MakesWritesAndRemovesThroughTheFileSystemGiven) {
+    const furwatch::test::TTempDir dir;
+    const TEnvVar xdg("XDG_CONFIG_HOME", dir.Path().c_str());
+    const std::string entry = dir.File("autostart/org.furwatch.Furwatch.desktop");
+    furwatch::test::TFailingFileSystem fs;
+    const auto run = [&](const char* action) {
+        const test::TRun run = test::RunLine({"autostart", action}, nullptr, fs);
+        return std::to_string(run.Code) + " " + run.Err;
+    };
+    const std::string refused = "1 furwatch-cli: " + entry + ": File access denied.\n";
+
+    fs.MkdirError = EACCES;
+    EXPECT_EQ(run("on"), "1 furwatch-cli: " + dir.Path() + ": File access denied.\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.File("autostart")));
+    fs.MkdirError = 0;
+    fs.CreateError = EACCES;
+    EXPECT_EQ(run("on"), refused);
+    EXPECT_FALSE(std::filesystem::exists(entry));
+    fs.CreateError = 0;
+    EXPECT_EQ(run("on"), "0 ");
+    fs.UnlinkError = EACCES;
+    EXPECT_EQ(run("off"), refused);
+    EXPECT_TRUE(std::filesystem::exists(entry));
+}
+
+TEST(Autostart, MakesAPrivateConfigurationFolderButNeverAHome) {
+    const furwatch::test::TTempDir dir;
+    const TEnvVar xdg("XDG_CONFIG_HOME", nullptr);
+    const auto mode = [](const std::string& path) {
+        struct stat status {};
+        return stat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
+    };
+    {
+        const TEnvVar home("HOME", dir.Path().c_str());
+        EXPECT_EQ(test::RunLine({"autostart", "on"}).Code, 0);
+        EXPECT_EQ(mode(dir.File(".config")), 0700u);
+        EXPECT_EQ(mode(dir.File(".config/autostart")), 0700u);
+    }
+    {
+        const TEnvVar home("HOME", dir.File("gone").c_str());
+        const test::TRun run = test::RunLine({"autostart", "on"});
+        EXPECT_EQ(run.Code, 1);
+        EXPECT_EQ(run.Err, "furwatch-cli: " + dir.File("gone/.config") + ": Invalid filename.\n");
+        EXPECT_FALSE(std::filesystem::exists(dir.File("gone")));
+    }
+}
+
 TEST(Autostart, AProgramPathOfAnyCharactersStaysOneArgument) {
     const furwatch::test::TTempDir dir;
     for (const std::string program :
@@ -75,18 +125,24 @@ TEST(Autostart, UsageErrors) {
         EXPECT_EQ(test::RunLine(args).Code, 2) << args.back();
 }
 
-TEST(Autostart, WithoutAConfigurationFolderIsAUsageErrorAsForUserSettings) {
+// No command line mends a missing HOME, so autostart says so in one line; --user-settings
+// asks for a folder that cannot be had, a usage error.
+TEST(Autostart, WithoutAConfigurationFolderFailsInOneLineAndUserSettingsIsAUsageError) {
     const TEnvVar xdg("XDG_CONFIG_HOME", nullptr);
-    const TEnvVar home("HOME", "relative");
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"autostart", "status"},
-                                                 {"autostart", "on"},
-                                                 {"autostart", "off"},
-                                                 {"list", "--user-settings"}}) {
-        const test::TRun run = test::RunLine(args);
-        EXPECT_EQ(run.Code, 2) << args.back();
+    for (const char* value : {static_cast<const char*>(nullptr), "relative"}) {
+        const TEnvVar home("HOME", value);
+        for (const char* action : {"status", "on", "off"}) {
+            const test::TRun run = test::RunLine({"autostart", action});
+            EXPECT_EQ(run.Code, 1) << action;
+            EXPECT_EQ(run.Out, "") << action;
+            EXPECT_EQ(run.Err,
+                      "furwatch-cli: neither XDG_CONFIG_HOME nor HOME names the user's folders.\n")
+                << action;
+        }
+        const test::TRun run = test::RunLine({"list", "--user-settings"});
+        EXPECT_EQ(run.Code, 2);
         EXPECT_EQ(run.Err, "furwatch-cli: neither XDG_CONFIG_HOME nor HOME names the user's "
-                           "folders\nTry 'furwatch-cli --help' for more information.\n")
-            << args.back();
+                           "folders\nTry 'furwatch-cli --help' for more information.\n");
     }
 }
 

@@ -21,11 +21,14 @@ struct TRun {
     std::string Err;
 };
 
-inline TRun RunLine(const std::vector<std::string>& args, TClock* clock = nullptr) {
+/// Runs `args` on the host's files, at the time of `clock` (the host's when none is given).
+inline TRun RunLine(const std::vector<std::string>& args, TClock* clock = nullptr,
+                    TFileSystem& fs = HostFileSystem()) {
     std::ostringstream out;
     std::ostringstream err;
+    TSystemClock host;
     TRun run;
-    run.Code = RunCli(args, out, err, clock);
+    run.Code = RunCli(args, out, err, fs, clock ? *clock : host);
     run.Out = out.str();
     run.Err = err.str();
     return run;

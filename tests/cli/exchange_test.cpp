@@ -8,19 +8,24 @@
 #include "support/failingfilesystem.h"
 
 #include "clitest.h"
+#include "support/failingfilesystem.h"
 
 #include <gtest/gtest.h>
 
 #include <libical/ical.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <filesystem>
-#include <iostream>
 #include <random>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 namespace furwatch::cli {
 namespace {
@@ -71,22 +76,28 @@ std::vector<std::string> Uids(const std::string& calendar) {
     return uids;
 }
 
-// Gives std::cin the bytes of `text` until the object goes.
-class TStandardInput {
+// The host's files, with a standard input that gives the bytes of `text` a few at a time and
+// then ends, or fails with `error` where that is set.
+class TStandardInput final : public TFileSystem {
 public:
-    explicit TStandardInput(const std::string& text) : Buffer(text) {
-        Before = std::cin.rdbuf(&Buffer);
+    explicit TStandardInput(std::string text, int error = 0)
+        : Text(std::move(text)), Error(error) {}
+    long Read(int fd, void* buffer, std::size_t count) override {
+        if (fd != STDIN_FILENO)
+            return TFileSystem::Read(fd, buffer, count);
+        if (Text.empty() && Error != 0) {
+            errno = Error;
+            return -1;
+        }
+        const std::size_t n = std::min<std::size_t>({count, Text.size(), 20});
+        Text.copy(static_cast<char*>(buffer), n);
+        Text.erase(0, n);
+        return static_cast<long>(n);
     }
-    ~TStandardInput() {
-        std::cin.rdbuf(Before);
-        std::cin.clear();
-    }
-    TStandardInput(const TStandardInput&) = delete;
-    TStandardInput& operator=(const TStandardInput&) = delete;
 
 private:
-    std::stringbuf Buffer;
-    std::streambuf* Before;
+    std::string Text;
+    int Error;
 };
 
 class ExchangeTest : public ::testing::Test {
@@ -148,6 +159,23 @@ TEST_F(ExchangeTest, ExportChoosesTheListAsListDoes) {
     }
 }
 
+TEST_F(ExchangeTest, ExportWritesNamesThatReadAsFormulasExactly) {
+    // A spreadsheet takes these for formulas; the README warns of it, and export stays
+    // lossless rather than quote or prefix them.
+    std::vector<TPet> pets;
+    for (const std::string name : {"=1+1", "+49 30 1234", "-5 kg", "@home"})
+        pets.push_back(Pet(name, At(1990, 3, 10, 8)));
+    pets[1].Source = "=HYPERLINK(\"x\")";
+    test::WritePets(File("pets.pet"), pets);
+    const TRun exported = RunLine({"export", File("pets.pet")});
+    ASSERT_EQ(exported.Code, 0) << exported.Err;
+    const std::string rest = ",Alive,1990-03-10T08:00:00.000,1,1,1.50,5.5\r\n";
+    EXPECT_EQ(exported.Out, Header + "=1+1,Shop" + rest + "+49 30 1234,\"=HYPERLINK(\"\"x\"\")\"" +
+                                rest + "-5 kg,Shop" + rest + "@home,Shop" + rest);
+    ASSERT_EQ(Import(Csv("pets.csv", exported.Out)).Code, 0);
+    EXPECT_EQ(furwatch::test::ReadAll(File("out.pet")), furwatch::test::ReadAll(File("pets.pet")));
+}
+
 TEST_F(ExchangeTest, ExportThenImportGivesBackTheSameListFile) {
     const std::vector<TPet> pets = {
         Pet("Rex, \"the\"\ndog", At(1990, 3, 10, 8)),
@@ -163,13 +191,38 @@ TEST_F(ExchangeTest, ExportThenImportGivesBackTheSameListFile) {
 }
 
 TEST_F(ExchangeTest, ImportReadsStandardInput) {
-    const TStandardInput input("\xEF\xBB\xBF" + Header + Row() + Row(0, "Tom"));
-    const TRun run = RunLine({"import", "-", "-o", File("out.pet")});
+    TStandardInput input("\xEF\xBB\xBF" + Header + Row() + Row(0, "Tom"));
+    const TRun run = RunLine({"import", "-", "-o", File("out.pet")}, nullptr, input);
     EXPECT_EQ(run.Code, 0) << run.Err;
     auto state = std::make_unique<TState>();
-    LoadPets(*state, File("out.pet"));
+    LoadPets(*state, File("out.pet"), HostFileSystem());
     ASSERT_EQ(state->PetCount, 2);
     EXPECT_EQ(state->Pets[2].Name, "Tom");
+}
+
+TEST_F(ExchangeTest, ImportToMinusWritesTheListToStandardOutput) {
+    const std::string csv = Csv("sheet.csv", Header + Row() + Row(0, "Tom"));
+    const test::TWorkingDir here(Dir.Path());
+    const TRun run = RunLine({"import", csv, "-o", "-"});
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    EXPECT_EQ(run.Err, "");
+    TPet rex = Pet("Rex", At(2000, 1, 1, 12));
+    TPet tom = rex;
+    tom.Name = "Tom";
+    const std::vector<std::uint8_t> list = furwatch::test::ListFileBytes({rex, tom});
+    EXPECT_TRUE(run.Out == std::string(list.begin(), list.end())) << run.Out.size() << " bytes";
+    EXPECT_FALSE(std::filesystem::exists(File("-")));
+}
+
+TEST_F(ExchangeTest, ImportFailsWhenStandardInputFailsAndWritesNothing) {
+    for (const auto& [error, message] :
+         {std::pair{EIO, "I/O error 5"}, std::pair{EISDIR, "File access denied"}}) {
+        TStandardInput input(Header + Row() + Row(0, "Tom"), error); // whole rows, then the fault
+        const TRun run = RunLine({"import", "-", "-o", File("out.pet")}, nullptr, input);
+        EXPECT_EQ(run.Code, 1) << message;
+        EXPECT_EQ(run.Err, std::string("furwatch-cli: -: ") + message + ".\n");
+        EXPECT_FALSE(Written()) << message;
+    }
 }
 
 TEST_F(ExchangeTest, ImportReadsWhatASpreadsheetSaves) {
@@ -281,9 +334,9 @@ TEST_F(ExchangeTest, ImportNeverReplacesAListMadeWhileItRuns) {
         const TCliOptions options = ParseOptions(args);
         std::ostringstream out;
         TFixedClock clock(At(2024, 3, 10));
-        const TRunContext ctx{options, out, out, clock, TDateTimeForm{}};
+        const TRunContext ctx{options, out, out, clock, TDateTimeForm{}, fs};
         try {
-            ImportCommand(ctx, fs);
+            ImportCommand(ctx);
             ADD_FAILURE() << "the import went through";
         } catch (const Exception& e) {
             EXPECT_EQ(std::string(e.what()),
@@ -391,9 +444,25 @@ TEST_F(ExchangeTest, ImportNamesTheFirstFaultAndWritesNothing) {
         EXPECT_FALSE(Written()) << c.Where;
     }
     // Standard input is named "-".
-    const TStandardInput input(Header + Row(4, "x"));
-    EXPECT_EQ(RunLine({"import", "-", "-o", File("out.pet")}).Err,
+    TStandardInput input(Header + Row(4, "x"));
+    EXPECT_EQ(RunLine({"import", "-", "-o", File("out.pet")}, nullptr, input).Err,
               "furwatch-cli: -:2: actual: 'x' is not a whole number" + Quantity + ".\n");
+    EXPECT_FALSE(Written());
+}
+
+TEST_F(ExchangeTest, ImportReadsAndWritesThroughTheFileSystemGiven) {
+    const std::string csv = Csv("sheet.csv", Header + Row());
+    furwatch::test::TFailingFileSystem fs;
+    const auto import = [&] {
+        const TRun run = RunLine({"import", csv, "-o", File("out.pet")}, nullptr, fs);
+        return std::to_string(run.Code) + " " + run.Err;
+    };
+    fs.ReadError = EIO;
+    EXPECT_EQ(import(), "1 furwatch-cli: " + csv + ": I/O error 5.\n");
+    fs.ReadError = 0;
+    fs.WriteBudget = 0;
+    fs.WriteError = ENOSPC;
+    EXPECT_EQ(import(), "1 furwatch-cli: " + File("out.pet") + ": Disk full.\n");
     EXPECT_FALSE(Written());
 }
 
@@ -475,6 +544,19 @@ TEST_F(ExchangeTest, CalendarTellsOfEntriesWithoutADateAndGoesOn) {
     EXPECT_EQ(run.Code, 0);
     EXPECT_EQ(run.Err, "furwatch-cli: entry 1 (Unborn) left out: its birth date is no date.\n");
     EXPECT_EQ(EventCount(run.Out), 1);
+}
+
+TEST_F(ExchangeTest, CalendarIsStampedWithTheCommandsClock) {
+    test::WritePets(File("pets.pet"), {Pet("Rex", At(1990, 3, 10))});
+    TFixedClock clock(At(2026, 3, 10, 12, 30, 15));
+    std::string out;
+    {
+        const furwatch::test::TEnvVar zone("TZ", "UTC");
+        tzset();
+        out = RunLine({"calendar", File("pets.pet")}, &clock).Out;
+    }
+    tzset();
+    EXPECT_NE(out.find("\r\nDTSTAMP:20260310T123015Z\r\n"), std::string::npos) << out;
 }
 
 } // namespace

@@ -131,7 +131,7 @@ TEST(OutputTest, FdBufferWritesEverythingAndKeepsTheErrnoOfAFailure) {
     {
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         ASSERT_GE(fd, 0);
-        TFdOutBuf buffer(fd);
+        TFdOutBuf buffer(fd, HostFileSystem());
         std::ostream out(&buffer);
         const std::string big(20000, 'x'); // more than one buffer's worth
         out << big << "end\n" << std::flush;
@@ -144,12 +144,12 @@ TEST(OutputTest, FdBufferWritesEverythingAndKeepsTheErrnoOfAFailure) {
     const int full = ::open("/dev/full", O_WRONLY);
     if (full < 0)
         GTEST_SKIP() << "no /dev/full";
-    TFdOutBuf buffer(full);
+    TFdOutBuf buffer(full, HostFileSystem());
     std::ostream out(&buffer);
     out << "lost\n" << std::flush;
     EXPECT_FALSE(out.good());
     EXPECT_EQ(buffer.Error(), ENOSPC);
-    EXPECT_EQ(WriteFailureMessage(out), "Disk full");
+    EXPECT_EQ(WriteFailureMessage(out, HostFileSystem()), "Disk full");
     ::close(full);
 }
 
@@ -178,7 +178,7 @@ TEST(OutputTest, FdBufferWritesThroughTheFileSystemItIsGiven) {
     out << std::string(100, 'y') << std::flush;
     EXPECT_FALSE(out.good());
     EXPECT_EQ(buffer.Error(), EIO);
-    EXPECT_EQ(WriteFailureMessage(out), "I/O error 5");
+    EXPECT_EQ(WriteFailureMessage(out, HostFileSystem()), "I/O error 5");
     fs.WriteBudget.reset();
     out.clear();
     out << "more" << std::flush;
@@ -190,7 +190,7 @@ TEST(OutputTest, FdBufferWritesThroughTheFileSystemItIsGiven) {
 TEST(OutputTest, AFailedStreamOfAnotherKindIsAnIoError) {
     std::ostringstream out;
     out.setstate(std::ios::badbit);
-    EXPECT_EQ(WriteFailureMessage(out), "I/O error 5");
+    EXPECT_EQ(WriteFailureMessage(out, HostFileSystem()), "I/O error 5");
 }
 
 } // namespace

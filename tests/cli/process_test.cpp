@@ -138,6 +138,17 @@ TEST_F(ProcessTest, AFileErrorNamesTheFile) {
     }
 }
 
+TEST_F(ProcessTest, ImportOfAStandardInputThatCannotBeReadFails) {
+    const TProcess run = Launch(Dir, {"import", "-", "-o", "out.pet"}, "", [] {
+        const int folder = ::open(".", O_RDONLY | O_DIRECTORY);
+        if (folder < 0 || dup2(folder, STDIN_FILENO) < 0)
+            _exit(127);
+    });
+    EXPECT_EQ(run.Code, 1);
+    EXPECT_EQ(run.Err, "furwatch-cli: -: File access denied.\n");
+    EXPECT_FALSE(std::filesystem::exists(Dir.File("out.pet")));
+}
+
 TEST_F(ProcessTest, AFailedWriteToStdoutIsAFailure) {
     if (access("/dev/full", W_OK) != 0)
         GTEST_SKIP() << "no /dev/full";

@@ -132,7 +132,7 @@ protected:
         Clock.Second = EpochOf(start);
         Clock.MSec = DecodeTime(start).MSec;
         TMessageDelivery delivery(Out, Err, false);
-        TWatchService service(setup, Clock, Waiter, Form, delivery, Out, Err);
+        TWatchService service(setup, Clock, HostFileSystem(), Waiter, Form, delivery, Out, Err);
         service.Run();
         Waiter.TakeOutput();
     }

@@ -9,10 +9,13 @@
 
 #include <libical/ical.h>
 
+#include <cstdio>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
 
 namespace furwatch {
 namespace {
@@ -80,6 +83,29 @@ TCalendar Parse(const std::string& text) {
         calendar.Events.push_back(event);
     }
     return calendar;
+}
+
+// What a second, independent reader (Python's icalendar) makes of each event's start: its
+// VALUE parameter and its date, one line an event; or the reader's complaint.
+std::string PythonStarts(const std::string& text) {
+    const test::TTempDir dir;
+    const std::string path = dir.File("birthdays.ics");
+    test::WriteAll(path, {text.begin(), text.end()});
+    const std::string script =
+        "import sys, icalendar\n"
+        "calendar = icalendar.Calendar.from_ical(open(sys.argv[1], 'rb').read())\n"
+        "for event in calendar.walk('VEVENT'):\n"
+        "    start = event.get('DTSTART')\n"
+        "    print(start.params.get('VALUE'), start.dt.isoformat()) if start else print('none')\n";
+    FILE* pipe = popen(("/usr/bin/python3 -c \"" + script + "\" '" + path + "' 2>&1").c_str(), "r");
+    std::string output;
+    char buffer[512];
+    while (pipe && fgets(buffer, sizeof buffer, pipe))
+        output += buffer;
+    const int status = pipe ? pclose(pipe) : -1;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        output += "(status " + std::to_string(status) + ")";
+    return output;
 }
 
 class BirthdayCalendarTest : public ::testing::Test {
@@ -153,6 +179,30 @@ TEST_F(BirthdayCalendarTest, OneYearlyAllDayEventPerTestedEntry) {
         EXPECT_EQ(icaltime_as_timet(event.Stamp), Stamp);
         EXPECT_EQ(event.Alarms, 0); // advance reminders are off
     }
+}
+
+TEST_F(BirthdayCalendarTest, EveryYearFromOneTo9999StartsOnItsDay) {
+    const std::vector<TDate> days = {{1, 1, 1},    {1999, 12, 31}, {3000, 12, 31},
+                                     {3001, 1, 1}, {5432, 6, 15},  {9999, 12, 31}};
+    const auto format = [](int year, int month, int day) {
+        char date[16];
+        std::snprintf(date, sizeof date, "%04d-%02d-%02d", year, month, day);
+        return std::string(date);
+    };
+    std::string starts;
+    for (const TDate& day : days) {
+        Add("Pet", At(day.Year, day.Month, day.Day, 12));
+        starts += "DATE " + format(day.Year, day.Month, day.Day) + "\n";
+    }
+    const std::string text = Text();
+    EXPECT_TRUE(LeftOut.empty());
+    std::string read;
+    for (const TEvent& event : Parse(text).Events)
+        read += (event.Start.is_date ? "DATE " : "TIME ") +
+                format(event.Start.year, event.Start.month, event.Start.day) + "\n";
+    EXPECT_EQ(read, starts);
+    EXPECT_NE(text.find("\r\nDTSTART;VALUE=DATE:00010101\r\n"), std::string::npos);
+    EXPECT_EQ(PythonStarts(text), starts);
 }
 
 TEST_F(BirthdayCalendarTest, TheLeapDayRecursOnTheLastOfFebruary) {

@@ -92,7 +92,8 @@ class FileErrorMessageTest : public ::testing::TestWithParam<TMessageCase> {};
 
 TEST_P(FileErrorMessageTest, MapsTheConditionToTheUsersMessage) {
     TTempDir dir;
-    EXPECT_EQ(FileErrorMessage(GetParam().Error, dir.File("list.pet")), GetParam().Message);
+    EXPECT_EQ(FileErrorMessage(GetParam().Error, dir.File("list.pet"), HostFileSystem()),
+              GetParam().Message);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -113,15 +114,42 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FileErrorMessage, BlamesTheNameWhenItsFolderIsMissingOrTheNameIsUnusable) {
     TTempDir dir;
-    EXPECT_EQ(FileErrorMessage(ENOENT, dir.File("gone/list.pet")), "Invalid filename");
-    EXPECT_EQ(FileErrorMessage(ENOENT, ""), "Invalid filename");
-    EXPECT_EQ(FileErrorMessage(EACCES, std::string("a\0b", 3)), "Invalid filename");
+    EXPECT_EQ(FileErrorMessage(ENOENT, dir.File("gone/list.pet"), HostFileSystem()),
+              "Invalid filename");
+    EXPECT_EQ(FileErrorMessage(ENOENT, "", HostFileSystem()), "Invalid filename");
+    EXPECT_EQ(FileErrorMessage(EACCES, std::string("a\0b", 3), HostFileSystem()),
+              "Invalid filename");
+}
+
+// A file system in which nothing exists, folders included.
+class TEmptyFileSystem final : public TFileSystem {
+public:
+    int Open(const char*, int, unsigned) override { return Missing(); }
+    int Stat(const char*, struct stat*) override { return Missing(); }
+
+private:
+    static int Missing() {
+        errno = ENOENT;
+        return -1;
+    }
+};
+
+TEST(FileErrorMessage, AsksTheFileSystemItIsGivenWhetherTheFolderIsThere) {
+    TTempDir dir; // on the host, but not in the file system the read goes through
+    TEmptyFileSystem empty;
+    EXPECT_EQ(FileErrorMessage(ENOENT, dir.File("list.pet"), empty), "Invalid filename");
+    try {
+        ReadFileBytes(dir.File("list.pet"), 10, empty);
+        ADD_FAILURE() << "read from an empty file system";
+    } catch (const EInOutError& e) {
+        EXPECT_STREQ(e.what(), "Invalid filename");
+    }
 }
 
 TEST(ThrowFileError, CarriesTheErrnoOrZeroWhereThereIsNone) {
     const auto codeOf = [](int error) {
         try {
-            ThrowFileError(error, "/tmp/x");
+            ThrowFileError(error, "/tmp/x", HostFileSystem());
         } catch (const EInOutError& e) {
             return e.ErrorCode;
         }
@@ -144,15 +172,15 @@ TEST(IsRegularFile, CountsOnlyRegularFilesFollowingLinks) {
     std::filesystem::create_symlink("list.pet", dir.File("link"));
     std::filesystem::create_symlink("nowhere", dir.File("dangling"));
 
-    EXPECT_TRUE(IsRegularFile(dir.File("list.pet")));
-    EXPECT_TRUE(IsRegularFile(dir.File(".hidden")));
-    EXPECT_TRUE(IsRegularFile(dir.File("link")));
-    EXPECT_FALSE(IsRegularFile(dir.File("folder")));
-    EXPECT_FALSE(IsRegularFile(dir.File("fifo")));
-    EXPECT_FALSE(IsRegularFile(dir.File("dangling")));
-    EXPECT_FALSE(IsRegularFile(dir.File("missing")));
-    EXPECT_FALSE(IsRegularFile(""));
-    EXPECT_FALSE(IsRegularFile(dir.File("list.pet") + std::string(1, '\0')));
+    EXPECT_TRUE(IsRegularFile(dir.File("list.pet"), HostFileSystem()));
+    EXPECT_TRUE(IsRegularFile(dir.File(".hidden"), HostFileSystem()));
+    EXPECT_TRUE(IsRegularFile(dir.File("link"), HostFileSystem()));
+    EXPECT_FALSE(IsRegularFile(dir.File("folder"), HostFileSystem()));
+    EXPECT_FALSE(IsRegularFile(dir.File("fifo"), HostFileSystem()));
+    EXPECT_FALSE(IsRegularFile(dir.File("dangling"), HostFileSystem()));
+    EXPECT_FALSE(IsRegularFile(dir.File("missing"), HostFileSystem()));
+    EXPECT_FALSE(IsRegularFile("", HostFileSystem()));
+    EXPECT_FALSE(IsRegularFile(dir.File("list.pet") + std::string(1, '\0'), HostFileSystem()));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -162,8 +190,8 @@ TEST(ReadFileBytes, ReadsTheWholeFileOrNoMoreThanTheLimit) {
     TTempDir dir;
     const auto content = Pattern(1000);
     test::WriteAll(dir.File("f"), content);
-    EXPECT_EQ(ReadFileBytes(dir.File("f"), 5000), content);
-    EXPECT_TRUE(ReadFileBytes(dir.File("f"), 0).empty());
+    EXPECT_EQ(ReadFileBytes(dir.File("f"), 5000, HostFileSystem()), content);
+    EXPECT_TRUE(ReadFileBytes(dir.File("f"), 0, HostFileSystem()).empty());
 
     TFailingFileSystem counting;
     EXPECT_EQ(ReadFileBytes(dir.File("f"), 100, counting),
@@ -236,7 +264,8 @@ TEST(ReadFileBytes, NamesWhatIsWrongWithThePath) {
         {socketPath, "File access denied"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Outcome([&] { ReadFileBytes(c.Path, 100); }), c.Message) << c.Path;
+        EXPECT_EQ(Outcome([&] { ReadFileBytes(c.Path, 100, HostFileSystem()); }), c.Message)
+            << c.Path;
     ::close(listening);
 }
 
@@ -254,8 +283,9 @@ TEST(FilesOnAFifo, NeitherHangNorCountAsFiles) {
     // In a child with an alarm, so that a blocking open fails the test instead of stalling it.
     const TChildResult result = RunInChild(
         [&] {
-            return Outcome([&] { ReadFileBytes(dir.File("fifo"), 100); }) + "|" +
-                   Outcome([&] { WriteFileSafely(dir.File("fifo"), Bytes("data")); });
+            return Outcome([&] { ReadFileBytes(dir.File("fifo"), 100, HostFileSystem()); }) + "|" +
+                   Outcome(
+                       [&] { WriteFileSafely(dir.File("fifo"), Bytes("data"), HostFileSystem()); });
         },
         10);
     ASSERT_EQ(result.Kind, TChildResult::Ran) << result.Text;
@@ -278,8 +308,8 @@ TEST(FilesWithoutFreeDescriptors, FailWithTooManyOpenFiles) {
         limit.rlim_cur = static_cast<rlim_t>(next);
         if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
             return std::string("setrlimit failed");
-        return Outcome([&] { ReadFileBytes(dir.File("f"), 10); }) + "|" +
-               Outcome([&] { WriteFileSafely(dir.File("f"), Bytes("new")); });
+        return Outcome([&] { ReadFileBytes(dir.File("f"), 10, HostFileSystem()); }) + "|" +
+               Outcome([&] { WriteFileSafely(dir.File("f"), Bytes("new"), HostFileSystem()); });
     });
     ASSERT_EQ(result.Kind, TChildResult::Ran) << result.Text;
     EXPECT_EQ(result.Text, "Too many open files|Too many open files");
@@ -300,7 +330,7 @@ protected:
 TEST_F(WriteFileSafelyTest, CreatesANewFileWithTheUsualModeAndNothingElse) {
     ::umask(027);
     const auto content = Pattern(1587);
-    WriteFileSafely(Dir.File("list.pet"), content);
+    WriteFileSafely(Dir.File("list.pet"), content, HostFileSystem());
     EXPECT_EQ(test::ReadAll(Dir.File("list.pet")), content);
     EXPECT_EQ(ModeOf(Dir.File("list.pet")), 0640u);
     EXPECT_EQ(Entries(Dir.Path()), std::vector<std::string>{"list.pet"});
@@ -310,12 +340,12 @@ TEST_F(WriteFileSafelyTest, ReplacesTheContentAndKeepsTheMode) {
     ::umask(077);
     test::WriteAll(Dir.File("list.pet"), Pattern(5000));
     ASSERT_EQ(::chmod(Dir.File("list.pet").c_str(), 0604), 0);
-    WriteFileSafely(Dir.File("list.pet"), Bytes("short"));
+    WriteFileSafely(Dir.File("list.pet"), Bytes("short"), HostFileSystem());
     EXPECT_EQ(test::ReadAll(Dir.File("list.pet")), Bytes("short"));
     EXPECT_EQ(ModeOf(Dir.File("list.pet")), 0604u);
     EXPECT_EQ(Entries(Dir.Path()), std::vector<std::string>{"list.pet"});
 
-    WriteFileSafely(Dir.File("list.pet"), {});
+    WriteFileSafely(Dir.File("list.pet"), {}, HostFileSystem());
     EXPECT_TRUE(test::ReadAll(Dir.File("list.pet")).empty());
 }
 
@@ -326,8 +356,8 @@ TEST_F(WriteFileSafelyTest, KeepsLinksAndReplacesTheFileTheyName) {
     std::filesystem::create_symlink(Dir.File("first"), Dir.File("second"));
     std::filesystem::create_symlink("real/new.pet", Dir.File("dangling"));
 
-    WriteFileSafely(Dir.File("second"), Bytes("through two links"));
-    WriteFileSafely(Dir.File("dangling"), Bytes("made"));
+    WriteFileSafely(Dir.File("second"), Bytes("through two links"), HostFileSystem());
+    WriteFileSafely(Dir.File("dangling"), Bytes("made"), HostFileSystem());
 
     EXPECT_TRUE(std::filesystem::is_symlink(Dir.File("first")));
     EXPECT_TRUE(std::filesystem::is_symlink(Dir.File("second")));
@@ -342,7 +372,7 @@ TEST_F(WriteFileSafelyTest, KeepsTheOwnerWhereTheProcessMayGiveFilesAway) {
         GTEST_SKIP() << "only root may give a file to another user";
     test::WriteAll(Dir.File("list.pet"), Bytes("old"));
     ASSERT_EQ(::chown(Dir.File("list.pet").c_str(), 65534, 65534), 0);
-    WriteFileSafely(Dir.File("list.pet"), Bytes("new"));
+    WriteFileSafely(Dir.File("list.pet"), Bytes("new"), HostFileSystem());
     struct stat status {};
     ASSERT_EQ(::stat(Dir.File("list.pet").c_str(), &status), 0);
     EXPECT_EQ(status.st_uid, 65534u);
@@ -370,7 +400,9 @@ TEST_F(WriteFileSafelyTest, RefusesWhatIsNoFile) {
         {Dir.File("a") + std::string(1, '\0'), "Invalid filename"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Outcome([&] { WriteFileSafely(c.Path, Bytes("x")); }), c.Message) << c.Path;
+        EXPECT_EQ(Outcome([&] { WriteFileSafely(c.Path, Bytes("x"), HostFileSystem()); }),
+                  c.Message)
+            << c.Path;
     EXPECT_EQ(Entries(Dir.Path()), std::vector<std::string>{"folder"});
     EXPECT_TRUE(std::filesystem::is_empty(Dir.File("folder")));
 }
@@ -613,8 +645,9 @@ TEST(SafeSaveOnAFullDisk, FailsWithDiskFullAndKeepsTheEarlierContent) {
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
             return std::string("setrlimit failed");
         const std::string small =
-            Outcome([&] { WriteFileSafely(dir.File("small"), Pattern(1000)); });
-        return small + "|" + Outcome([&] { WriteFileSafely(target, Pattern(1587)); });
+            Outcome([&] { WriteFileSafely(dir.File("small"), Pattern(1000), HostFileSystem()); });
+        return small + "|" +
+               Outcome([&] { WriteFileSafely(target, Pattern(1587), HostFileSystem()); });
     });
     ASSERT_EQ(result.Kind, TChildResult::Ran) << result.Text;
     EXPECT_EQ(result.Text, "ok|Disk full");
@@ -750,7 +783,7 @@ TEST_P(LeftoversTest, ASaveInProgressKeepsItsTemporaryFile) {
         if (call != "rename")
             return;
         during = TemporaryEntries(Dir.Path());
-        WriteFileSafely(Dir.File("other.pet"), Bytes("other"));
+        WriteFileSafely(Dir.File("other.pet"), Bytes("other"), HostFileSystem());
         EXPECT_EQ(TemporaryEntries(Dir.Path()), during);
     };
     WriteFileSafely(Target, Pattern(1587), Fs);
@@ -938,8 +971,8 @@ TEST(RefusedAccess, AnUnreadableFileIsNotRead) {
     test::WriteAll(dir.File("unreadable"), Bytes("no"));
     ASSERT_EQ(::chmod(dir.File("unreadable").c_str(), 0200), 0);
     const TChildResult result = AsUnprivileged(dir, [&] {
-        return Outcome([&] { ReadFileBytes(dir.File("readable"), 10); }) + "|" +
-               Outcome([&] { ReadFileBytes(dir.File("unreadable"), 10); });
+        return Outcome([&] { ReadFileBytes(dir.File("readable"), 10, HostFileSystem()); }) + "|" +
+               Outcome([&] { ReadFileBytes(dir.File("unreadable"), 10, HostFileSystem()); });
     });
     if (result.Kind == TChildResult::Skipped)
         GTEST_SKIP() << result.Text;
@@ -952,8 +985,11 @@ TEST(RefusedAccess, AReadOnlyFileIsNeverReplaced) {
     test::WriteAll(dir.File("list.pet"), Bytes("earlier content"));
     ASSERT_EQ(::chmod(dir.File("list.pet").c_str(), 0444), 0);
     const TChildResult result = AsUnprivileged(dir, [&] {
-        return Outcome([&] { WriteFileSafely(dir.File("other.pet"), Bytes("x")); }) + "|" +
-               Outcome([&] { WriteFileSafely(dir.File("list.pet"), Bytes("new")); });
+        return Outcome(
+                   [&] { WriteFileSafely(dir.File("other.pet"), Bytes("x"), HostFileSystem()); }) +
+               "|" + Outcome([&] {
+                   WriteFileSafely(dir.File("list.pet"), Bytes("new"), HostFileSystem());
+               });
     });
     if (result.Kind == TChildResult::Skipped)
         GTEST_SKIP() << result.Text;
@@ -974,8 +1010,11 @@ TEST(RefusedAccess, AReadOnlyFolderStillSavesAWritableFile) {
         const int fd = ::open(dir.File("probe").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
         if (fd >= 0)
             return std::string("the folder is writable");
-        return Outcome([&] { WriteFileSafely(dir.File("list.pet"), Bytes("saved")); }) + "|" +
-               Outcome([&] { WriteFileSafely(dir.File("new.pet"), Bytes("x")); });
+        return Outcome([&] {
+                   WriteFileSafely(dir.File("list.pet"), Bytes("saved"), HostFileSystem());
+               }) +
+               "|" +
+               Outcome([&] { WriteFileSafely(dir.File("new.pet"), Bytes("x"), HostFileSystem()); });
     });
     if (result.Kind == TChildResult::Skipped)
         GTEST_SKIP() << result.Text;

@@ -70,11 +70,11 @@ TEST_P(FileStampTest, TellsAnotherFileSizeOrTimeButNothingElse) {
     const std::string path = dir.File("list.pet");
     test::WriteAll(path, Content);
     std::optional<TFileStamp> stamp;
-    ReadFileBytes(path, 100000, stamp);
+    ReadFileBytes(path, 100000, stamp, HostFileSystem());
     ASSERT_TRUE(stamp);
     EXPECT_EQ(stamp->Path(), path);
     GetParam().Change(dir, path);
-    EXPECT_EQ(stamp->ChangedOnDisk(), GetParam().Changed);
+    EXPECT_EQ(stamp->ChangedOnDisk(HostFileSystem()), GetParam().Changed);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -139,7 +139,7 @@ TEST_P(SaveStampTest, IsTheFileTheSaveLeft) {
     for (const std::string& path : {dir.File("real/list.pet"), dir.File("link")}) {
         const TFileStamp stamp = WriteFileSafely(path, Content, fs);
         EXPECT_EQ(stamp.Path(), path);
-        EXPECT_FALSE(stamp.ChangedOnDisk()) << path;
+        EXPECT_FALSE(stamp.ChangedOnDisk(HostFileSystem())) << path;
         EXPECT_EQ(stamp, TFileStamp(path, StatusOf(path))) << path;
     }
 }

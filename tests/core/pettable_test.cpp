@@ -95,7 +95,7 @@ void FillTwo(TState& state) {
 
 std::string LoadOutcome(TState& state, const std::string& path) {
     try {
-        LoadPets(state, path);
+        LoadPets(state, path, HostFileSystem());
         return "loaded " + std::to_string(state.PetCount);
     } catch (const Exception& error) {
         return error.what();
@@ -142,7 +142,7 @@ TEST(TPetsDeathTest, EndsTheProgramOnSlotsOutsideTheTableAndSlotsWithoutStorage)
     TFixedClock clock(730120);
     EXPECT_DEATH(NewPet(state, 2, clock), "NewPet needs an entry in the slot before");
     state.PetCount = MaxPets + 1;
-    EXPECT_DEATH(SavePets(state), "PetCount outside 0\\.\\.200");
+    EXPECT_DEATH(SavePets(state, HostFileSystem()), "PetCount outside 0\\.\\.200");
 }
 
 TEST(TPets, GiveReportsOutOfMemoryAndLeavesTheSlotEmpty) {
@@ -328,7 +328,7 @@ TEST(LoadPets, AFailureChangesNothing) {
     test::WriteAll(dir.File("earlier.pet"), ListFile(2));
     for (const auto& c : cases) {
         TState state;
-        LoadPets(state, dir.File("earlier.pet"));
+        LoadPets(state, dir.File("earlier.pet"), HostFileSystem());
         FillTwo(state);
         const TSnapshot before = Snapshot(state);
         EXPECT_EQ(LoadOutcome(state, c.Path), c.Message) << c.Path;
@@ -360,7 +360,7 @@ TEST(LoadPets, ReusesStorageAndLeavesLaterSlotsAlone) {
     state.PetCount = 4;
     const TSnapshot before = Snapshot(state);
 
-    LoadPets(state, dir.File("list.pet"));
+    LoadPets(state, dir.File("list.pet"), HostFileSystem());
     EXPECT_EQ(state.PetCount, 2);
     EXPECT_EQ(Snapshot(state).Storage, before.Storage);
     EXPECT_TRUE(SameRecord(state.Pets[1], SamplePet(1)));
@@ -394,7 +394,7 @@ TEST(ListFile, ThreeRecordsLoadInOrderAndSaveBackInEveryMeaningfulByte) {
     const std::vector<std::uint8_t> original = OddListFile();
     test::WriteAll(dir.File("in.pet"), original);
     TState state;
-    LoadPets(state, dir.File("in.pet"));
+    LoadPets(state, dir.File("in.pet"), HostFileSystem());
     ASSERT_EQ(state.PetCount, 3);
     EXPECT_EQ(state.Pets[1].Name, "Pet 1");
     EXPECT_EQ(state.Pets[3].Source, "Source 3");
@@ -406,7 +406,7 @@ TEST(ListFile, ThreeRecordsLoadInOrderAndSaveBackInEveryMeaningfulByte) {
 
     state.Settings.FileName = dir.File("out.pet");
     state.Modified = true;
-    SavePets(state);
+    SavePets(state, HostFileSystem());
     const std::vector<std::uint8_t> saved = test::ReadAll(dir.File("out.pet"));
     ASSERT_EQ(saved.size(), original.size());
     EXPECT_EQ(Meaningful(saved), Meaningful(original));
@@ -435,7 +435,7 @@ TEST(ListFile, RandomBytesEitherLoadAndSaveBackOrFailCleanly) {
         }
         ASSERT_EQ(outcome, "loaded " + std::to_string(size / PetRecordSize));
         state.Settings.FileName = dir.File("out.pet");
-        SavePets(state);
+        SavePets(state, HostFileSystem());
         EXPECT_EQ(Meaningful(test::ReadAll(dir.File("out.pet"))), Meaningful(file)) << size;
     }
 }
@@ -447,15 +447,15 @@ TEST(SavePets, WritesEveryEntryOfTheListAndNothingElse) {
     TTempDir dir;
     test::WriteAll(dir.File("in.pet"), ListFile(201));
     TState state;
-    LoadPets(state, dir.File("in.pet"));
+    LoadPets(state, dir.File("in.pet"), HostFileSystem());
     state.Settings.FileName = dir.File("out.pet");
     state.Modified = true;
-    SavePets(state);
+    SavePets(state, HostFileSystem());
     EXPECT_EQ(test::ReadAll(dir.File("out.pet")), ListFile(200));
     EXPECT_FALSE(state.Modified);
 
     state.PetCount = 0; // the storage above stays, but is not part of the list
-    SavePets(state);
+    SavePets(state, HostFileSystem());
     EXPECT_TRUE(test::ReadAll(dir.File("out.pet")).empty());
 }
 
@@ -485,24 +485,24 @@ TEST(ListFileChanged, OnlyForTheFileLastLoadedOrSavedWhenAnotherProgramChangedIt
     const std::string list = dir.File("list.pet");
     test::WriteAll(list, ListFile(2));
     TState state;
-    EXPECT_FALSE(ListFileChanged(state)); // nothing read or written yet
-    LoadPets(state, list);
+    EXPECT_FALSE(ListFileChanged(state, HostFileSystem())); // nothing read or written yet
+    LoadPets(state, list, HostFileSystem());
     state.Settings.FileName = list;
-    EXPECT_FALSE(ListFileChanged(state));
+    EXPECT_FALSE(ListFileChanged(state, HostFileSystem()));
 
     test::WriteAll(list, ListFile(3)); // another program
-    EXPECT_TRUE(ListFileChanged(state));
+    EXPECT_TRUE(ListFileChanged(state, HostFileSystem()));
     state.Settings.FileName = dir.File("other.pet"); // a name with no earlier state
     test::WriteAll(state.Settings.FileName, ListFile(1));
-    EXPECT_FALSE(ListFileChanged(state));
+    EXPECT_FALSE(ListFileChanged(state, HostFileSystem()));
     state.Settings.FileName = UntitledName;
-    EXPECT_FALSE(ListFileChanged(state));
+    EXPECT_FALSE(ListFileChanged(state, HostFileSystem()));
 
     state.Settings.FileName = list;
-    SavePets(state); // the file this program wrote is the one it knows now
-    EXPECT_FALSE(ListFileChanged(state));
+    SavePets(state, HostFileSystem()); // the file this program wrote is the one it knows now
+    EXPECT_FALSE(ListFileChanged(state, HostFileSystem()));
     std::filesystem::remove(list); // a file that is gone is simply written
-    EXPECT_FALSE(ListFileChanged(state));
+    EXPECT_FALSE(ListFileChanged(state, HostFileSystem()));
 }
 
 TEST(ListFileChanged, AFailedSaveKeepsTheStampItHad) {
@@ -510,7 +510,7 @@ TEST(ListFileChanged, AFailedSaveKeepsTheStampItHad) {
     const std::string list = dir.File("list.pet");
     test::WriteAll(list, ListFile(2));
     TState state;
-    LoadPets(state, list);
+    LoadPets(state, list, HostFileSystem());
     state.Settings.FileName = list;
     const std::optional<TFileStamp> before = state.ListFile;
     test::TFailingFileSystem full;
@@ -518,7 +518,7 @@ TEST(ListFileChanged, AFailedSaveKeepsTheStampItHad) {
     full.WriteError = ENOSPC;
     EXPECT_EQ(SaveOutcome(state, full), "Disk full");
     EXPECT_EQ(state.ListFile, before);
-    EXPECT_FALSE(ListFileChanged(state));
+    EXPECT_FALSE(ListFileChanged(state, HostFileSystem()));
 }
 
 } // namespace

@@ -44,7 +44,7 @@ TSettings Sample() {
 
 std::string LoadOutcome(TSettings& settings, const std::string& path) {
     try {
-        LoadSettings(settings, path);
+        LoadSettings(settings, path, HostFileSystem());
         return "loaded";
     } catch (const EInOutError& error) {
         return error.what();
@@ -154,7 +154,7 @@ TEST(LoadSettings, AFailureLeavesTheSettingsAsTheyWere) {
 
 TEST(LoadSettings, AnUnreadableFileIsRefused) {
     TTempDir dir;
-    SaveSettings(Sample(), dir.File("pet.dat"));
+    SaveSettings(Sample(), dir.File("pet.dat"), HostFileSystem());
     ASSERT_EQ(::chmod(dir.File("pet.dat").c_str(), 0200), 0);
     test::HandOver(dir.Path());
     test::HandOver(dir.File("pet.dat"));
@@ -172,16 +172,16 @@ TEST(LoadSettings, AnUnreadableFileIsRefused) {
 TEST(SaveSettings, WritesExactlyOneRecordThatLoadsBack) {
     TTempDir dir;
     test::WriteAll(dir.File("pet.dat"), std::vector<std::uint8_t>(300, 0x55));
-    SaveSettings(Sample(), dir.File("pet.dat"));
+    SaveSettings(Sample(), dir.File("pet.dat"), HostFileSystem());
     EXPECT_EQ(test::ReadAll(dir.File("pet.dat")), Record(Sample()));
     TSettings loaded;
-    LoadSettings(loaded, dir.File("pet.dat"));
+    LoadSettings(loaded, dir.File("pet.dat"), HostFileSystem());
     EXPECT_EQ(loaded, Sample());
 }
 
 TEST(SaveSettings, AFailedSaveKeepsTheEarlierFile) {
     TTempDir dir;
-    SaveSettings(Sample(), dir.File("pet.dat"));
+    SaveSettings(Sample(), dir.File("pet.dat"), HostFileSystem());
     // The first 100 bytes fit, the rest of the record no longer does.
     test::TFailingFileSystem full;
     full.WriteBudget = 100;

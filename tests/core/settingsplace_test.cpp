@@ -45,14 +45,14 @@ TEST(SettingsPlace, OnlyTheUsersOwnMakesItsMissingFoldersPrivate) {
     std::filesystem::create_directory(dir.File("config"));
     chmod(dir.File("config").c_str(), 0755);
     const TEnvVar xdg("XDG_CONFIG_HOME", dir.File("config/deeper").c_str());
-    TSettingsPlace::ForUser().PrepareWrite();
+    TSettingsPlace::ForUser().PrepareWrite(HostFileSystem());
     EXPECT_EQ(Mode(dir.File("config")), 0755u); // there already: left as it is
     EXPECT_EQ(Mode(dir.File("config/deeper")), 0700u);
     EXPECT_EQ(Mode(dir.File("config/deeper/furwatch")), 0700u);
     EXPECT_FALSE(std::filesystem::exists(dir.File("config/deeper/furwatch/pet.dat")));
 
     const TSettingsPlace startFolder(dir.File("gone/pet.dat"));
-    startFolder.PrepareWrite();
+    startFolder.PrepareWrite(HostFileSystem());
     EXPECT_FALSE(std::filesystem::exists(dir.File("gone")));
     EXPECT_TRUE(startFolder.DialogFolder().empty());
 }
@@ -62,7 +62,7 @@ TEST(SettingsPlace, AFolderThatCannotBeMadeFailsWithItsMessage) {
     WriteAll(dir.File("file"), {1});
     const TEnvVar xdg("XDG_CONFIG_HOME", dir.File("file/config").c_str());
     try {
-        TSettingsPlace::ForUser().PrepareWrite();
+        TSettingsPlace::ForUser().PrepareWrite(HostFileSystem());
         FAIL() << "no failure";
     } catch (const EInOutError& e) {
         EXPECT_STREQ(e.what(), "Invalid filename"); // a file where a folder must be

@@ -44,10 +44,14 @@ protected:
     TStartupResult Run(TStartupRequest request) {
         if (request.SettingsPath.empty())
             request.SettingsPath = Dir.File("pet.dat");
-        return StartUp(State, request, Clock, [this](const Exception& failure) {
-            Failures.push_back(std::string(failure.what()) + " (" + std::to_string(State.PetCount) +
-                               " entries, " + State.Settings.FileName + ")");
-        });
+        return StartUp(
+            State, request, Clock,
+            [this](const Exception& failure) {
+                Failures.push_back(std::string(failure.what()) + " (" +
+                                   std::to_string(State.PetCount) + " entries, " +
+                                   State.Settings.FileName + ")");
+            },
+            HostFileSystem());
     }
 
     void ExpectFirstRunList() {
@@ -76,8 +80,9 @@ TEST_F(StartUpTest, WithoutASettingsFileStartsUntitledWithOneNewEntry) {
     std::filesystem::create_directory(Dir.File("sub"));
     std::filesystem::create_directory(Dir.File("sub/pet.dat"));
     TState other;
-    const TStartupResult folder = StartUp(other, {.SettingsPath = Dir.File("sub/pet.dat")}, Clock,
-                                          [](const Exception&) { FAIL(); });
+    const TStartupResult folder = StartUp(
+        other, {.SettingsPath = Dir.File("sub/pet.dat")}, Clock, [](const Exception&) { FAIL(); },
+        HostFileSystem());
     EXPECT_EQ(folder.Settings, TSettingsOutcome::Absent);
 }
 
@@ -221,8 +226,9 @@ TEST_F(StartUpTest, AFailureHandlerThatRethrowsEndsStartUpThere) {
     const auto rethrow = [](const Exception&) {
         throw;
     };
-    EXPECT_THROW(StartUp(State, {.SettingsPath = Dir.File("pet.dat")}, Clock, rethrow),
-                 EInOutError);
+    EXPECT_THROW(
+        StartUp(State, {.SettingsPath = Dir.File("pet.dat")}, Clock, rethrow, HostFileSystem()),
+        EInOutError);
     EXPECT_EQ(State.PetCount, 0);
 }
 
@@ -257,7 +263,7 @@ TEST_F(StartUpTest, TheDecisionsMadeBeforeARethrownFailureAreKept) {
         TStartupResult result;
         result.ListPath = "stale";
         EXPECT_THROW(StartUp(state, {.SettingsPath = Dir.File("pet.dat"), .ListPath = c.List},
-                             Clock, rethrow, result),
+                             Clock, rethrow, result, HostFileSystem()),
                      EInOutError);
         EXPECT_EQ(result.Settings, c.SettingsOutcome);
         EXPECT_EQ(result.List, c.ListOutcome);

@@ -40,7 +40,7 @@ int main(int argc, char* argv[]) {
     if (mode == "keep-linked")
         fs.Renameat2Error = EINVAL;
     try {
-        const std::vector<std::uint8_t> content = ReadFileBytes(argv[3], 1 << 20);
+        const std::vector<std::uint8_t> content = ReadFileBytes(argv[3], 1 << 20, HostFileSystem());
         TState state;
         if (list) {
             for (std::size_t at = 0; at + PetRecordSize <= content.size(); at += PetRecordSize) {

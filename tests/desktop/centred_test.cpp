@@ -30,7 +30,9 @@ xcb_window_t NativeWindow(QWidget& widget) {
 }
 
 struct TWindow {
-    TWindow() : Clock(March10At14), Window(Boxes, Clock, TDateTimeForm{}, Dir.File("pet.dat")) {
+    TWindow()
+        : Clock(March10At14),
+          Window(Boxes, Clock, HostFileSystem(), TDateTimeForm{}, Dir.File("pet.dat")) {
         Window.Start({});
     }
     TTempDir Dir;

@@ -137,7 +137,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Only the answers that read no file run whole.
     if (usageError || help || version) {
         std::ostringstream out, err;
-        const int status = RunCli(args, out, err);
+        TSystemClock clock;
+        const int status = RunCli(args, out, err, HostFileSystem(), clock);
         Require(status == (usageError ? 2 : 0), "the exit status follows the outcome");
         if (usageError) {
             const std::string text = err.str();

@@ -105,6 +105,14 @@ int TFailingFileSystem::Ftruncate(int fd, long long length) {
     return FtruncateError != 0 ? Fail(FtruncateError) : TFileSystem::Ftruncate(fd, length);
 }
 
+int TFailingFileSystem::Unlink(const char* path) {
+    return UnlinkError != 0 ? Fail(UnlinkError) : TFileSystem::Unlink(path);
+}
+
+int TFailingFileSystem::Mkdir(const char* path, unsigned mode) {
+    return MkdirError != 0 ? Fail(MkdirError) : TFileSystem::Mkdir(path, mode);
+}
+
 int TFailingFileSystem::Linkat(int fromFolder, const char* from, int toFolder, const char* to,
                                int flags) {
     Happen("linkat");

@@ -36,6 +36,8 @@ public:
     /// Locks fail with this, as on a file system without them.
     int FlockError = 0;
     int FstatatError = 0;
+    int UnlinkError = 0;
+    int MkdirError = 0;
     /// Runs before each flock, rename, renameat2, linkat and fstatat, given that call's name,
     /// so that a test can change the folder at that moment as another process might.
     std::function<void(std::string_view call)> Meanwhile;
@@ -60,6 +62,8 @@ public:
     int Fchmod(int fd, unsigned mode) override;
     int Fallocate(int fd, int mode, long long offset, long long length) override;
     int Ftruncate(int fd, long long length) override;
+    int Unlink(const char* path) override;
+    int Mkdir(const char* path, unsigned mode) override;
     int Linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags) override;
     int Faccessat(int folder, const char* path, int mode, int flags) override;
     int Flock(int fd, int operation) override;

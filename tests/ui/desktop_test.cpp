@@ -8,7 +8,6 @@
 #include "core/windowkeys.h"
 #include "support/entries.h"
 #include "support/events.h"
-#include "support/filesizelimit.h"
 #include "support/find.h"
 #include "support/modal.h"
 #include "support/window.h"
@@ -24,7 +23,6 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <optional>
 
 using namespace furwatch;
 using namespace furwatch::test;
@@ -217,12 +215,12 @@ private slots:
         if (changed)
             w.Change();
         w.Boxes.FileChoices = {fails ? Chosen(dir.File("copy.pet")) : Cancelled()};
-        {
-            std::optional<TFileSizeLimit> full;
-            if (fails)
-                full.emplace(100);
-            Press(&w.Window, CtrlShiftS);
+        if (fails) {
+            w.FileSystem.WriteBudget = 0;
+            w.FileSystem.WriteError = ENOSPC;
         }
+        Press(&w.Window, CtrlShiftS);
+        w.FileSystem.WriteBudget.reset();
         QCOMPARE(w.Boxes.FileRequests.size(), 1u);
         QCOMPARE(w.Boxes.FileRequests[0].Kind, TListFileRequest::Save);
         QCOMPARE(w.State().Settings.FileName, list);

@@ -132,7 +132,7 @@ private slots:
         QCOMPARE(w.Window.windowTitle(), Title(list));
         QCOMPARE(GridRows(w.Window), 4);
         // Saving the list back as it was writes nothing new: its file is its own again.
-        QVERIFY(!ListFileChanged(w.State()));
+        QVERIFY(!ListFileChanged(w.State(), w.FileSystem));
         QCOMPARE(imported.FileName, std::string(UntitledName));
         QVERIFY(imported.Modified);
     }
@@ -201,7 +201,7 @@ private slots:
         const std::string expected = PetsCsv(ListEntries(w.State()));
         QCOMPARE(ReadAll(csv), std::vector<std::uint8_t>(expected.begin(), expected.end()));
         // It reads back as the same entries.
-        QCOMPARE(ReadPetsCsvFile(csv, "out.csv").size(), 2u);
+        QCOMPARE(ReadPetsCsvFile(csv, "out.csv", HostFileSystem()).size(), 2u);
         QCOMPARE(w.State().Settings.FileName, list);
         QCOMPARE(w.State().Modified, modified);
         QCOMPARE(w.State().ListFile, stamp);

@@ -6,7 +6,6 @@
 #include "core/settings.h"
 #include "support/entries.h"
 #include "support/events.h"
-#include "support/filesizelimit.h"
 #include "support/find.h"
 #include "support/window.h"
 #include "ui/boxes.h"
@@ -26,8 +25,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <cerrno>
 #include <filesystem>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace furwatch;
@@ -715,10 +714,10 @@ private slots:
         w.Window.setWindowTitle(QStringLiteral("before"));
         const std::vector<std::uint8_t> before = ReadAll(list);
         w.Boxes.Answers = {TAnswer::Yes};
-        {
-            TFileSizeLimit full(100);
-            RunAnswered(w, TCommand(command));
-        }
+        w.FileSystem.WriteBudget = 0; // a full disk
+        w.FileSystem.WriteError = ENOSPC;
+        RunAnswered(w, TCommand(command));
+        w.FileSystem.WriteBudget.reset();
         QVERIFY(w.Boxes.FileRequests.empty()); // Open ends before its dialog
         QCOMPARE(w.Boxes.Errors, QStringList{QStringLiteral("Disk full")});
         QVERIFY(w.Window.Document().State().Modified);
@@ -739,10 +738,10 @@ private slots:
         TWindow w(dir);
         w.Change();
         w.Window.setWindowTitle(QStringLiteral("before"));
-        {
-            TFileSizeLimit full(100);
-            RunAnswered(w, Save, {Chosen(dir.File("mine.pet"))});
-        }
+        w.FileSystem.WriteBudget = 0;
+        w.FileSystem.WriteError = ENOSPC;
+        RunAnswered(w, Save, {Chosen(dir.File("mine.pet"))});
+        w.FileSystem.WriteBudget.reset();
         QCOMPARE(w.Boxes.FileRequests.size(), 1u);
         QCOMPARE(w.Boxes.Errors, QStringList{QStringLiteral("Disk full")});
         QCOMPARE(w.Window.Document().State().Settings.FileName, dir.File("mine.pet"));
@@ -858,11 +857,11 @@ private slots:
         TWindow w(dir);
         w.Change();
         w.Boxes.Answers = {TAnswer::Yes};
-        {
-            TFileSizeLimit full(100);
-            QVERIFY_THROWS_EXCEPTION(EInOutError,
-                                     w.Window.Document().CommitSession([] { return true; }));
-        }
+        w.FileSystem.WriteBudget = 0;
+        w.FileSystem.WriteError = ENOSPC;
+        QVERIFY_THROWS_EXCEPTION(EInOutError,
+                                 w.Window.Document().CommitSession([] { return true; }));
+        w.FileSystem.WriteBudget.reset();
         QVERIFY(w.Boxes.Errors.isEmpty());
         QVERIFY(w.Window.Document().State().Modified);
     }

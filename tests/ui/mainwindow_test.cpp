@@ -236,7 +236,8 @@ private slots:
         QWidget window;
         TFakeBoxes boxes;
         TFixedClock clock(March10At14);
-        TListDocument document(boxes, clock, TSettingsPlace(dir.File("pet.dat")), &window);
+        TListDocument document(boxes, clock, HostFileSystem(), TSettingsPlace(dir.File("pet.dat")),
+                               &window);
         // Start-up's failures come back in turn, as start-up went on after each.
         QCOMPARE(document.LoadAtStart(dir.File("gone.pet")),
                  (QStringList{"File not found", "Read beyond end of file"}));
@@ -284,7 +285,7 @@ private slots:
         WriteAll(dir.File("list.pet"), ListFileBytes({Pet("Rex", 728728.5)})); // 10 March 1996
         TFakeBoxes boxes;
         TFixedClock clock(March10At14);
-        TMainWindow window(boxes, clock, TDateTimeForm{}, dir.File("pet.dat"));
+        TMainWindow window(boxes, clock, HostFileSystem(), TDateTimeForm{}, dir.File("pet.dat"));
         QStringList seen;
         boxes.OnMessage = [&](const QString&) {
             // The clock already ticks, the grid shows the list and the editor is not made yet.

@@ -21,7 +21,7 @@ TWindow::TWindow(const TSetup& setup) : TWindow(nullptr, setup) {}
 TWindow::TWindow(const TTempDir* dir, const TSetup& setup)
     : Dir(dir ? *dir : OwnDir_.emplace()), Clock(setup.Now),
       Window(setup.Boxes ? *setup.Boxes : static_cast<TBoxes&>(Boxes),
-             setup.Clock ? *setup.Clock : static_cast<TClock&>(Clock), setup.Form,
+             setup.Clock ? *setup.Clock : static_cast<TClock&>(Clock), FileSystem, setup.Form,
              setup.Settings ? *setup.Settings : TSettingsPlace(Dir.File("pet.dat"))) {
     Window.Start({});
 }

@@ -8,6 +8,7 @@
 #include "core/settings.h"
 #include "core/settingsplace.h"
 #include "support/entries.h"
+#include "support/failingfilesystem.h"
 #include "support/fakeboxes.h"
 #include "support/testsupport.h"
 #include "ui/listdocument.h"
@@ -67,6 +68,8 @@ public:
     const TTempDir& Dir;
     TFakeBoxes Boxes;
     TFixedClock Clock;
+    /// The host's files, until the test makes a call fail.
+    TFailingFileSystem FileSystem;
     TMainWindow Window;
     bool Closed = false;
 };
