@@ -4,6 +4,7 @@
 #include "core/datetime.h"
 #include "core/datetimeform.h"
 #include "core/settingsplace.h"
+#include "ui/boxes.h"
 
 #include <QWidget>
 
@@ -17,7 +18,6 @@ class QTabWidget;
 namespace furwatch {
 
 class TBirthdayClock;
-class TBoxes;
 class TListDocument;
 class TPetEditDialog;
 class TPetListPage;
@@ -53,7 +53,8 @@ public:
     /// The grid and the totals follow the table.
     void RefreshGrid();
     /// The reminder test: each reminder in the message box; a failure is thrown.
-    void RunReminderTest();
+    /// Unasked when it runs at start-up, not on the Test button.
+    void RunReminderTest(TOpening opening = TOpening::Asked);
     /// Add: a new entry (or the limit message), then the editor on the last entry.
     void AddEntry();
     /// Edit: the editor on the entry of the grid's current row.
