@@ -21,7 +21,7 @@ namespace {
 // Start-up needs no box; a box here would only stop the measurement.
 class TSilentBoxes final : public TBoxes {
 public:
-    void ShowMessage(const QString&) override {}
+    void ShowMessage(const QString&, TOpening) override {}
     void ShowError(const QString&) override {}
     TAnswer AskWarning(const QString&) override { return TAnswer::Cancel; }
     TAnswer AskWarningYesNo(const QString&) override { return TAnswer::No; }

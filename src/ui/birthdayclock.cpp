@@ -38,7 +38,7 @@ void TBirthdayClock::Tick() {
     TimeLabel_.setText(FromCp1252(TimeText(tick, Form_)));
     DateLabel_.setText(FromCp1252(DateText(tick, Form_)));
     for (const std::string& greeting : AlarmGreetings(Table_, tick, Form_))
-        Boxes_.ShowMessage(FromCp1252(greeting));
+        Boxes_.ShowMessage(FromCp1252(greeting), TOpening::Unasked);
 }
 
 } // namespace furwatch

@@ -13,6 +13,10 @@ namespace furwatch {
 
 enum class TAnswer { Yes, No, Cancel };
 
+/// Whether a box follows the user's own command or opens on its own (the clock's greeting,
+/// the reminders of a start-up test), while the user may be typing into the window.
+enum class TOpening { Asked, Unasked };
+
 /// What a list file dialog is asked to show.
 struct TListFileRequest {
     /// The list files to open or save as, or a CSV file to import from or export to.
@@ -35,8 +39,10 @@ class TBoxes {
 public:
     virtual ~TBoxes() = default;
     /// The plain message box: captioned with the program file's name, no icon, the text
-    /// bold and plain, one "&OK" button for Enter and Esc. Returns when it is closed.
-    virtual void ShowMessage(const QString& text) = 0;
+    /// bold and plain, one "&OK" button for Enter and Esc. Returns when it is closed. An
+    /// unasked box takes no key for a moment, so typing meant for the window does not close
+    /// it unseen; the mouse works at once.
+    virtual void ShowMessage(const QString& text, TOpening opening = TOpening::Asked) = 0;
     /// The error box: caption "Furwatch", stop icon, `message` followed by a full stop.
     virtual void ShowError(const QString& message) = 0;
     /// The warning prompt: caption "Warning", Yes (default), No, Cancel (Esc, close).

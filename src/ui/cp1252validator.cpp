@@ -4,35 +4,28 @@
 
 #include <QApplication>
 
-#include <algorithm>
-
 namespace furwatch {
 
-QValidator::State TCp1252Validator::validate(QString& input, int& pos) const {
-    QString kept;
-    kept.reserve(input.size());
-    int keptPos = pos;
-    bool dropped = false;
-    for (qsizetype at = 0; at < input.size();) {
-        const char32_t code = input.at(at).isHighSurrogate() && at + 1 < input.size()
-                                  ? QChar::surrogateToUcs4(input.at(at), input.at(at + 1))
-                                  : input.at(at).unicode();
-        const qsizetype width = code > 0xFFFF ? 2 : 1;
-        if (UnicodeToCp1252(code)) {
-            kept += input.mid(at, width);
-        } else {
-            dropped = true;
-            if (at < pos)
-                keptPos -= int(std::min<qsizetype>(width, pos - at));
-        }
-        at += width;
+bool TCp1252Validator::Holds(const QString& text) {
+    for (qsizetype at = 0; at < text.size();) {
+        const char32_t code = text.at(at).isHighSurrogate() && at + 1 < text.size()
+                                  ? QChar::surrogateToUcs4(text.at(at), text.at(at + 1))
+                                  : text.at(at).unicode();
+        if (!UnicodeToCp1252(code))
+            return false;
+        at += code > 0xFFFF ? 2 : 1;
     }
-    if (dropped) {
-        QApplication::beep();
-        input = kept;
-        pos = keptPos;
-    }
-    return Acceptable;
+    return true;
+}
+
+QValidator::State TCp1252Validator::validate(QString& input, int&) const {
+    // Invalid makes the line edit undo the change, which brings back the selection a typed
+    // character replaced; dropping only the character would leave the selection erased. A
+    // paste is refused whole too, so the field never holds words the user did not give.
+    if (Holds(input))
+        return Acceptable;
+    QApplication::beep();
+    return Invalid;
 }
 
 } // namespace furwatch

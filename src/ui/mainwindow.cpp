@@ -104,7 +104,7 @@ void TMainWindow::ConnectCommands() {
     connect(PetListPage_, &TPetListPage::EditRequested, this,
             guarded([this] { EditCurrentEntry(); }));
     connect(PetListPage_, &TPetListPage::TestRequested, this,
-            guarded([this] { RunReminderTest(); }));
+            guarded([this] { RunReminderTest(TOpening::Asked); }));
     connect(PetListPage_, &TPetListPage::NewRequested, this, guarded([this] { Document_->New(); }));
     connect(PetListPage_, &TPetListPage::OpenRequested, this,
             guarded([this] { Document_->OpenFile(); }));
@@ -177,11 +177,11 @@ void TMainWindow::Start(std::string_view command, const std::string& listFile) {
     OptionsPage_->SetOptions(Document_->Settings().Options());
     Guarded([this] { RefreshGrid(); });
     if (Document_->Settings().TestOnLoad != 0)
-        Guarded([this] { RunReminderTest(); });
+        Guarded([this] { RunReminderTest(TOpening::Unasked); });
 
     if (command == "test") {
         if (Document_->Settings().TestOnLoad == 0)
-            Guarded([this] { RunReminderTest(); });
+            Guarded([this] { RunReminderTest(TOpening::Unasked); });
         // quit() would close the window and so run the close query; exit() does not.
         QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
     }
@@ -194,10 +194,11 @@ void TMainWindow::RefreshGrid() {
     PetListPage_->Refresh(Document_->State());
 }
 
-void TMainWindow::RunReminderTest() {
-    BirthdayReminders(Document_->State(), ClockSource_, [this](const std::string& message) {
-        Boxes_.ShowMessage(FromCp1252(message));
-    });
+void TMainWindow::RunReminderTest(TOpening opening) {
+    BirthdayReminders(Document_->State(), ClockSource_,
+                      [this, opening](const std::string& message) {
+                          Boxes_.ShowMessage(FromCp1252(message), opening);
+                      });
 }
 
 void TMainWindow::AddEntry() {

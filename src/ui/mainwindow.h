@@ -5,6 +5,7 @@
 #include "core/datetimeform.h"
 #include "core/filesystem.h"
 #include "core/settingsplace.h"
+#include "ui/boxes.h"
 
 #include <QWidget>
 
@@ -19,7 +20,6 @@ class QTabWidget;
 namespace furwatch {
 
 class TBirthdayClock;
-class TBoxes;
 class TListDocument;
 struct TListContent;
 class TPetEditDialog;
@@ -57,7 +57,8 @@ public:
     /// The grid and the totals follow the table.
     void RefreshGrid();
     /// The reminder test: each reminder in the message box; a failure is thrown.
-    void RunReminderTest();
+    /// Unasked when it runs at start-up, not on the Test button.
+    void RunReminderTest(TOpening opening = TOpening::Asked);
     /// Add: a new entry (or the limit message), then the editor on the last entry.
     void AddEntry();
     /// Edit: the editor on the entry of the grid's current row.

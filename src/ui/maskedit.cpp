@@ -2,11 +2,16 @@
 
 #include "core/editmask.h"
 #include "ui/boxes.h"
+#include "ui/cp1252validator.h"
 #include "ui/qtext.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QWindow>
@@ -86,7 +91,59 @@ void TMaskEdit::keyPressEvent(QKeyEvent* event) {
             return;
         }
     }
+    // Qt's mask would blank the selection before it finds nothing of the text to keep.
+    const QString given =
+        event->matches(QKeySequence::Paste) ? QApplication::clipboard()->text() : event->text();
+    if (!Takes(given)) {
+        event->accept();
+        return;
+    }
     QLineEdit::keyPressEvent(event);
+}
+
+void TMaskEdit::inputMethodEvent(QInputMethodEvent* event) {
+    if (Takes(event->commitString())) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    QInputMethodEvent kept(event->preeditString(), event->attributes());
+    QLineEdit::inputMethodEvent(&kept);
+    event->accept();
+}
+
+void TMaskEdit::mouseReleaseEvent(QMouseEvent* event) {
+    // The middle button pastes the X selection.
+    if (event->button() == Qt::MiddleButton &&
+        !Takes(QApplication::clipboard()->text(QClipboard::Selection))) {
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void TMaskEdit::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu* menu = createStandardContextMenu();
+    const QList<QAction*> actions = menu->actions();
+    for (QAction* action : actions) {
+        // The menu's Paste is the action wired to paste(), by name in some Qt versions.
+        if (disconnect(action, &QAction::triggered, this, &QLineEdit::paste) ||
+            disconnect(action, SIGNAL(triggered()), this, SLOT(paste())))
+            connect(action, &QAction::triggered, this, [this] {
+                if (Takes(QApplication::clipboard()->text()))
+                    paste();
+            });
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+    event->accept();
+}
+
+bool TMaskEdit::Takes(const QString& text) {
+    if (TCp1252Validator::Holds(text))
+        return true;
+    QApplication::beep();
+    emit inputRejected();
+    return false;
 }
 
 void TMaskEdit::focusInEvent(QFocusEvent* event) {

@@ -15,7 +15,8 @@ class TEditMask;
 /// shows "_7/_4/1995" and reads " 7/ 4/1995". While the field holds text the user typed
 /// since the program last set it, leaving it with a required position empty is refused
 /// (beep and error box, the focus stays), Enter makes that check, and Esc brings back the
-/// text the field had when it got the focus.
+/// text the field had when it got the focus. Text that a list file cannot hold, typed or
+/// pasted, is refused with a beep and changes nothing, the selection included.
 class TMaskEdit final : public QLineEdit {
     Q_OBJECT
 
@@ -37,12 +38,17 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    /// False, after the beep, when `text` holds a character a list file cannot.
+    bool Takes(const QString& text);
     void Watch();
     void Unwatch();
     bool WouldTakeFocus(QWidget* target, Qt::FocusPolicy policy) const;

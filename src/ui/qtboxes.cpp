@@ -12,12 +12,17 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
+
+#include <optional>
+#include <set>
+#include <utility>
 
 namespace furwatch {
 
@@ -52,9 +57,55 @@ void KeepCaptionReadable(QMessageBox& box) {
                   grid->rowCount(), 0, 1, grid->columnCount());
 }
 
+// Eats the keys meant for `box` until `until`, and after it the repeats and the release of
+// a key first pressed before then: a key held down while the box opened closes nothing.
+class TKeyGuard final : public QObject {
+public:
+    TKeyGuard(const QWidget& box, TQtBoxes::TSteadyClock now)
+        : Box_(box), Now_(std::move(now)), Until_(Now_() + TQtBoxes::KeyGuard) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~TKeyGuard() override { QCoreApplication::instance()->removeEventFilter(this); }
+    TKeyGuard(const TKeyGuard&) = delete;
+    TKeyGuard& operator=(const TKeyGuard&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress &&
+            type != QEvent::KeyRelease)
+            return false;
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || widget->window() != &Box_)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool early = Now_() < Until_;
+        const bool held = Held_.contains(key->key());
+        if (type == QEvent::KeyRelease && !key->isAutoRepeat())
+            Held_.erase(key->key());
+        else if (early)
+            Held_.insert(key->key());
+        if (!early && !held)
+            return false;
+        // An accepted override keeps the key from the box's shortcuts ("&OK" is Alt+O).
+        event->accept();
+        return true;
+    }
+
+private:
+    const QWidget& Box_;
+    TQtBoxes::TSteadyClock Now_;
+    std::chrono::steady_clock::time_point Until_;
+    std::set<int> Held_;
+};
+
 } // namespace
 
-void TQtBoxes::ShowMessage(const QString& text) {
+TQtBoxes::TQtBoxes() : TQtBoxes([] { return std::chrono::steady_clock::now(); }) {}
+
+TQtBoxes::TQtBoxes(TSteadyClock now) : Now_(std::move(now)) {}
+
+void TQtBoxes::ShowMessage(const QString& text, TOpening opening) {
     QDialog box(BoxOwner());
     UseLightPalette(box);
     box.setWindowTitle(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
@@ -82,6 +133,9 @@ void TQtBoxes::ShowMessage(const QString& text) {
         new QSpacerItem(CaptionWidth(box), 0, QSizePolicy::Minimum, QSizePolicy::Minimum));
     box.adjustSize();
     CentreOnScreen(box, TargetScreen());
+    std::optional<TKeyGuard> guard;
+    if (opening == TOpening::Unasked)
+        guard.emplace(box, Now_);
     box.exec(); // Esc rejects, Enter presses OK: both only close the box
 }
 

@@ -14,10 +14,14 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPointer>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -210,6 +214,87 @@ private slots:
         QVERIFY(greetedInside);
         QCOMPARE(boxes.Messages.first(), QStringLiteral("Today is Rex's birthday!"));
         QVERIFY(Find<QLabel>(w.Window, "TimeLabel")->text() != QStringLiteral("Time"));
+    }
+
+    // The alarm's box opens while the user may be typing: a key in its first moment
+    // neither closes it nor reaches the window; a later key and the mouse at once do.
+    void theAlarmBoxTakesNoKeyAtFirst_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("an early key, then a later one") << "keys";
+        QTest::newRow("the mouse at once") << "mouse";
+    }
+
+    void theAlarmBoxTakesNoKeyAtFirst() {
+        QFETCH(QString, how);
+        TTempDir dir;
+        StartOnList(dir, "list.pet", {Pet("Rex", RexBorn)}, AlarmOn());
+        std::chrono::steady_clock::time_point now{};
+        TQtBoxes boxes([&now] { return now; });
+        TFixedClock clock(At(2000, 3, 10, 14, 30, 15));
+        TWindow w(dir, With(boxes, clock));
+        w.Window.show();
+
+        QPointer<QWidget> box;
+        QStringList texts;
+        bool openAfterEarlyKeys = false;
+        bool closed = false;
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, [&] {
+            QWidget* open = QApplication::activeModalWidget();
+            if (box || !open || !open->isActiveWindow())
+                return;
+            poll.stop();
+            box = open;
+            clock.Moment = At(2000, 3, 10, 14, 30, 20); // no more greetings
+            texts << box->findChild<QLabel*>(QStringLiteral("MessageText"))->text();
+            auto* ok = box->findChild<QPushButton*>();
+            if (how == "mouse") {
+                QTest::mouseClick(ok, Qt::LeftButton);
+            } else {
+                QWindow* window = box->windowHandle();
+                for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape})
+                    QTest::keyClick(window, key);
+                QTest::keyClick(window, Qt::Key_O, Qt::AltModifier);
+                now += TQtBoxes::KeyGuard - std::chrono::milliseconds(1);
+                QTest::keyClick(window, Qt::Key_Space);
+                openAfterEarlyKeys = box->isVisible();
+                now += std::chrono::milliseconds(1);
+                QTest::keyClick(window, Qt::Key_Space);
+            }
+            closed = !box->isVisible();
+            if (!closed)
+                box->close(); // so that a failure does not hang the test
+        });
+        poll.start();
+        QTRY_VERIFY_WITH_TIMEOUT(box.isNull() && !texts.isEmpty(), 10000);
+        QVERIFY(closed);
+        QCOMPARE(openAfterEarlyKeys, how == "keys");
+        QCOMPARE(texts, QStringList{"HAPPY BIRTHDAY REX!!"});
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        // Enter on the grid would have asked for an age report.
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        QCOMPARE(std::count_if(windows.begin(), windows.end(),
+                               [](QWidget* widget) { return widget->isVisible(); }),
+                 1);
+    }
+
+    void anAskedBoxTakesAKeyAtOnce() {
+        TQtBoxes boxes([] { return std::chrono::steady_clock::time_point{}; });
+        bool closedByKey = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* box = nullptr;
+            QTest::qWaitFor(
+                [&] { return (box = QApplication::activeModalWidget()) && box->isActiveWindow(); });
+            if (!box)
+                return;
+            QTest::keyClick(box->windowHandle(), Qt::Key_Space);
+            closedByKey = !box->isVisible();
+            if (!closedByKey)
+                box->close();
+        });
+        boxes.ShowMessage(QStringLiteral("Rex"));
+        QVERIFY(closedByKey);
     }
 
     void realBoxesStackWhileTheTimerFires() {

@@ -11,6 +11,7 @@
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QStyleOptionSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -64,19 +65,52 @@ private slots:
     void textTakesOnlyListCharacters() {
         QLineEdit edit;
         edit.setValidator(new TCp1252Validator(&edit));
+        QSignalSpy refused(&edit, &QLineEdit::inputRejected);
         edit.setText(QStringLiteral("Rex"));
         edit.setCursorPosition(3);
         Type(edit, QString::fromUtf8("é€"));
         QCOMPARE(edit.text(), QString::fromUtf8("Rexé€"));
+        QCOMPARE(refused.count(), 0);
         Type(edit, QString::fromUtf8("中"));
         QCOMPARE(edit.text(), QString::fromUtf8("Rexé€")); // refused
         QCOMPARE(edit.cursorPosition(), 5);
+        QCOMPARE(refused.count(), 1);
+    }
 
-        edit.setCursorPosition(0);
-        QApplication::clipboard()->setText(QString::fromUtf8("a中b😀c "));
-        edit.paste();
-        QCOMPARE(edit.text(), QString::fromUtf8("abc Rexé€"));
-        QCOMPARE(edit.cursorPosition(), 4);
+    // A refused character, typed or pasted over a selection, leaves the text and the
+    // selection as they were; a paste with one such character in it is refused whole.
+    void refusedTextChangesNothing_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("given");
+        QTest::newRow("typed") << "type" << QString::fromUtf8("中");
+        QTest::newRow("typed emoji") << "type" << QString::fromUtf8("😀");
+        QTest::newRow("pasted") << "paste" << QString::fromUtf8("中");
+        QTest::newRow("mixed paste") << "paste" << QString::fromUtf8("a中b😀c ");
+    }
+
+    void refusedTextChangesNothing() {
+        QFETCH(QString, how);
+        QFETCH(QString, given);
+        QLineEdit edit;
+        edit.setValidator(new TCp1252Validator(&edit));
+        edit.setText(QStringLiteral("Rex Rover"));
+        edit.setSelection(4, 5);
+        QSignalSpy refused(&edit, &QLineEdit::inputRejected);
+        if (how == "type") {
+            QTest::sendKeyEvent(QTest::Click, &edit, Qt::Key_unknown, given, Qt::NoModifier);
+        } else {
+            QApplication::clipboard()->setText(given);
+            QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+        }
+        QCOMPARE(edit.text(), QStringLiteral("Rex Rover"));
+        QCOMPARE(edit.selectedText(), QStringLiteral("Rover"));
+        QCOMPARE(edit.selectionStart(), 4);
+        QCOMPARE(refused.count(), 1);
+
+        // What can be held is taken as ever.
+        QApplication::clipboard()->setText(QString::fromUtf8("Rüde"));
+        QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(edit.text(), QString::fromUtf8("Rex Rüde"));
     }
 
     void quantityStepsByArrowsOnly() {

@@ -229,7 +229,9 @@ void RunScripted(TModalScript& script, int expected, const std::function<void()>
 /// The real boxes, with the file dialogs answered by a fake.
 class TRealPrompts final : public TBoxes {
 public:
-    void ShowMessage(const QString& text) override { Real.ShowMessage(text); }
+    void ShowMessage(const QString& text, TOpening opening = TOpening::Asked) override {
+        Real.ShowMessage(text, opening);
+    }
     void ShowError(const QString& message) override { Real.ShowError(message); }
     TAnswer AskWarning(const QString& text) override { return Real.AskWarning(text); }
     TAnswer AskWarningYesNo(const QString& text) override { return Real.AskWarningYesNo(text); }

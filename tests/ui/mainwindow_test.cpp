@@ -300,6 +300,8 @@ private slots:
         };
         window.Start(command.toStdString());
         QCOMPARE(boxes.Messages, QStringList(tests, QStringLiteral("Today is Rex's birthday!")));
+        // Nobody asked for them: they may open while the user types.
+        QCOMPARE(boxes.Openings, std::vector<TOpening>(std::size_t(tests), TOpening::Unasked));
         QCOMPARE(seen, QStringList(tests, QStringLiteral("timer 1 grid Rex editor 0")));
         QCOMPARE(window.EditDialog().objectName(), QStringLiteral("PetEditDialog"));
         QVERIFY(!window.EditDialog().parent()); // owned by the window, not a Qt child of it
@@ -320,6 +322,7 @@ private slots:
         w.Window.Document().TableForTests().Settings.SameDayReminders = 1;
         QTest::mouseClick(Find<QPushButton>(w.Window, "TestButton"), Qt::LeftButton);
         QCOMPARE(w.Boxes.Messages, QStringList{"Today is New's birthday!"});
+        QCOMPARE(w.Boxes.Openings, std::vector<TOpening>{TOpening::Asked});
     }
 
     void aFailedReminderTestIsThrownAndTheButtonShowsIt() {

@@ -5,10 +5,16 @@
 #include "ui/maskedit.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace furwatch;
 using namespace furwatch::test;
@@ -50,6 +56,21 @@ struct THost {
     QPushButton* Ok;
     bool Active = false;
 };
+
+// Opens the field's context menu and chooses the action whose text begins with `text`.
+void ChooseFromMenu(QLineEdit& edit, const QString& text) {
+    const QPoint at = edit.rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, at, edit.mapToGlobal(at));
+    QApplication::sendEvent(&edit, &event);
+    QMenu* menu = nullptr;
+    QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
+    const QList<QAction*> actions = menu->actions();
+    const auto action = std::find_if(actions.begin(), actions.end(),
+                                     [&](QAction* a) { return a->text().startsWith(text); });
+    QVERIFY(action != actions.end());
+    (*action)->trigger();
+    menu->close();
+}
 
 } // namespace
 
@@ -110,6 +131,38 @@ private slots:
         host.TypeAtStart("12251995");
         QCOMPARE(host.Edit->Text(), QStringLiteral("12/25/1995")); // separators are skipped
         QVERIFY(host.Boxes.Errors.isEmpty());
+    }
+
+    void aRefusedCharacterLeavesTextAndSelection_data() {
+        QTest::addColumn<bool>("paste");
+        QTest::addColumn<QString>("given");
+        QTest::newRow("typed") << false << QString::fromUtf8("中");
+        QTest::newRow("pasted") << true << QString::fromUtf8("中");
+        QTest::newRow("mixed paste") << true << QString::fromUtf8("12中25");
+        QTest::newRow("menu paste") << true << QString::fromUtf8("中");
+    }
+
+    void aRefusedCharacterLeavesTextAndSelection() {
+        QFETCH(bool, paste);
+        QFETCH(QString, given);
+        THost host;
+        QVERIFY(host.Active);
+        host.Edit->setSelection(3, 2);
+        QSignalSpy refused(host.Edit, &QLineEdit::inputRejected);
+        if (paste) {
+            QApplication::clipboard()->setText(given);
+            if (QByteArray(QTest::currentDataTag()) == "menu paste")
+                ChooseFromMenu(*host.Edit, QStringLiteral("&Paste"));
+            else
+                QTest::keyClick(host.Edit, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::sendKeyEvent(QTest::Click, host.Edit, Qt::Key_unknown, given, Qt::NoModifier);
+        }
+        QCOMPARE(host.Edit->displayText(), QStringLiteral("_7/_4/1995"));
+        QCOMPARE(host.Edit->selectionStart(), 3);
+        QCOMPARE(host.Edit->selectedText(), QStringLiteral("_4"));
+        QVERIFY(!host.Edit->Typed());
+        QCOMPARE(refused.count(), 1);
     }
 
     void leavingAfterTypingNeedsTheRequiredDigits_data() {

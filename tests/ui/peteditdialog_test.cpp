@@ -55,7 +55,7 @@ struct TFakeDialog {
 // Shows errors in the real box and closes it as soon as it is up.
 class TClosingBoxes final : public TBoxes {
 public:
-    void ShowMessage(const QString& text) override { Messages << text; }
+    void ShowMessage(const QString& text, TOpening = TOpening::Asked) override { Messages << text; }
     void ShowError(const QString& message) override {
         Errors << message;
         OnNextModal([](QWidget* box) {

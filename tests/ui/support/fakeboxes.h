@@ -18,7 +18,8 @@ namespace furwatch::test {
 
 class TFakeBoxes final : public TBoxes {
 public:
-    void ShowMessage(const QString& text) override {
+    void ShowMessage(const QString& text, TOpening opening = TOpening::Asked) override {
+        Openings.push_back(opening);
         Messages << text;
         if (OnMessage)
             OnMessage(text);
@@ -55,7 +56,8 @@ public:
     }
 
     QStringList Messages;
-    QStringList Errors; ///< without the full stop the real box adds
+    std::vector<TOpening> Openings; ///< of each message, in turn
+    QStringList Errors;             ///< without the full stop the real box adds
     QStringList Warnings;
     std::deque<TAnswer> Answers;
     /// Runs while a message is "open", like a nested event loop would.
