@@ -13,12 +13,14 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolTip>
 
 #include <algorithm>
 #include <string>
@@ -252,6 +254,30 @@ private slots:
         QTRY_VERIFY(time->text().endsWith(QStringLiteral(" in the afternoon")));
         QTRY_VERIFY(QFontMetrics(time->font()).horizontalAdvance(time->text()) <= time->width());
         VerifyStatusLineWhole(w.Window);
+    }
+
+    void aCutCellShowsItsWholeTextAsATip() {
+        TWindow w;
+        const QString name = QStringLiteral("Wuffle's Hamster Colony");
+        w.Fill({Pet(name.toStdString(), Born)});
+        QVERIFY(w.Show());
+        QTableView* grid = Find<QTableView>(w.Window, "PetGrid");
+        const auto tipAt = [grid](int row, int column) {
+            QToolTip::hideText(); // it goes after a moment
+            if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+                return QStringLiteral("a tip that stays");
+            const QPoint at = grid->visualRect(grid->model()->index(row, column)).center();
+            QHelpEvent help(QEvent::ToolTip, at, grid->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(grid->viewport(), &help);
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
+        };
+        QCOMPARE(tipAt(1, 0), name);
+        QCOMPARE(tipAt(1, 2), QString()); // "1" is whole
+        QCOMPARE(tipAt(1, 7), QString()); // "$1.00" too
+        // A column widened to hold the text leaves it whole: no tip.
+        WidenFirstColumn(grid->horizontalHeader(), 150);
+        QCOMPARE(tipAt(1, 0), QString());
+        QCOMPARE(w.Cell(1, 0), name);
     }
 
     void cellsCannotBeTypedInto() {
