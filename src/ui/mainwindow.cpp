@@ -114,6 +114,7 @@ void TMainWindow::ConnectCommands() {
             guarded([this] { ReportAge(); }));
     AddShortcuts();
     connect(Document_, &TListDocument::changed, this, guarded([this] { RefreshGrid(); }));
+    connect(PetListPage_, &TPetListPage::ExtraWidthChanged, this, [this] { FitStatusLine(); });
     connect(Document_, &TListDocument::titleChanged, this,
             [this] { setWindowTitle(Document_->Title()); });
 
@@ -161,6 +162,14 @@ void TMainWindow::AddShortcuts() {
         if (s.Button)
             PetListPage_->findChild<QPushButton*>(QLatin1String(s.Button))->setToolTip(s.Tip);
     }
+}
+
+void TMainWindow::FitStatusLine() {
+    // The window keeps its size until a status text needs more room than its label's.
+    QSize size = PlaceOf("MainWindow", MainWindowPlaces()).size();
+    size.rwidth() += PetListPage_->ExtraWidth();
+    setFixedSize(size);
+    Notebook_->resize(size);
 }
 
 void TMainWindow::Guarded(const std::function<void()>& handler) {

@@ -92,6 +92,8 @@ private:
     void AddShortcuts();
     /// Leaving the options page copies its controls into the settings.
     void PageChanged(int index);
+    /// The window widens as far as the status line reaches beyond its place.
+    void FitStatusLine();
     void StoreOptions();
     void ShowTitle();
     void Guarded(const std::function<void()>& handler);

@@ -5,7 +5,9 @@
 #include "ui/petgridheader.h"
 #include "ui/pettablemodel.h"
 
+#include <QHelpEvent>
 #include <QScrollBar>
+#include <QToolTip>
 
 namespace furwatch {
 
@@ -88,5 +90,31 @@ void TPetGridView::AlignFirstSections() {
 }
 
 void TPetGridView::keyboardSearch(const QString&) {}
+
+bool TPetGridView::IsCut(const QModelIndex& index) const {
+    const QString text = index.data().toString();
+    if (text.isEmpty())
+        return false;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = visualRect(index);
+    // The section's last pixel is the grid line, not the cell's.
+    const int cellWidth = columnWidth(index.column()) - (showGrid() ? 1 : 0);
+    return itemDelegateForIndex(index)->sizeHint(option, index).width() > cellWidth;
+}
+
+bool TPetGridView::viewportEvent(QEvent* event) {
+    if (event->type() != QEvent::ToolTip)
+        return QTableView::viewportEvent(event);
+    // A cell too narrow for its text shows the whole text as its tip; a whole one none.
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex index = indexAt(help->pos());
+    if (index.isValid() && IsCut(index))
+        QToolTip::showText(help->globalPos(), index.data().toString(), viewport(),
+                           visualRect(index));
+    else
+        QToolTip::hideText();
+    return true;
+}
 
 } // namespace furwatch

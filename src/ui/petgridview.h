@@ -35,10 +35,13 @@ public:
 
 protected:
     void scrollContentsBy(int dx, int dy) override;
+    bool viewportEvent(QEvent* event) override;
     void updateGeometries() override;
 
 private:
     void AlignFirstSections();
+    /// True when the cell's column is too narrow for its whole text.
+    bool IsCut(const QModelIndex& index) const;
 };
 
 } // namespace furwatch

@@ -28,11 +28,12 @@ void PlaceOnPage(QWidget& widget, const char* objectName) {
     Place(widget, objectName, MainWindowPlaces());
 }
 
-void LoweredBevel(QWidget* page, const char* objectName) {
+QFrame* LoweredBevel(QWidget* page, const char* objectName) {
     auto* bevel = new QFrame(page);
     bevel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     bevel->setLineWidth(1);
     PlaceOnPage(*bevel, objectName);
+    return bevel;
 }
 
 QLabel* StatusLabel(QWidget* page, const char* objectName, const QString& text,
@@ -57,8 +58,13 @@ QPushButton* BitButton(QWidget* page, const char* objectName, const QString& tex
     return button;
 }
 
-void SizeToText(QLabel* label) {
-    label->resize(label->sizeHint().width(), label->height());
+// The pet counts are left-aligned and as wide as their text; the others fill their room.
+bool SizedToText(const QLabel& label) {
+    return (label.alignment() & Qt::AlignLeft) != 0;
+}
+
+int TextWidth(const QLabel& label) {
+    return std::max(label.sizeHint().width(), label.fontMetrics().horizontalAdvance(label.text()));
 }
 
 } // namespace
@@ -78,30 +84,64 @@ TPetListPage::TPetListPage(const TDateTimeForm& form, QWidget* parent) : QWidget
         area->installEventFilter(this);
     }
     Grid_->installEventFilter(this);
-    SizeToText(PetCountLabel_);
+    FitStatusLine();
 }
 
 TPetListPage::~TPetListPage() = default;
 
 void TPetListPage::BuildStatusLine() {
-    LoweredBevel(this, "PetCountBevel");
-    PetCountLabel_ = StatusLabel(this, "PetCountLabel", QStringLiteral("Totals:"), Qt::AlignLeft);
-    LoweredBevel(this, "ExtendedTotalBevel");
-    ExtendedTotalLabel_ = StatusLabel(this, "ExtendedTotalLabel", QStringLiteral("$0.00"));
-    LoweredBevel(this, "TaxTotalBevel");
-    TaxTotalLabel_ = StatusLabel(this, "TaxTotalLabel", QStringLiteral("$0.00"));
-    LoweredBevel(this, "GrandTotalBevel");
-    GrandTotalLabel_ = StatusLabel(this, "GrandTotalLabel", QStringLiteral("$0.00"));
-    LoweredBevel(this, "CellReadoutBevel");
-    CellReadoutLabel_ = StatusLabel(this, "CellReadoutLabel", QStringLiteral("0:0"));
+    const auto add = [this](const char* bevelName, const char* labelName, const char* text,
+                            Qt::Alignment align = Qt::AlignHCenter) {
+        // The bevel is made first, so that its label lies on top of it.
+        QFrame* bevel = LoweredBevel(this, bevelName);
+        QLabel* label = StatusLabel(this, labelName, QString::fromLatin1(text), align);
+        StatusLine_.push_back({bevelName, labelName, bevel, label});
+        return label;
+    };
+    PetCountLabel_ = add("PetCountBevel", "PetCountLabel", "Totals:", Qt::AlignLeft);
+    ExtendedTotalLabel_ = add("ExtendedTotalBevel", "ExtendedTotalLabel", "$0.00");
+    TaxTotalLabel_ = add("TaxTotalBevel", "TaxTotalLabel", "$0.00");
+    GrandTotalLabel_ = add("GrandTotalBevel", "GrandTotalLabel", "$0.00");
+    CellReadoutLabel_ = add("CellReadoutBevel", "CellReadoutLabel", "0:0");
     CellReadoutLabel_->setFont(SansFont(11, true));
-    LoweredBevel(this, "DateBevel");
-    DateLabel_ = StatusLabel(this, "DateLabel", QStringLiteral("Date"));
-    LoweredBevel(this, "TimeBevel");
-    TimeLabel_ = StatusLabel(this, "TimeLabel", QStringLiteral("Time"));
-    for (QLabel* label : {PetCountLabel_, ExtendedTotalLabel_, TaxTotalLabel_, GrandTotalLabel_,
-                          CellReadoutLabel_, DateLabel_, TimeLabel_})
-        label->raise();
+    DateLabel_ = add("DateBevel", "DateLabel", "Date");
+    TimeLabel_ = add("TimeBevel", "TimeLabel", "Time");
+    for (const TStatusField& field : StatusLine_)
+        field.Label->raise();
+}
+
+void TPetListPage::FitStatusLine() {
+    // Every label keeps its place while its text fits; one that needs more room widens
+    // with its bevel, and the bevels after it move right by as much.
+    int left = PlaceOf(StatusLine_.front().BevelName, MainWindowPlaces()).left();
+    for (const TStatusField& field : StatusLine_) {
+        const QRect bevelPlace = PlaceOf(field.BevelName, MainWindowPlaces());
+        const QRect labelPlace = PlaceOf(field.LabelName, MainWindowPlaces());
+        const int text = TextWidth(*field.Label);
+        const int room = std::max(labelPlace.width(), text);
+        const int inset = labelPlace.left() - bevelPlace.left();
+        field.Bevel->setGeometry(left, bevelPlace.top(),
+                                 bevelPlace.width() - labelPlace.width() + room,
+                                 bevelPlace.height());
+        field.Label->setGeometry(left + inset, labelPlace.top(),
+                                 SizedToText(*field.Label) ? text : room, labelPlace.height());
+        left = field.Bevel->geometry().right() + 1;
+    }
+    const int extra =
+        std::max(0, left - PlaceOf(StatusLine_.back().BevelName, MainWindowPlaces()).right() - 1);
+    if (extra != ExtraWidth_) {
+        ExtraWidth_ = extra;
+        emit ExtraWidthChanged(extra);
+    }
+}
+
+bool TPetListPage::event(QEvent* event) {
+    // A label whose text changes while the page is shown asks its parent for a layout, so
+    // the clock's texts are fitted as well as the totals; while the page was hidden they
+    // asked nothing.
+    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show)
+        FitStatusLine();
+    return QWidget::event(event);
 }
 
 void TPetListPage::BuildButtons() {
@@ -146,10 +186,10 @@ void TPetListPage::Refresh(const TState& state) {
 
     const TListTotals totals = ListTotals(state);
     PetCountLabel_->setText(FromCp1252(totals.PetText));
-    SizeToText(PetCountLabel_);
     ExtendedTotalLabel_->setText(FromCp1252(totals.ExtendedText));
     TaxTotalLabel_->setText(FromCp1252(totals.TaxText));
     GrandTotalLabel_->setText(FromCp1252(totals.GrandText));
+    FitStatusLine();
 }
 
 int TPetListPage::CurrentRow() const {

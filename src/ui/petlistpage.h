@@ -6,6 +6,9 @@
 
 #include <QWidget>
 
+#include <vector>
+
+class QFrame;
 class QLabel;
 class QPushButton;
 
@@ -33,6 +36,9 @@ public:
 
     QLabel& DateLabel() { return *DateLabel_; }
     QLabel& TimeLabel() { return *TimeLabel_; }
+    /// How many pixels the status line reaches beyond its place on a page of the window's
+    /// own width; 0 while every text fits its label.
+    int ExtraWidth() const { return ExtraWidth_; }
 
 signals:
     void AddRequested();
@@ -43,13 +49,18 @@ signals:
     void SaveRequested();
     /// Enter or keypad Enter went down on the grid; the grid still handles the key.
     void AgeReportRequested();
+    /// The status line's reach beyond its place changed: the window widens by `extra`.
+    void ExtraWidthChanged(int extra);
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildStatusLine();
     void BuildButtons();
+    /// Widens a label, with its bevel, whose text it cannot hold whole; the rest follow.
+    void FitStatusLine();
     /// The readout: column and row under the pointer at (x, y) of the grid's client area.
     void ShowCellUnder(int x, int y);
 
@@ -62,6 +73,16 @@ private:
     QLabel* CellReadoutLabel_ = nullptr;
     QLabel* DateLabel_ = nullptr;
     QLabel* TimeLabel_ = nullptr;
+
+    /// One label of the status line and its bevel, left to right.
+    struct TStatusField {
+        const char* BevelName;
+        const char* LabelName;
+        QFrame* Bevel;
+        QLabel* Label;
+    };
+    std::vector<TStatusField> StatusLine_;
+    int ExtraWidth_ = 0;
 };
 
 } // namespace furwatch

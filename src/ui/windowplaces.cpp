@@ -53,32 +53,38 @@ constexpr TPlace MainWindowTable[] = {
     {"BlankPageLabel", {16, 16, 300, 16}},
 };
 
+// A quantity box holds "10000" whole in the dialog's bold face: its text field needs 22
+// pixels more than a 40-pixel box gives. Calc moves right by as much, and the quantity
+// group, the column right of it and the dialog widen by both boxes' growth.
+constexpr int QuantityGrowth = 22;
+constexpr int ColumnShift = 2 * QuantityGrowth;
+
 constexpr TPlace EditDialogTable[] = {
-    {"PetEditDialog", {0, 0, 335, 179}},
+    {"PetEditDialog", {0, 0, 335 + ColumnShift, 179}},
     {"NameGroup", {8, 0, 129, 57}},
     {"NameEdit", {8, 21, 113, 20}},
     {"SourceGroup", {8, 57, 129, 57}},
     {"SourceEdit", {8, 21, 113, 20}},
-    {"QuantityGroup", {8, 114, 129, 59}},
+    {"QuantityGroup", {8, 114, 129 + ColumnShift, 59}},
     // The labels' sizes are fixed, so the hidden dialog measures nothing.
     {"ActualLabel", {8, 14, 52, 13}},
-    {"CalcLabel", {64, 14, 52, 13}},
-    {"ActualEdit", {8, 27, 40, 22}},
-    {"CalcEdit", {64, 27, 40, 22}},
-    {"BirthDateGroup", {144, 0, 97, 49}},
+    {"CalcLabel", {64 + QuantityGrowth, 14, 52, 13}},
+    {"ActualEdit", {8, 27, 40 + QuantityGrowth, 22}},
+    {"CalcEdit", {64 + QuantityGrowth, 27, 40 + QuantityGrowth, 22}},
+    {"BirthDateGroup", {144 + ColumnShift, 0, 97, 49}},
     {"DateEdit", {8, 16, 81, 20}},
-    {"BirthTimeGroup", {144, 49, 97, 49}},
+    {"BirthTimeGroup", {144 + ColumnShift, 49, 97, 49}},
     {"TimeEdit", {8, 16, 81, 20}},
-    {"PriceGroup", {144, 98, 182, 75}},
+    {"PriceGroup", {144 + ColumnShift, 98, 182, 75}},
     {"PriceLabel", {7, 14, 80, 13}},
     {"TaxRateLabel", {95, 14, 80, 13}},
     {"PriceEdit", {8, 27, 57, 20}},
     {"PriceSpin", {67, 27, 19, 20}},
     {"TaxRateEdit", {96, 27, 57, 20}},
     {"TaxRateSpin", {155, 27, 19, 20}},
-    {"StatusCombo", {249, 74, 75, 21}},
-    {"OkButton", {249, 8, 77, 27}},
-    {"CancelButton", {249, 40, 77, 27}},
+    {"StatusCombo", {249 + ColumnShift, 74, 75, 21}},
+    {"OkButton", {249 + ColumnShift, 8, 77, 27}},
+    {"CancelButton", {249 + ColumnShift, 40, 77, 27}},
 };
 
 } // namespace

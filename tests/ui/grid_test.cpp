@@ -13,14 +13,18 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolTip>
 
 #include <algorithm>
+#include <string>
+#include <utility>
 #include <vector>
 
 using namespace furwatch;
@@ -67,6 +71,35 @@ enum TSpot {
     BelowLast,      // below the last row, over column 0
     CellLineCorner, // the last pixel of cell (index, 1), on both grid lines
 };
+
+// The labels of the status line, left to right, each with the bevel it lies in.
+std::vector<std::pair<QLabel*, QFrame*>> StatusLine(TMainWindow& f) {
+    std::vector<std::pair<QLabel*, QFrame*>> line;
+    for (const std::string name :
+         {"PetCount", "ExtendedTotal", "TaxTotal", "GrandTotal", "CellReadout", "Date", "Time"})
+        line.emplace_back(Find<QLabel>(f, (name + "Label").c_str()),
+                          Find<QFrame>(f, (name + "Bevel").c_str()));
+    return line;
+}
+
+// Every text whole inside its own label, every label inside its bevel, no two overlapping,
+// and the whole line on the page.
+void VerifyStatusLineWhole(TMainWindow& f) {
+    const auto line = StatusLine(f);
+    const QRect page = Find<QWidget>(f, "PetListPage")->rect();
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const auto [label, bevel] = line[i];
+        const QString text = label->text();
+        QVERIFY2(QFontMetrics(label->font()).horizontalAdvance(text) <= label->width(),
+                 qPrintable(text));
+        QVERIFY2(bevel->geometry().contains(label->geometry()), qPrintable(text));
+        QVERIFY2(page.contains(bevel->geometry()), qPrintable(text));
+        for (std::size_t j = i + 1; j < line.size(); ++j) {
+            QVERIFY2(!label->geometry().intersects(line[j].first->geometry()), qPrintable(text));
+            QVERIFY2(!bevel->geometry().intersects(line[j].second->geometry()), qPrintable(text));
+        }
+    }
+}
 
 } // namespace
 
@@ -175,6 +208,76 @@ private slots:
         }
         QCOMPARE(Find<QFrame>(f, "DateBevel")->geometry(), QRect(352, 184, 57, 15));
         QCOMPARE(Find<QFrame>(f, "TimeBevel")->geometry(), QRect(409, 184, 77, 15));
+    }
+
+    void statusLineHoldsTheWidestTotals() {
+        TWindow w;
+        QVERIFY(w.Show());
+        TMainWindow& f = w.Window;
+        const QSize placed = f.size();
+        const auto line = StatusLine(f);
+        std::vector<QRect> bevels;
+        for (const auto& field : line)
+            bevels.push_back(field.second->geometry());
+
+        TPet dearest = Pet("Dearest", Born, psAlive, 10000);
+        dearest.Calc = 10000;
+        dearest.Price = 32767;
+        dearest.TaxRate = 1000;
+        w.Fill(std::vector<TPet>(MaxPets, dearest));
+        QCOMPARE(Totals(w), (QStringList{"Pets: 2000000  A/D/G: 2000000/0/0", "$655340000.00",
+                                         "$655340000.00", "$1310680000.00"}));
+        VerifyStatusLineWhole(f);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(f.width() > placed.width());
+        QCOMPARE(f.height(), placed.height());
+        QCOMPARE(line.back().second->geometry().width(), bevels.back().width());
+        QVERIFY(line.back().second->x() > bevels.back().x());
+
+        // Texts that fit again give the status line and the window their places back.
+        w.Fill({Pet("Rex", Born)});
+        VerifyStatusLineWhole(f);
+        QCOMPARE(f.size(), placed);
+        for (std::size_t i = 0; i < line.size(); ++i)
+            QCOMPARE(line[i].second->geometry(), bevels[i]);
+    }
+
+    void statusLineHoldsAWideClock() {
+        // The clock writes its labels at every tick, shown or not.
+        TWindow w({.Form = {.ShortDate = "'day' dd 'of month' mm 'of' yyyy",
+                            .TimePm = "in the afternoon"}});
+        QVERIFY(w.Show());
+        QLabel* date = Find<QLabel>(w.Window, "DateLabel");
+        QLabel* time = Find<QLabel>(w.Window, "TimeLabel");
+        QTRY_COMPARE(date->text(), QStringLiteral("day 10 of month 03 of 2000"));
+        QTRY_VERIFY(time->text().endsWith(QStringLiteral(" in the afternoon")));
+        QTRY_VERIFY(QFontMetrics(time->font()).horizontalAdvance(time->text()) <= time->width());
+        VerifyStatusLineWhole(w.Window);
+    }
+
+    void aCutCellShowsItsWholeTextAsATip() {
+        TWindow w;
+        const QString name = QStringLiteral("Wuffle's Hamster Colony");
+        w.Fill({Pet(name.toStdString(), Born)});
+        QVERIFY(w.Show());
+        QTableView* grid = Find<QTableView>(w.Window, "PetGrid");
+        const auto tipAt = [grid](int row, int column) {
+            QToolTip::hideText(); // it goes after a moment
+            if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+                return QStringLiteral("a tip that stays");
+            const QPoint at = grid->visualRect(grid->model()->index(row, column)).center();
+            QHelpEvent help(QEvent::ToolTip, at, grid->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(grid->viewport(), &help);
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
+        };
+        QCOMPARE(tipAt(1, 0), name);
+        QCOMPARE(tipAt(1, 2), QString()); // "1" is whole
+        QCOMPARE(tipAt(1, 7), QString()); // "$1.00" too
+        // A column widened to hold the text leaves it whole: no tip.
+        WidenFirstColumn(grid->horizontalHeader(), 150);
+        QCOMPARE(tipAt(1, 0), QString());
+        QCOMPARE(w.Cell(1, 0), name);
     }
 
     void cellsCannotBeTypedInto() {

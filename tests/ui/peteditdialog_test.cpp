@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
 
@@ -77,6 +78,14 @@ QToolButton* Half(const QWidget& dialog, const char* spin, const char* half) {
     return Find<QToolButton>(*Find<TSpinButton>(dialog, spin), half);
 }
 
+// Whether the field shows its whole text: Qt's line edit keeps two pixels clear on either
+// side of the text.
+bool ShowsWhole(const QLineEdit& edit) {
+    const QMargins margins = edit.textMargins();
+    const int room = edit.contentsRect().width() - margins.left() - margins.right() - 2 * 2;
+    return edit.fontMetrics().horizontalAdvance(edit.displayText()) <= room;
+}
+
 // Replaces the box's text by typing `text`.
 void Type(QLineEdit* edit, const QString& text) {
     edit->setFocus(Qt::TabFocusReason);
@@ -103,8 +112,8 @@ private slots:
         TFakeBoxes boxes;
         TPetEditDialog form(boxes);
         QCOMPARE(form.windowTitle(), QStringLiteral("Edit Pet"));
-        QCOMPARE(form.minimumSize(), QSize(335, 179));
-        QCOMPARE(form.maximumSize(), QSize(335, 179));
+        QCOMPARE(form.minimumSize(), QSize(379, 179));
+        QCOMPARE(form.maximumSize(), QSize(379, 179));
         const Qt::WindowFlags flags = form.windowFlags();
         QVERIFY(flags & Qt::WindowStaysOnTopHint);
         QVERIFY(flags & Qt::WindowCloseButtonHint);
@@ -129,25 +138,25 @@ private slots:
         row("NameEdit", "NameGroup", {8, 21, 113, 20}, "Rex");
         row("SourceGroup", "PetEditDialog", {8, 57, 129, 57}, "Source");
         row("SourceEdit", "SourceGroup", {8, 21, 113, 20}, "Shop");
-        row("QuantityGroup", "PetEditDialog", {8, 114, 129, 59}, "Quantity");
+        row("QuantityGroup", "PetEditDialog", {8, 114, 173, 59}, "Quantity");
         row("ActualLabel", "QuantityGroup", {8, 14, -1, -1}, "Actual");
-        row("CalcLabel", "QuantityGroup", {64, 14, -1, -1}, "Calc");
-        row("ActualEdit", "QuantityGroup", {8, 27, 40, 22}, "3");
-        row("CalcEdit", "QuantityGroup", {64, 27, 40, 22}, "2");
-        row("BirthDateGroup", "PetEditDialog", {144, 0, 97, 49}, "Birthdate");
+        row("CalcLabel", "QuantityGroup", {86, 14, -1, -1}, "Calc");
+        row("ActualEdit", "QuantityGroup", {8, 27, 62, 22}, "3");
+        row("CalcEdit", "QuantityGroup", {86, 27, 62, 22}, "2");
+        row("BirthDateGroup", "PetEditDialog", {188, 0, 97, 49}, "Birthdate");
         row("DateEdit", "BirthDateGroup", {8, 16, 81, 20}, "_7/_4/1995");
-        row("BirthTimeGroup", "PetEditDialog", {144, 49, 97, 49}, "Time");
+        row("BirthTimeGroup", "PetEditDialog", {188, 49, 97, 49}, "Time");
         row("TimeEdit", "BirthTimeGroup", {8, 16, 81, 20}, "_9:_5:_7");
-        row("PriceGroup", "PetEditDialog", {144, 98, 182, 75}, "Price Info");
+        row("PriceGroup", "PetEditDialog", {188, 98, 182, 75}, "Price Info");
         row("PriceLabel", "PriceGroup", {7, 14, -1, -1}, "Price Ea.");
         row("TaxRateLabel", "PriceGroup", {95, 14, -1, -1}, "Tax Rate");
         row("PriceEdit", "PriceGroup", {8, 27, 57, 20}, "$1.50");
         row("PriceSpin", "PriceGroup", {67, 27, 19, 20}, "");
         row("TaxRateEdit", "PriceGroup", {96, 27, 57, 20}, "5.5%");
         row("TaxRateSpin", "PriceGroup", {155, 27, 19, 20}, "");
-        row("StatusCombo", "PetEditDialog", {249, 74, 75, 21}, "Alive");
-        row("OkButton", "PetEditDialog", {249, 8, 77, 27}, "OK");
-        row("CancelButton", "PetEditDialog", {249, 40, 77, 27}, "Cancel");
+        row("StatusCombo", "PetEditDialog", {293, 74, 75, 21}, "Alive");
+        row("OkButton", "PetEditDialog", {293, 8, 77, 27}, "OK");
+        row("CancelButton", "PetEditDialog", {293, 40, 77, 27}, "Cancel");
     }
 
     void controlsHaveTheirPlaces() {
@@ -177,6 +186,36 @@ private slots:
         else if (auto* edit = qobject_cast<QLineEdit*>(control))
             shown = edit->displayText();
         QCOMPARE(shown, text);
+    }
+
+    void longestValuesShowWhole() {
+        TFakeDialog d;
+        TEditModel& model = d.Form.Model();
+        model.SetValue(F::Actual, MaxQuantity);
+        model.SetValue(F::Calc, MaxQuantity);
+        model.SetPrice(32767);
+        model.SetTaxRate(1000);
+        model.Activate();
+        const struct {
+            const char* Name;
+            QLineEdit* Edit;
+            const char* Text;
+        } fields[] = {
+            {"ActualEdit", Find<QSpinBox>(d.Form, "ActualEdit")->findChild<QLineEdit*>(), "10000"},
+            {"CalcEdit", Find<QSpinBox>(d.Form, "CalcEdit")->findChild<QLineEdit*>(), "10000"},
+            {"PriceEdit", Find<QLineEdit>(d.Form, "PriceEdit"), "$327.67"},
+            {"TaxRateEdit", Find<QLineEdit>(d.Form, "TaxRateEdit"), "100.0%"},
+        };
+        for (const auto& field : fields) {
+            QCOMPARE(field.Edit->displayText(), QString::fromLatin1(field.Text));
+            QVERIFY2(ShowsWhole(*field.Edit), field.Name);
+        }
+        // Nothing of the group lies outside it, nor the group outside the dialog.
+        auto* group = Find<QGroupBox>(d.Form, "QuantityGroup");
+        for (QWidget* child : group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            QVERIFY2(group->rect().contains(child->geometry()), qPrintable(child->objectName()));
+        QVERIFY(!group->geometry().intersects(Find<QGroupBox>(d.Form, "PriceGroup")->geometry()));
+        QVERIFY(d.Form.rect().contains(group->geometry()));
     }
 
     void tabGoesThroughTheFieldsInOrder() {
