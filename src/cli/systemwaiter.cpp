@@ -171,6 +171,10 @@ std::optional<std::string> TSystemWaiter::Watch(const std::string& folder, const
             if (const int wd = add(above); wd >= 0) {
                 watches[wd].Coming.insert(NameOf(below));
                 gone.insert(folder);
+                // Made between the two calls, it raised its notice before this watch began.
+                struct stat status {};
+                if (::lstat(below.c_str(), &status) == 0)
+                    FilesPending = true;
                 return std::nullopt;
             }
             if (errno != ENOENT)
