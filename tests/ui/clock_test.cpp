@@ -284,9 +284,9 @@ private slots:
         bool closedByKey = false;
         QTimer::singleShot(0, [&] {
             QWidget* box = nullptr;
-            QTest::qWaitFor(
-                [&] { return (box = QApplication::activeModalWidget()) && box->isActiveWindow(); });
-            if (!box)
+            if (!QTest::qWaitFor([&] {
+                    return (box = QApplication::activeModalWidget()) && box->isActiveWindow();
+                }))
                 return;
             QTest::keyClick(box->windowHandle(), Qt::Key_Space);
             closedByKey = !box->isVisible();
