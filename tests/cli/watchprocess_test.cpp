@@ -287,7 +287,9 @@ TEST(WatchProcess, ReadsTheListInAFolderRemovedAndMadeAgain) {
     // rm -r sub; mkdir sub; cp list.pet sub/
     std::filesystem::remove_all(dir.File("sub"));
     std::filesystem::create_directory(dir.File("sub"));
-    test::WritePets(list, {Rex(), test::Pet("Max", TSystemClock().Today() + 0.25)});
+    // Renamed in whole, so that a read while it is being written cannot see half a list.
+    test::WritePets(dir.File("new.pet"), {Rex(), test::Pet("Max", TSystemClock().Today() + 0.25)});
+    std::rename(dir.File("new.pet").c_str(), list.c_str());
     EXPECT_TRUE(Shows(dir.File("stdout.txt"), "Today is Max's birthday!\n", 10s));
     kill(pid, SIGTERM);
     EXPECT_EQ(EndsWithin(pid, 1000ms), 0);
