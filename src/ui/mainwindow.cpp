@@ -16,8 +16,10 @@
 #include "ui/programicon.h"
 #include "ui/qtext.h"
 #include "ui/reminderoptionspage.h"
+#include "ui/windowactions.h"
 #include "ui/windowplaces.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
@@ -27,7 +29,6 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -94,26 +95,58 @@ TMainWindow::TMainWindow(TBoxes& boxes, TClock& clock, TFileSystem& fs, const TD
 TMainWindow::~TMainWindow() = default;
 
 void TMainWindow::ConnectCommands() {
-    // Each command runs guarded: a failure shows the error box and the window goes on.
-    const auto guarded = [this](std::function<void()> command) {
-        return [this, command = std::move(command)] {
-            Guarded(command);
-        };
+    Actions_ = new TWindowActions(*this);
+    TListDocument& document = *Document_;
+    const struct {
+        TWindowCommand Command;
+        std::function<void()> Run;
+    } commands[] = {
+        {TWindowCommand::Add,
+         [this] {
+             AddEntry();
+         }},
+        {TWindowCommand::Edit,
+         [this] {
+             EditCurrentEntry();
+         }},
+        {TWindowCommand::Test,
+         [this] {
+             RunReminderTest();
+         }},
+        {TWindowCommand::New,
+         [&document] {
+             document.New();
+         }},
+        {TWindowCommand::Open,
+         [&document] {
+             document.OpenFile();
+         }},
+        {TWindowCommand::Save,
+         [&document] {
+             document.Save();
+         }},
+        {TWindowCommand::SaveAs,
+         [&document] {
+             document.SaveAs();
+         }},
+        {TWindowCommand::Print,
+         [this] {
+             PrintList();
+         }},
+        {TWindowCommand::Age,
+         [this] {
+             ReportAge();
+         }},
     };
-    connect(PetListPage_, &TPetListPage::AddRequested, this, guarded([this] { AddEntry(); }));
-    connect(PetListPage_, &TPetListPage::EditRequested, this,
-            guarded([this] { EditCurrentEntry(); }));
-    connect(PetListPage_, &TPetListPage::TestRequested, this,
-            guarded([this] { RunReminderTest(TOpening::Asked); }));
-    connect(PetListPage_, &TPetListPage::NewRequested, this, guarded([this] { Document_->New(); }));
-    connect(PetListPage_, &TPetListPage::OpenRequested, this,
-            guarded([this] { Document_->OpenFile(); }));
-    connect(PetListPage_, &TPetListPage::SaveRequested, this,
-            guarded([this] { Document_->Save(); }));
-    connect(PetListPage_, &TPetListPage::AgeReportRequested, this,
-            guarded([this] { ReportAge(); }));
-    AddShortcuts();
-    connect(Document_, &TListDocument::changed, this, guarded([this] { RefreshGrid(); }));
+    // Each command runs guarded: a failure shows the error box and the window goes on.
+    for (const auto& c : commands)
+        connect(&Actions_->Of(c.Command), &QAction::triggered, this,
+                [this, run = c.Run] { Guarded(run); });
+    PetListPage_->BindButtons(*Actions_);
+    connect(PetListPage_, &TPetListPage::AgeReportRequested, &Actions_->Of(TWindowCommand::Age),
+            &QAction::trigger);
+    connect(Document_, &TListDocument::changed, this,
+            [this] { Guarded([this] { RefreshGrid(); }); });
     connect(PetListPage_, &TPetListPage::ExtraWidthChanged, this, [this] { FitStatusLine(); });
     connect(Document_, &TListDocument::titleChanged, this,
             [this] { setWindowTitle(Document_->Title()); });
@@ -128,40 +161,6 @@ void TMainWindow::ConnectCommands() {
         PageChanged(index);
         LastPage_ = index;
     });
-}
-
-void TMainWindow::AddShortcuts() {
-    const QKeySequence newKeys(Qt::CTRL | Qt::Key_N), openKeys(Qt::CTRL | Qt::Key_O),
-        saveKeys(Qt::CTRL | Qt::Key_S), saveAsKeys(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
-        printKeys(Qt::CTRL | Qt::Key_P);
-    const auto text = [](const QKeySequence& keys) {
-        return keys.toString(QKeySequence::NativeText);
-    };
-    TListDocument& document = *Document_;
-    const struct {
-        QKeySequence Keys;
-        std::function<void()> Command;
-        const char* Button; ///< the button the keys stand for, whose tooltip names them
-        QString Tip;
-    } shortcuts[] = {
-        {newKeys, [&document] { document.New(); }, "NewButton",
-         QStringLiteral("New list (%1)").arg(text(newKeys))},
-        {openKeys, [&document] { document.OpenFile(); }, "OpenButton",
-         QStringLiteral("Open a list file (%1)").arg(text(openKeys))},
-        {saveKeys, [&document] { document.Save(); }, "SaveButton",
-         QStringLiteral("Save the list (%1); Save As: %2").arg(text(saveKeys), text(saveAsKeys))},
-        {saveAsKeys, [&document] { document.SaveAs(); }, nullptr, {}},
-        {printKeys, [this] { PrintList(); }, nullptr, {}},
-    };
-    for (const auto& s : shortcuts) {
-        auto* shortcut = new QShortcut(s.Keys, this);
-        // A modal box or the edit dialog is another window, so the keys stay with it.
-        shortcut->setContext(Qt::WindowShortcut);
-        connect(shortcut, &QShortcut::activated, this,
-                [this, command = s.Command] { Guarded(command); });
-        if (s.Button)
-            PetListPage_->findChild<QPushButton*>(QLatin1String(s.Button))->setToolTip(s.Tip);
-    }
 }
 
 void TMainWindow::FitStatusLine() {

@@ -25,6 +25,7 @@ struct TListContent;
 class TPetEditDialog;
 class TPetListPage;
 class TReminderOptionsPage;
+class TWindowActions;
 
 /// Shows the list document and runs its commands; the pages, the clock and the edit dialog
 /// are parts of their own. Construction builds the window only: Start does the work of
@@ -53,6 +54,7 @@ public:
     /// The edit dialog; it exists from Start on.
     TPetEditDialog& EditDialog() { return *EditDialog_; }
     TBirthdayClock& BirthdayClock() { return *Clock_; }
+    const TWindowActions& Actions() const { return *Actions_; }
 
     /// The grid and the totals follow the table.
     void RefreshGrid();
@@ -86,10 +88,9 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    /// The window's actions, each running its command; their keys are this window's only,
+    /// never while a box or the edit dialog is open.
     void ConnectCommands();
-    /// Ctrl+N, Ctrl+O, Ctrl+S and Ctrl+Shift+S, for this window only: never while a box or
-    /// the edit dialog is open.
-    void AddShortcuts();
     /// Leaving the options page copies its controls into the settings.
     void PageChanged(int index);
     /// The window widens as far as the status line reaches beyond its place.
@@ -106,6 +107,7 @@ private:
     TPetListPage* PetListPage_ = nullptr;
     TReminderOptionsPage* OptionsPage_ = nullptr;
     TBirthdayClock* Clock_ = nullptr;
+    TWindowActions* Actions_ = nullptr;
     /// Owned here, not by Qt: a Qt parent would make it a transient child of this window and
     /// change its stacking.
     std::unique_ptr<TPetEditDialog> EditDialog_;

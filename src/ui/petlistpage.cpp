@@ -1,12 +1,14 @@
 #include "ui/petlistpage.h"
 
 #include "core/rowtexts.h"
+#include "ui/buttonbinder.h"
 #include "ui/fonts.h"
 #include "ui/gridrows.h"
 #include "ui/lazyicon.h"
 #include "ui/petgridview.h"
 #include "ui/pettablemodel.h"
 #include "ui/qtext.h"
+#include "ui/windowactions.h"
 #include "ui/windowplaces.h"
 
 #include <QFrame>
@@ -150,28 +152,30 @@ void TPetListPage::BuildButtons() {
         const char* Text;
         const char* ThemeIcon;
         QStyle::StandardPixmap Fallback;
-        void (TPetListPage::*Command)();
+        TWindowCommand Command;
     } buttons[] = {
-        {"AddButton", "&Add", "list-add", QStyle::SP_FileDialogNewFolder,
-         &TPetListPage::AddRequested},
+        {"AddButton", "&Add", "list-add", QStyle::SP_FileDialogNewFolder, TWindowCommand::Add},
         {"EditButton", "&Edit", "document-edit", QStyle::SP_FileDialogDetailedView,
-         &TPetListPage::EditRequested},
+         TWindowCommand::Edit},
         {"TestButton", "&Test", "appointment-soon", QStyle::SP_MessageBoxInformation,
-         &TPetListPage::TestRequested},
-        {"NewButton", "&New", "document-new", QStyle::SP_FileIcon, &TPetListPage::NewRequested},
-        {"OpenButton", "&Open", "document-open", QStyle::SP_DialogOpenButton,
-         &TPetListPage::OpenRequested},
-        {"SaveButton", "&Save", "document-save", QStyle::SP_DialogSaveButton,
-         &TPetListPage::SaveRequested},
+         TWindowCommand::Test},
+        {"NewButton", "&New", "document-new", QStyle::SP_FileIcon, TWindowCommand::New},
+        {"OpenButton", "&Open", "document-open", QStyle::SP_DialogOpenButton, TWindowCommand::Open},
+        {"SaveButton", "&Save", "document-save", QStyle::SP_DialogSaveButton, TWindowCommand::Save},
     };
     QWidget* previous = Grid_;
     for (const auto& b : buttons) {
         QPushButton* button =
             BitButton(this, b.Name, QString::fromLatin1(b.Text), b.ThemeIcon, b.Fallback);
-        connect(button, &QPushButton::clicked, this, b.Command);
+        Buttons_.push_back({button, b.Command});
         QWidget::setTabOrder(previous, button);
         previous = button;
     }
+}
+
+void TPetListPage::BindButtons(const TWindowActions& actions) {
+    for (const TButton& b : Buttons_)
+        BindButton(*b.Button, actions.Of(b.Command));
 }
 
 void TPetListPage::Refresh(const TState& state) {
