@@ -2,6 +2,8 @@
 // The commands of the main window with their keys: the one list that the window's actions,
 // its menu, the About box and the usage text all take them from.
 
+#include <cstddef>
+#include <iterator>
 #include <string_view>
 
 namespace furwatch {
@@ -17,6 +19,14 @@ enum class TWindowCommand {
     SaveAs,
     Print,
     Age,
+    Delete,
+    Undo,
+    Redo,
+    Find,
+    FindNext,
+    ImportCsv,
+    ExportCsv,
+    About,
 };
 
 /// One command of the window.
@@ -34,6 +44,9 @@ struct TWindowKey {
     std::string_view Command;
     /// The tooltip of its button; empty for none.
     std::string_view Tip;
+    /// Its keys work only while the grid has the focus (Del is the text fields' own
+    /// elsewhere).
+    bool OnGridOnly = false;
 };
 
 inline constexpr TWindowKey WindowKeys[] = {
@@ -53,15 +66,31 @@ inline constexpr TWindowKey WindowKeys[] = {
      ""},
     {TWindowCommand::Age, "Age", "", "Enter",
      "On a row of the grid: the age of that entry's animal", ""},
+    {TWindowCommand::Delete, "Delete", "Del", "Del", "Delete the current row's entry, after asking",
+     "", true},
+    {TWindowCommand::Undo, "Undo", "Ctrl+Z", "Ctrl+Z",
+     "Undo the last Add, confirmed edit, Delete or import", ""},
+    {TWindowCommand::Redo, "Redo", "Ctrl+Shift+Z, Ctrl+Y", "Ctrl+Shift+Z, Ctrl+Y",
+     "Redo what Undo undid", ""},
+    {TWindowCommand::Find, "Find...", "Ctrl+F", "Ctrl+F",
+     "Find the next entry whose name or source contains a text", ""},
+    {TWindowCommand::FindNext, "Find Next", "F3", "F3", "Find the next one again without asking",
+     ""},
+    {TWindowCommand::ImportCsv, "Import from CSV...", "", "",
+     "Replace the list by the entries of a CSV file", ""},
+    {TWindowCommand::ExportCsv, "Export to CSV...", "", "", "Write the list to a CSV file", ""},
+    {TWindowCommand::About, "About Furwatch", "F1", "F1",
+     "Help: the version, the keys and where pet.dat is kept", ""},
 };
 
-/// The row of `command`.
-constexpr const TWindowKey& WindowKeyOf(TWindowCommand command) {
-    for (const TWindowKey& key : WindowKeys) {
-        if (key.Id == command)
-            return key;
+// Every command has its row, in the order of the commands.
+static_assert(std::size(WindowKeys) == static_cast<std::size_t>(TWindowCommand::About) + 1);
+static_assert([] {
+    for (std::size_t i = 0; i < std::size(WindowKeys); ++i) {
+        if (WindowKeys[i].Id != static_cast<TWindowCommand>(i))
+            return false;
     }
-    return WindowKeys[0];
-}
+    return true;
+}());
 
 } // namespace furwatch

@@ -7,12 +7,16 @@ namespace furwatch {
 
 namespace {
 
-// An action without a tooltip of its own answers its text; its button then has none.
+// An action without a tooltip of its own answers its text (without the keys a menu shows
+// after a tab); its button then has none.
 QString OwnToolTip(const QAction& action) {
-    QString text = action.text();
-    text.remove(QStringLiteral("...")).remove(u'&');
     const QString tip = action.toolTip();
-    return tip == text.trimmed() ? QString() : tip;
+    for (QString text : {action.text(), action.text().section(u'\t', 0, 0)}) {
+        text.remove(QStringLiteral("...")).remove(u'&');
+        if (tip == text.trimmed())
+            return {};
+    }
+    return tip;
 }
 
 } // namespace

@@ -86,6 +86,13 @@ TPetListPage::TPetListPage(const TDateTimeForm& form, QWidget* parent) : QWidget
         area->installEventFilter(this);
     }
     Grid_->installEventFilter(this);
+    Grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Grid_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        // The menu works on the row the pointer is on.
+        if (const QModelIndex under = Grid_->indexAt(at); under.isValid())
+            Grid_->setCurrentIndex(under);
+        emit ContextMenuRequested(Grid_->viewport()->mapToGlobal(at));
+    });
     FitStatusLine();
 }
 
@@ -204,6 +211,10 @@ void TPetListPage::SetCurrentRow(int row) {
     Grid_->setCurrentIndex(Model_->index(row, std::max(Grid_->currentIndex().column(), 0)));
 }
 
+QWidget& TPetListPage::Grid() {
+    return *Grid_;
+}
+
 void TPetListPage::ShowCellUnder(int x, int y) {
     const int lastRow = Model_->rowCount() - 1;
     const int headerHeight = Grid_->HasHeaderRow() ? Grid_->horizontalHeader()->height() : 0;
@@ -238,7 +249,16 @@ void TPetListPage::ShowCellUnder(int x, int y) {
 
 bool TPetListPage::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Grid_ && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
+        const auto* press = static_cast<QKeyEvent*>(event);
+        const int key = press->key();
+        if (key == Qt::Key_Menu ||
+            (key == Qt::Key_F10 && press->modifiers() == Qt::ShiftModifier)) {
+            // At the current cell, or the grid's corner when there is none.
+            const QRect cell = Grid_->visualRect(Grid_->currentIndex());
+            const QPoint at = cell.isValid() ? cell.center() : QPoint(0, 0);
+            emit ContextMenuRequested(Grid_->viewport()->mapToGlobal(at));
+            return true;
+        }
         if (key == Qt::Key_Return || key == Qt::Key_Enter)
             emit AgeReportRequested();
         return false; // the grid still handles the key

@@ -35,6 +35,8 @@ public:
     /// The grid's current row, laid out by gridrows.h.
     int CurrentRow() const;
     void SetCurrentRow(int row);
+    /// The grid, for the actions that take their keys only there.
+    QWidget& Grid();
 
     QLabel& DateLabel() { return *DateLabel_; }
     QLabel& TimeLabel() { return *TimeLabel_; }
@@ -50,6 +52,9 @@ signals:
     void AgeReportRequested();
     /// The status line's reach beyond its place changed: the window widens by `extra`.
     void ExtraWidthChanged(int extra);
+    /// The grid's context menu is asked for, by the right button, the Menu key or
+    /// Shift+F10, to open at `position` on the screen.
+    void ContextMenuRequested(const QPoint& position);
 
 protected:
     bool event(QEvent* event) override;

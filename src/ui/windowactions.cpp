@@ -24,25 +24,31 @@ QList<QKeySequence> Shortcuts(std::string_view keys) {
 
 } // namespace
 
-TWindowActions::TWindowActions(QWidget& window) : QObject(&window) {
+TWindowActions::TWindowActions(QWidget& window, QWidget& grid) : QObject(&window) {
     for (std::size_t i = 0; i < std::size(WindowKeys); ++i) {
         const TWindowKey& key = WindowKeys[i];
-        auto* action = new QAction(Text(key.Text), this);
+        QString text = Text(key.Text);
+        // An Alt key or Enter on an action would take the key from its button or the grid.
+        if (key.Shortcuts.empty() && !key.Keys.empty())
+            text += u'\t' + Text(key.Keys);
+        auto* action = new QAction(text, this);
         action->setShortcuts(Shortcuts(key.Shortcuts));
-        // A modal box or the edit dialog is another window, so the keys stay with it.
-        action->setShortcutContext(Qt::WindowShortcut);
         action->setToolTip(Text(key.Tip));
-        window.addAction(action);
+        if (key.OnGridOnly) {
+            action->setShortcutContext(Qt::WidgetShortcut);
+            grid.addAction(action);
+        } else {
+            // A modal box or the edit dialog is another window, so the keys stay with it.
+            action->setShortcutContext(Qt::WindowShortcut);
+            window.addAction(action);
+        }
         Actions_[i] = action;
     }
 }
 
 QAction& TWindowActions::Of(TWindowCommand command) const {
-    for (std::size_t i = 0; i < std::size(WindowKeys); ++i) {
-        if (WindowKeys[i].Id == command)
-            return *Actions_[i];
-    }
-    return *Actions_[0];
+    // The key table holds the commands in their order.
+    return *Actions_[static_cast<std::size_t>(command)];
 }
 
 } // namespace furwatch
