@@ -10,7 +10,7 @@ namespace {
 // An action without a tooltip of its own answers its text (without the keys a menu shows
 // after a tab); its button then has none.
 QString OwnToolTip(const QAction& action) {
-    const QString tip = action.toolTip();
+    QString tip = action.toolTip();
     for (QString text : {action.text(), action.text().section(u'\t', 0, 0)}) {
         text.remove(QStringLiteral("...")).remove(u'&');
         if (tip == text.trimmed())
