@@ -25,6 +25,11 @@ public:
     void ShowError(const QString&) override {}
     TAnswer AskWarning(const QString&) override { return TAnswer::Cancel; }
     TAnswer AskWarningYesNo(const QString&) override { return TAnswer::No; }
+    TAnswer AskWarningDefaultNo(const QString&) override { return TAnswer::No; }
+    std::optional<QString> AskText(const QString&, const QString&, const QString&) override {
+        return std::nullopt;
+    }
+    void ShowAbout(const QString&, const QString&) override {}
     TListFileChoice ChooseListFile(QWidget*, const TListFileRequest& request) override {
         return {.Path = std::nullopt, .Folder = request.Folder};
     }

@@ -110,6 +110,25 @@ void LoadPets(TState& state, const std::string& path, TFileSystem& fs) {
     state.ListFile = std::move(stamp);
 }
 
+void RemovePet(TState& state, int i) {
+    FURWATCH_ASSERT(i >= 1 && i <= state.PetCount, "RemovePet outside the list");
+    for (int k = i; k < state.PetCount; ++k)
+        state.Pets[k] = state.Pets[k + 1];
+    --state.PetCount;
+    state.StatusTexts.Remove(i);
+}
+
+void InsertPet(TState& state, int i, const TPet& pet, std::optional<TPetStatus> shown) {
+    FURWATCH_ASSERT(i >= 1 && i <= state.PetCount + 1 && state.PetCount < MaxPets,
+                    "InsertPet outside the list");
+    state.Pets.Give(state.PetCount + 1);
+    for (int k = state.PetCount; k >= i; --k)
+        state.Pets[k + 1] = state.Pets[k];
+    state.Pets[i] = pet;
+    ++state.PetCount;
+    state.StatusTexts.Insert(i, shown);
+}
+
 std::vector<std::uint8_t> EncodeList(const TState& state) {
     FURWATCH_ASSERT(state.PetCount >= 0 && state.PetCount <= MaxPets, "PetCount outside 0..200");
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(state.PetCount) * PetRecordSize);

@@ -62,6 +62,17 @@ void SetListEntries(TState& state, std::vector<TPet> pets);
 /// entry. Slot 1 takes its birth date from `clock`. Changes neither PetCount nor Modified.
 void NewPet(TState& state, int i, TClock& clock);
 
+/// Takes entry i (1 <= i <= PetCount) out of the list: the entries after it move up one
+/// slot in their order, as values, so every slot keeps its storage, each with its status
+/// text; PetCount goes down by one. Changes nothing else.
+void RemovePet(TState& state, int i);
+
+/// Puts `pet` into the list as entry i (1 <= i <= PetCount + 1 <= MaxPets), its row showing
+/// `shown`: the entries from i on move down one slot in their order with their status texts;
+/// PetCount goes up by one. Throws EOutOfMemory with the list unchanged when the new last
+/// slot can get no storage. Changes nothing else.
+void InsertPet(TState& state, int i, const TPet& pet, std::optional<TPetStatus> shown = {});
+
 /// Reads the list file at `path` (at most 200 records, never more of the file) and only then
 /// replaces entries 1..n and PetCount, and ListFile with the stamp of the file read. Throws
 /// EInOutError and changes nothing on failure. Changes neither FileName nor Modified.

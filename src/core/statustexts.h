@@ -23,6 +23,15 @@ public:
     void Follow(const TPets& pets, int count);
     /// The text the row of entry i shows; none when it has never shown one.
     std::optional<std::string_view> Text(int i) const;
+    /// The status whose word the row of entry i shows; none when it has never shown one.
+    std::optional<TPetStatus> Shown(int i) const;
+    /// Entry i leaves the list: the rows after it move up with their texts.
+    void Remove(int i);
+    /// An entry comes into the list as entry i, its row showing `shown`: the rows from i on
+    /// move down with their texts.
+    void Insert(int i, std::optional<TPetStatus> shown);
+    /// The row of entry i shows `shown` until its entry's status says otherwise.
+    void Set(int i, std::optional<TPetStatus> shown);
 
 private:
     /// The status whose word each row shows, row i at i - 1.

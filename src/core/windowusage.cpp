@@ -45,6 +45,8 @@ std::string WindowUsageText() {
         width = std::max(width, key.Keys.size());
     std::string text = Head;
     for (const TWindowKey& key : WindowKeys) {
+        if (key.Keys.empty())
+            continue; // only in the grid's menu
         text.append("  ").append(key.Keys).append(width + 2 - key.Keys.size(), ' ');
         text.append(key.Command).append("\n");
     }

@@ -49,6 +49,15 @@ public:
     virtual TAnswer AskWarning(const QString& text) = 0;
     /// The warning prompt with Yes (default) and No only; Esc and closing it answer No.
     virtual TAnswer AskWarningYesNo(const QString& text) = 0;
+    /// The warning prompt with Yes and No, No the default; Esc and closing it answer No.
+    virtual TAnswer AskWarningDefaultNo(const QString& text) = 0;
+    /// A small dialog that asks for one line of text, starting with `start`; nothing when
+    /// the user cancels.
+    virtual std::optional<QString> AskText(const QString& title, const QString& label,
+                                           const QString& start) = 0;
+    /// The program's About box: caption `title`, the program's icon, `text` and one OK
+    /// button.
+    virtual void ShowAbout(const QString& title, const QString& text) = 0;
     /// The open or the save dialog of the list files, modal over `window`: "Open Pet List"
     /// for an existing "*.pet" file, or "Save Pet List As", which asks before it names an
     /// existing file; a name typed without an extension gets ".pet". The CSV kinds are

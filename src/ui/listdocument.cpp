@@ -58,9 +58,17 @@ TListDocument::TListDocument(TBoxes& boxes, TClock& clock, TFileSystem& fs, TSet
         Qt::DirectConnection);
     qApp->installEventFilter(new TQuitWatch(Quitting_, this));
 #endif
+    connect(&History_, &QUndoStack::indexChanged, this, [this] {
+        if (!StartingHistory_)
+            State_.Modified = !History_.isClean();
+    });
 }
 
 TListDocument::~TListDocument() = default;
+
+QString TListDocument::SettingsFolder() const {
+    return QFileInfo(FromFileNameBytes(SettingsPlace_.Path())).absolutePath();
+}
 
 QString TListDocument::Title() const {
     QString title = QStringLiteral("Furwatch - ") + FromFileNameBytes(State_.Settings.FileName);
@@ -83,6 +91,7 @@ QStringList TListDocument::LoadAtStart(const std::string& listFile) {
     StartUp(
         State_, request, Clock_,
         [&failures](const Exception& failure) { failures << FromCp1252(failure.what()); }, Fs_);
+    StartHistory();
     return failures;
 }
 
@@ -118,7 +127,7 @@ bool TListDocument::MayOverwriteListFile() {
            Boxes_.AskWarningYesNo(QString::fromLatin1(OverwritePrompt)) == TAnswer::Yes;
 }
 
-bool TListDocument::SaveCommand() {
+bool TListDocument::WriteCommand() {
     const bool untitled = State_.Settings.FileName == UntitledName;
     if (State_.Modified || untitled) {
         if (!untitled) {
@@ -144,6 +153,21 @@ bool TListDocument::SaveCommand() {
     return true;
 }
 
+void TListDocument::StartHistory() {
+    StartingHistory_ = true;
+    History_.clear();
+    if (State_.Modified)
+        History_.resetClean();
+    StartingHistory_ = false;
+}
+
+bool TListDocument::SaveCommand() {
+    const bool saved = WriteCommand();
+    if (saved && !State_.Modified)
+        History_.setClean();
+    return saved;
+}
+
 void TListDocument::Save() {
     SaveCommand();
 }
@@ -167,6 +191,7 @@ void TListDocument::SaveAs() {
         State_.Settings.FileName.swap(fileName);
         throw;
     }
+    History_.setClean();
     emit titleChanged();
 }
 
@@ -177,6 +202,7 @@ void TListDocument::New() {
     State_.PetCount = 1;
     State_.Settings.FileName = UntitledName;
     State_.ListFile.reset(); // the new list has no file
+    StartHistory();
     emit titleChanged();
     emit changed();
 }
@@ -200,6 +226,7 @@ void TListDocument::LoadList(const QString& path) {
     const std::string fileName = FileNameBytes(path, Fs_);
     LoadPets(State_, fileName, Fs_);
     State_.Settings.FileName = fileName;
+    StartHistory();
     emit changed();
     emit titleChanged();
 }
@@ -271,10 +298,28 @@ bool TListDocument::AddEntry() {
     return true;
 }
 
-void TListDocument::ApplyEdit(int i, const TEditModel& model) {
+bool TListDocument::ApplyEdit(int i, const TEditModel& model) {
     // An edit whose date and time do not parse fails here whole, before anything changed.
-    if (furwatch::ApplyEdit(State_, i, model))
-        emit changed();
+    if (!furwatch::ApplyEdit(State_, i, model))
+        return false;
+    emit changed();
+    return true;
+}
+
+void TListDocument::RemoveEntry(int i) {
+    RemovePet(State_, i);
+    emit changed();
+}
+
+void TListDocument::InsertEntry(int i, const TPet& pet, std::optional<TPetStatus> shown) {
+    InsertPet(State_, i, pet, shown);
+    emit changed();
+}
+
+void TListDocument::ReplaceEntry(int i, const TPet& pet, std::optional<TPetStatus> shown) {
+    State_.Pets[i] = pet;
+    State_.StatusTexts.Set(i, shown);
+    emit changed();
 }
 
 } // namespace furwatch

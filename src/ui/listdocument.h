@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QUndoStack>
 
 #include <functional>
 #include <optional>
@@ -54,6 +55,8 @@ public:
     TState& TableForTests() { return State_; }
     const TSettings& Settings() const { return State_.Settings; }
     bool Modified() const { return State_.Modified; }
+    /// The folder of "pet.dat", as the user reads it.
+    QString SettingsFolder() const;
     /// "Furwatch - " and the list file's name, with "[*]" kept as written.
     QString Title() const;
 
@@ -130,8 +133,18 @@ public:
     /// Appends a new entry and marks the list modified; false (table and Modified unchanged)
     /// when the table is full.
     bool AddEntry();
-    /// The dialog's copy-back into entry i, when its changed-flag is set.
-    void ApplyEdit(int i, const TEditModel& model);
+    /// The dialog's copy-back into entry i, when its changed-flag is set; true when it
+    /// changed the entry.
+    bool ApplyEdit(int i, const TEditModel& model);
+
+    /// The session's undo history of the entries. Its clean state is the list as last
+    /// saved, or as New or Open left it unmodified; reaching it clears Modified, and every
+    /// other state is modified. New and Open clear it.
+    QUndoStack& History() { return History_; }
+    // The changes the history makes; each announces changed() and leaves Modified to it.
+    void RemoveEntry(int i);
+    void InsertEntry(int i, const TPet& pet, std::optional<TPetStatus> shown);
+    void ReplaceEntry(int i, const TPet& pet, std::optional<TPetStatus> shown);
 
 signals:
     void changed();
@@ -139,8 +152,9 @@ signals:
 
 private:
     /// False when the save dialog was cancelled, or the overwrite of a file changed on disk
-    /// refused.
+    /// refused. A list written is the history's clean state.
     bool SaveCommand();
+    bool WriteCommand();
     /// Asked before the list is written over the file it was loaded from or last saved to
     /// (Save, a prompt's Yes, Save As onto that same name): when another program has changed
     /// that file since, the warning prompt asks whether to overwrite it. False when the user
@@ -150,6 +164,9 @@ private:
     void LoadList(const QString& path);
     /// False when the command that asked ends here.
     bool AskToSave(const char* prompt);
+    /// A list that New, Open or start-up has just made starts a history of its own, clean
+    /// only when the list is not modified.
+    void StartHistory();
 
     TBoxes& Boxes_;
     TClock& Clock_;
@@ -164,6 +181,8 @@ private:
     /// The folder a file dialog showed last.
     QString DialogFolder_;
     bool Quitting_ = false;
+    QUndoStack History_;
+    bool StartingHistory_ = false;
 };
 
 } // namespace furwatch

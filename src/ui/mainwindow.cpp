@@ -4,8 +4,11 @@
 #include "core/entryedit.h"
 #include "core/listprintout.h"
 #include "core/reminders.h"
+#include "core/windowkeys.h"
 #include "ui/birthdayclock.h"
 #include "ui/boxes.h"
+#include "ui/contentcommand.h"
+#include "ui/entrycommand.h"
 #include "ui/fonts.h"
 #include "ui/gridrows.h"
 #include "ui/lightpalette.h"
@@ -16,8 +19,10 @@
 #include "ui/programicon.h"
 #include "ui/qtext.h"
 #include "ui/reminderoptionspage.h"
+#include "ui/windowactions.h"
 #include "ui/windowplaces.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
@@ -25,13 +30,16 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QUndoStack>
 #include <QUrl>
+
+#include <algorithm>
 
 #include <optional>
 
@@ -94,26 +102,17 @@ TMainWindow::TMainWindow(TBoxes& boxes, TClock& clock, TFileSystem& fs, const TD
 TMainWindow::~TMainWindow() = default;
 
 void TMainWindow::ConnectCommands() {
+    Actions_ = new TWindowActions(*this, PetListPage_->Grid());
     // Each command runs guarded: a failure shows the error box and the window goes on.
-    const auto guarded = [this](std::function<void()> command) {
-        return [this, command = std::move(command)] {
-            Guarded(command);
-        };
-    };
-    connect(PetListPage_, &TPetListPage::AddRequested, this, guarded([this] { AddEntry(); }));
-    connect(PetListPage_, &TPetListPage::EditRequested, this,
-            guarded([this] { EditCurrentEntry(); }));
-    connect(PetListPage_, &TPetListPage::TestRequested, this,
-            guarded([this] { RunReminderTest(TOpening::Asked); }));
-    connect(PetListPage_, &TPetListPage::NewRequested, this, guarded([this] { Document_->New(); }));
-    connect(PetListPage_, &TPetListPage::OpenRequested, this,
-            guarded([this] { Document_->OpenFile(); }));
-    connect(PetListPage_, &TPetListPage::SaveRequested, this,
-            guarded([this] { Document_->Save(); }));
-    connect(PetListPage_, &TPetListPage::AgeReportRequested, this,
-            guarded([this] { ReportAge(); }));
-    AddShortcuts();
-    connect(Document_, &TListDocument::changed, this, guarded([this] { RefreshGrid(); }));
+    for (const TWindowKey& key : WindowKeys)
+        connect(&Actions_->Of(key.Id), &QAction::triggered, this,
+                [this, command = key.Id] { Guarded([this, command] { Run(command); }); });
+    PetListPage_->BindButtons(*Actions_);
+    connect(PetListPage_, &TPetListPage::AgeReportRequested, &Actions_->Of(TWindowCommand::Age),
+            &QAction::trigger);
+    ConnectMenu();
+    connect(Document_, &TListDocument::changed, this,
+            [this] { Guarded([this] { RefreshGrid(); }); });
     connect(PetListPage_, &TPetListPage::ExtraWidthChanged, this, [this] { FitStatusLine(); });
     connect(Document_, &TListDocument::titleChanged, this,
             [this] { setWindowTitle(Document_->Title()); });
@@ -130,46 +129,176 @@ void TMainWindow::ConnectCommands() {
     });
 }
 
-void TMainWindow::AddShortcuts() {
-    const QKeySequence newKeys(Qt::CTRL | Qt::Key_N), openKeys(Qt::CTRL | Qt::Key_O),
-        saveKeys(Qt::CTRL | Qt::Key_S), saveAsKeys(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
-        printKeys(Qt::CTRL | Qt::Key_P);
-    const auto text = [](const QKeySequence& keys) {
-        return keys.toString(QKeySequence::NativeText);
-    };
-    TListDocument& document = *Document_;
-    const struct {
-        QKeySequence Keys;
-        std::function<void()> Command;
-        const char* Button; ///< the button the keys stand for, whose tooltip names them
-        QString Tip;
-    } shortcuts[] = {
-        {newKeys, [&document] { document.New(); }, "NewButton",
-         QStringLiteral("New list (%1)").arg(text(newKeys))},
-        {openKeys, [&document] { document.OpenFile(); }, "OpenButton",
-         QStringLiteral("Open a list file (%1)").arg(text(openKeys))},
-        {saveKeys, [&document] { document.Save(); }, "SaveButton",
-         QStringLiteral("Save the list (%1); Save As: %2").arg(text(saveKeys), text(saveAsKeys))},
-        {saveAsKeys, [&document] { document.SaveAs(); }, nullptr, {}},
-        {printKeys, [this] { PrintList(); }, nullptr, {}},
-    };
-    for (const auto& s : shortcuts) {
-        auto* shortcut = new QShortcut(s.Keys, this);
-        // A modal box or the edit dialog is another window, so the keys stay with it.
-        shortcut->setContext(Qt::WindowShortcut);
-        connect(shortcut, &QShortcut::activated, this,
-                [this, command = s.Command] { Guarded(command); });
-        if (s.Button)
-            PetListPage_->findChild<QPushButton*>(QLatin1String(s.Button))->setToolTip(s.Tip);
-    }
-}
-
 void TMainWindow::FitStatusLine() {
     // The window keeps its size until a status text needs more room than its label's.
     QSize size = PlaceOf("MainWindow", MainWindowPlaces()).size();
     size.rwidth() += PetListPage_->ExtraWidth();
     setFixedSize(size);
     Notebook_->resize(size);
+}
+
+void TMainWindow::Run(TWindowCommand command) {
+    switch (command) {
+    case TWindowCommand::Add:
+        return AddEntry();
+    case TWindowCommand::Edit:
+        return EditCurrentEntry();
+    case TWindowCommand::Test:
+        return RunReminderTest();
+    case TWindowCommand::New:
+        return Document_->New();
+    case TWindowCommand::Open:
+        return Document_->OpenFile();
+    case TWindowCommand::Save:
+        return Document_->Save();
+    case TWindowCommand::SaveAs:
+        return Document_->SaveAs();
+    case TWindowCommand::Age:
+        return ReportAge();
+    case TWindowCommand::Delete:
+        return DeleteCurrentEntry();
+    case TWindowCommand::Undo:
+        return Document_->History().undo();
+    case TWindowCommand::Redo:
+        return Document_->History().redo();
+    case TWindowCommand::Find:
+        return Find(true);
+    case TWindowCommand::FindNext:
+        return Find(false);
+    case TWindowCommand::About:
+        return ShowAbout();
+    case TWindowCommand::Print:
+        return PrintList();
+    case TWindowCommand::ImportCsv:
+        ImportCsv();
+        return;
+    case TWindowCommand::ExportCsv:
+        return ExportCsv();
+    }
+}
+
+void TMainWindow::ConnectMenu() {
+    ContextMenu_ = new QMenu(this);
+    ContextMenu_->setObjectName(QStringLiteral("GridMenu"));
+    for (const TWindowCommand command :
+         {TWindowCommand::Edit, TWindowCommand::Delete, TWindowCommand::Age, TWindowCommand::Find,
+          TWindowCommand::Print, TWindowCommand::Undo, TWindowCommand::Redo,
+          TWindowCommand::ImportCsv, TWindowCommand::ExportCsv}) {
+        ContextMenu_->addAction(&Actions_->Of(command));
+        // Undo and Redo begin a group of their own, as do the file exchanges.
+        if (command == TWindowCommand::Print || command == TWindowCommand::Redo)
+            ContextMenu_->addSeparator();
+    }
+    connect(PetListPage_, &TPetListPage::ContextMenuRequested, this, [this](const QPoint& at) {
+        UpdateActions(true);
+        ContextMenu_->popup(at);
+    });
+
+    QUndoStack& history = Document_->History();
+    const auto followHistory = [this, &history] {
+        QAction& undo = Actions_->Of(TWindowCommand::Undo);
+        QAction& redo = Actions_->Of(TWindowCommand::Redo);
+        const auto named = [](const char* verb, const QString& what) {
+            return what.isEmpty() ? QString::fromLatin1(verb)
+                                  : QStringLiteral("%1 %2").arg(QLatin1String(verb), what);
+        };
+        undo.setText(named("Undo", history.undoText()));
+        redo.setText(named("Redo", history.redoText()));
+        undo.setEnabled(history.canUndo());
+        redo.setEnabled(history.canRedo());
+    };
+    connect(&history, &QUndoStack::indexChanged, this, followHistory);
+    connect(&history, &QUndoStack::cleanChanged, this, followHistory);
+    followHistory();
+    // The keys need no state kept: each command looks at the row itself when it runs.
+    connect(ContextMenu_, &QMenu::aboutToHide, this, [this] { UpdateActions(false); });
+}
+
+void TMainWindow::UpdateActions(bool forMenu) {
+    const TState& state = Document_->State();
+    const bool onEntry =
+        !forMenu || EntryOfRow(PetListPage_->CurrentRow(), state.PetCount).has_value();
+    Actions_->Of(TWindowCommand::Delete).setEnabled(onEntry);
+    Actions_->Of(TWindowCommand::Age).setEnabled(onEntry);
+    Actions_->Of(TWindowCommand::Find).setEnabled(!forMenu || state.PetCount > 0);
+}
+
+TMakeCurrent TMainWindow::EntryRows() {
+    return [&page = *PetListPage_](int entry) {
+        page.SetCurrentRow(RowOfEntry(entry));
+    };
+}
+
+QString TMainWindow::EntryName(int i) const {
+    return FromCp1252(Document_->State().Pets[i].Name);
+}
+
+void TMainWindow::DeleteCurrentEntry() {
+    const std::optional<int> entry =
+        EntryOfRow(PetListPage_->CurrentRow(), Document_->State().PetCount);
+    if (!entry)
+        return;
+    const int i = *entry;
+    const QString name = EntryName(i);
+    if (Boxes_.AskWarningDefaultNo(QStringLiteral("Delete the entry \"%1\"?").arg(name)) !=
+        TAnswer::Yes)
+        return;
+    const TEntryChange removal{.Kind = TEntryChange::Remove, .Entry = i};
+    const TEntryChange insertion{.Kind = TEntryChange::Insert,
+                                 .Entry = i,
+                                 .Pet = Document_->State().Pets[i],
+                                 .Shown = Document_->State().StatusTexts.Shown(i)};
+    Document_->History().push(new TEntryCommand(QStringLiteral("Delete \"%1\"").arg(name),
+                                                *Document_, EntryRows(), removal, insertion,
+                                                false));
+}
+
+void TMainWindow::Find(bool ask) {
+    if (ask || LastSought_.isEmpty()) {
+        const std::optional<QString> text = Boxes_.AskText(
+            QStringLiteral("Find"), QStringLiteral("Find the entry whose name or source contains:"),
+            LastSought_);
+        if (!text || text->isEmpty())
+            return;
+        LastSought_ = *text;
+    }
+    const TState& state = Document_->State();
+    const int count = state.PetCount;
+    // From the entry of the current row; from the top when it shows none.
+    const int from = EntryOfRow(PetListPage_->CurrentRow(), count).value_or(0);
+    for (int step = 1; step <= count; ++step) {
+        const int i = (from + step - 1) % count + 1;
+        // Qt folds the case of the letters of Windows-1252 as Unicode does.
+        if (FromCp1252(state.Pets[i].Name).contains(LastSought_, Qt::CaseInsensitive) ||
+            FromCp1252(state.Pets[i].Source).contains(LastSought_, Qt::CaseInsensitive)) {
+            PetListPage_->SetCurrentRow(RowOfEntry(i));
+            return;
+        }
+    }
+    Boxes_.ShowMessage(QStringLiteral("No entry contains \"%1\".").arg(LastSought_));
+}
+
+QString TMainWindow::AboutText() const {
+    QString keys;
+    for (const TWindowKey& key : WindowKeys) {
+        if (key.Keys.empty())
+            continue;
+        keys +=
+            QStringLiteral("%1 - %2\n")
+                .arg(QLatin1String(key.Keys.data(), static_cast<qsizetype>(key.Keys.size())),
+                     QLatin1String(key.Command.data(), static_cast<qsizetype>(key.Command.size())));
+    }
+    return QStringLiteral("Furwatch %1\n\n"
+                          "Keeps the stock list of a small pet shop and reminds of the "
+                          "animals' birthdays.\n\n"
+                          "Keys of the main window:\n%2\n"
+                          "The settings file \"pet.dat\" is kept in %3\n\n"
+                          "Furwatch is free software under the MIT License.")
+        .arg(QLatin1String(FURWATCH_VERSION), keys, Document_->SettingsFolder());
+}
+
+void TMainWindow::ShowAbout() {
+    Boxes_.ShowAbout(QStringLiteral("About Furwatch"), AboutText());
 }
 
 void TMainWindow::Guarded(const std::function<void()>& handler) {
@@ -211,8 +340,17 @@ void TMainWindow::RunReminderTest(TOpening opening) {
 }
 
 void TMainWindow::AddEntry() {
-    if (!Document_->AddEntry())
+    if (Document_->AddEntry()) {
+        const int added = Document_->State().PetCount;
+        const TEntryChange insertion{
+            .Kind = TEntryChange::Insert, .Entry = added, .Pet = Document_->State().Pets[added]};
+        const TEntryChange removal{.Kind = TEntryChange::Remove, .Entry = added};
+        Document_->History().push(
+            new TEntryCommand(QStringLiteral("Add \"%1\"").arg(EntryName(added)), *Document_,
+                              EntryRows(), insertion, removal, true));
+    } else {
         Boxes_.ShowMessage(QString::fromLatin1(PetLimitMessage));
+    }
     const int last = Document_->State().PetCount;
     PetListPage_->SetCurrentRow(RowOfEntry(last));
     EditEntry(last);
@@ -232,9 +370,20 @@ void TMainWindow::EditCurrentEntry() {
 void TMainWindow::EditEntry(int i) {
     TEditModel& model = EditDialog_->Model();
     const TState& state = Document_->State();
-    FillEditModel(model, state.Pets[i], state.StatusTexts.Text(i).value_or(""));
+    const TPet before = state.Pets[i];
+    const std::optional<TPetStatus> shownBefore = state.StatusTexts.Shown(i);
+    FillEditModel(model, before, state.StatusTexts.Text(i).value_or(""));
     EditDialog_->ShowModal();
-    Document_->ApplyEdit(i, model);
+    if (!Document_->ApplyEdit(i, model))
+        return;
+    const TEntryChange edit{.Kind = TEntryChange::Replace,
+                            .Entry = i,
+                            .Pet = Document_->State().Pets[i],
+                            .Shown = Document_->State().StatusTexts.Shown(i)};
+    const TEntryChange back{
+        .Kind = TEntryChange::Replace, .Entry = i, .Pet = before, .Shown = shownBefore};
+    Document_->History().push(new TEntryCommand(QStringLiteral("Edit \"%1\"").arg(EntryName(i)),
+                                                *Document_, EntryRows(), edit, back, true));
 }
 
 void TMainWindow::ReportAge() {
@@ -247,7 +396,11 @@ void TMainWindow::ReportAge() {
 }
 
 std::optional<TListContent> TMainWindow::ImportCsv() {
-    return Document_->ImportCsv();
+    std::optional<TListContent> replaced = Document_->ImportCsv();
+    if (replaced)
+        Document_->History().push(new TContentCommand(QStringLiteral("Import from CSV"), *Document_,
+                                                      EntryRows(), *replaced));
+    return replaced;
 }
 
 void TMainWindow::ExportCsv() {

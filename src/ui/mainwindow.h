@@ -5,7 +5,9 @@
 #include "core/datetimeform.h"
 #include "core/filesystem.h"
 #include "core/settingsplace.h"
+#include "core/windowkeys.h"
 #include "ui/boxes.h"
+#include "ui/entrycommand.h"
 
 #include <QWidget>
 
@@ -15,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+class QMenu;
 class QTabWidget;
 
 namespace furwatch {
@@ -25,6 +28,7 @@ struct TListContent;
 class TPetEditDialog;
 class TPetListPage;
 class TReminderOptionsPage;
+class TWindowActions;
 
 /// Shows the list document and runs its commands; the pages, the clock and the edit dialog
 /// are parts of their own. Construction builds the window only: Start does the work of
@@ -53,6 +57,7 @@ public:
     /// The edit dialog; it exists from Start on.
     TPetEditDialog& EditDialog() { return *EditDialog_; }
     TBirthdayClock& BirthdayClock() { return *Clock_; }
+    const TWindowActions& Actions() const { return *Actions_; }
 
     /// The grid and the totals follow the table.
     void RefreshGrid();
@@ -74,6 +79,16 @@ public:
     void ExportCsv();
     /// Print: the print preview of the list, from the print module loaded at the first print.
     void PrintList();
+    /// Del on the grid: the current row's entry goes, after the user says Yes.
+    void DeleteCurrentEntry();
+    /// The next row after the current one whose name or source contains the text sought,
+    /// wrapping at the end; `ask` asks for the text first (as does the first search).
+    void Find(bool ask);
+    /// F1: the About box.
+    void ShowAbout();
+    QString AboutText() const;
+    /// The grid's context menu, as it opens.
+    QMenu& ContextMenu() { return *ContextMenu_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -86,10 +101,17 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    /// The window's actions, each running its command; their keys are this window's only,
+    /// never while a box or the edit dialog is open.
     void ConnectCommands();
-    /// Ctrl+N, Ctrl+O, Ctrl+S and Ctrl+Shift+S, for this window only: never while a box or
-    /// the edit dialog is open.
-    void AddShortcuts();
+    void Run(TWindowCommand command);
+    /// The grid's context menu of the actions, and the actions' enabled states and texts.
+    void ConnectMenu();
+    /// For the menu, the actions of the current row and of the list are greyed where there is
+    /// no entry for them; otherwise they are on, and each command checks its row itself.
+    void UpdateActions(bool forMenu);
+    TMakeCurrent EntryRows();
+    QString EntryName(int i) const;
     /// Leaving the options page copies its controls into the settings.
     void PageChanged(int index);
     /// The window widens as far as the status line reaches beyond its place.
@@ -106,6 +128,9 @@ private:
     TPetListPage* PetListPage_ = nullptr;
     TReminderOptionsPage* OptionsPage_ = nullptr;
     TBirthdayClock* Clock_ = nullptr;
+    TWindowActions* Actions_ = nullptr;
+    QMenu* ContextMenu_ = nullptr;
+    QString LastSought_; ///< the text Find last sought
     /// Owned here, not by Qt: a Qt parent would make it a transient child of this window and
     /// change its stacking.
     std::unique_ptr<TPetEditDialog> EditDialog_;

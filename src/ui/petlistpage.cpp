@@ -1,12 +1,14 @@
 #include "ui/petlistpage.h"
 
 #include "core/rowtexts.h"
+#include "ui/buttonbinder.h"
 #include "ui/fonts.h"
 #include "ui/gridrows.h"
 #include "ui/lazyicon.h"
 #include "ui/petgridview.h"
 #include "ui/pettablemodel.h"
 #include "ui/qtext.h"
+#include "ui/windowactions.h"
 #include "ui/windowplaces.h"
 
 #include <QFrame>
@@ -84,6 +86,13 @@ TPetListPage::TPetListPage(const TDateTimeForm& form, QWidget* parent) : QWidget
         area->installEventFilter(this);
     }
     Grid_->installEventFilter(this);
+    Grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Grid_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        // The menu works on the row the pointer is on.
+        if (const QModelIndex under = Grid_->indexAt(at); under.isValid())
+            Grid_->setCurrentIndex(under);
+        emit ContextMenuRequested(Grid_->viewport()->mapToGlobal(at));
+    });
     FitStatusLine();
 }
 
@@ -150,28 +159,30 @@ void TPetListPage::BuildButtons() {
         const char* Text;
         const char* ThemeIcon;
         QStyle::StandardPixmap Fallback;
-        void (TPetListPage::*Command)();
+        TWindowCommand Command;
     } buttons[] = {
-        {"AddButton", "&Add", "list-add", QStyle::SP_FileDialogNewFolder,
-         &TPetListPage::AddRequested},
+        {"AddButton", "&Add", "list-add", QStyle::SP_FileDialogNewFolder, TWindowCommand::Add},
         {"EditButton", "&Edit", "document-edit", QStyle::SP_FileDialogDetailedView,
-         &TPetListPage::EditRequested},
+         TWindowCommand::Edit},
         {"TestButton", "&Test", "appointment-soon", QStyle::SP_MessageBoxInformation,
-         &TPetListPage::TestRequested},
-        {"NewButton", "&New", "document-new", QStyle::SP_FileIcon, &TPetListPage::NewRequested},
-        {"OpenButton", "&Open", "document-open", QStyle::SP_DialogOpenButton,
-         &TPetListPage::OpenRequested},
-        {"SaveButton", "&Save", "document-save", QStyle::SP_DialogSaveButton,
-         &TPetListPage::SaveRequested},
+         TWindowCommand::Test},
+        {"NewButton", "&New", "document-new", QStyle::SP_FileIcon, TWindowCommand::New},
+        {"OpenButton", "&Open", "document-open", QStyle::SP_DialogOpenButton, TWindowCommand::Open},
+        {"SaveButton", "&Save", "document-save", QStyle::SP_DialogSaveButton, TWindowCommand::Save},
     };
     QWidget* previous = Grid_;
     for (const auto& b : buttons) {
         QPushButton* button =
             BitButton(this, b.Name, QString::fromLatin1(b.Text), b.ThemeIcon, b.Fallback);
-        connect(button, &QPushButton::clicked, this, b.Command);
+        Buttons_.push_back({button, b.Command});
         QWidget::setTabOrder(previous, button);
         previous = button;
     }
+}
+
+void TPetListPage::BindButtons(const TWindowActions& actions) {
+    for (const TButton& b : Buttons_)
+        BindButton(*b.Button, actions.Of(b.Command));
 }
 
 void TPetListPage::Refresh(const TState& state) {
@@ -198,6 +209,10 @@ int TPetListPage::CurrentRow() const {
 
 void TPetListPage::SetCurrentRow(int row) {
     Grid_->setCurrentIndex(Model_->index(row, std::max(Grid_->currentIndex().column(), 0)));
+}
+
+QWidget& TPetListPage::Grid() {
+    return *Grid_;
 }
 
 void TPetListPage::ShowCellUnder(int x, int y) {
@@ -234,7 +249,16 @@ void TPetListPage::ShowCellUnder(int x, int y) {
 
 bool TPetListPage::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Grid_ && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
+        const auto* press = static_cast<QKeyEvent*>(event);
+        const int key = press->key();
+        if (key == Qt::Key_Menu ||
+            (key == Qt::Key_F10 && press->modifiers() == Qt::ShiftModifier)) {
+            // At the current cell, or the grid's corner when there is none.
+            const QRect cell = Grid_->visualRect(Grid_->currentIndex());
+            const QPoint at = cell.isValid() ? cell.center() : QPoint(0, 0);
+            emit ContextMenuRequested(Grid_->viewport()->mapToGlobal(at));
+            return true;
+        }
         if (key == Qt::Key_Return || key == Qt::Key_Enter)
             emit AgeReportRequested();
         return false; // the grid still handles the key

@@ -3,6 +3,7 @@
 
 #include "core/datetimeform.h"
 #include "core/pettable.h"
+#include "core/windowkeys.h"
 
 #include <QWidget>
 
@@ -16,9 +17,10 @@ namespace furwatch {
 
 class TPetGridView;
 class TPetTableModel;
+class TWindowActions;
 
-/// Shows the table it is given; the commands it only announces. The date and time labels
-/// of the status line are the clock's to write.
+/// Shows the table it is given; its buttons stand for the window's actions. The date and
+/// time labels of the status line are the clock's to write.
 class TPetListPage final : public QWidget {
     Q_OBJECT
 
@@ -33,6 +35,8 @@ public:
     /// The grid's current row, laid out by gridrows.h.
     int CurrentRow() const;
     void SetCurrentRow(int row);
+    /// The grid, for the actions that take their keys only there.
+    QWidget& Grid();
 
     QLabel& DateLabel() { return *DateLabel_; }
     QLabel& TimeLabel() { return *TimeLabel_; }
@@ -40,17 +44,17 @@ public:
     /// own width; 0 while every text fits its label.
     int ExtraWidth() const { return ExtraWidth_; }
 
+    /// Each of the six buttons triggers its command's action and follows its state.
+    void BindButtons(const TWindowActions& actions);
+
 signals:
-    void AddRequested();
-    void EditRequested();
-    void TestRequested();
-    void NewRequested();
-    void OpenRequested();
-    void SaveRequested();
     /// Enter or keypad Enter went down on the grid; the grid still handles the key.
     void AgeReportRequested();
     /// The status line's reach beyond its place changed: the window widens by `extra`.
     void ExtraWidthChanged(int extra);
+    /// The grid's context menu is asked for, by the right button, the Menu key or
+    /// Shift+F10, to open at `position` on the screen.
+    void ContextMenuRequested(const QPoint& position);
 
 protected:
     bool event(QEvent* event) override;
@@ -64,6 +68,11 @@ private:
     /// The readout: column and row under the pointer at (x, y) of the grid's client area.
     void ShowCellUnder(int x, int y);
 
+    struct TButton {
+        QPushButton* Button;
+        TWindowCommand Command;
+    };
+    std::vector<TButton> Buttons_;
     TPetTableModel* Model_ = nullptr;
     TPetGridView* Grid_ = nullptr;
     QLabel* PetCountLabel_ = nullptr;

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
@@ -151,7 +152,7 @@ void TQtBoxes::ShowError(const QString& message) {
 namespace {
 
 // The warning prompt; without Cancel, No takes its place for Esc and closing.
-TAnswer AskWarningBox(const QString& text, bool withCancel) {
+TAnswer AskWarningBox(const QString& text, bool withCancel, bool noIsDefault = false) {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"), text, QMessageBox::NoButton,
                     BoxOwner());
     UseLightPalette(box);
@@ -167,7 +168,7 @@ TAnswer AskWarningBox(const QString& text, bool withCancel) {
         cancel = box.addButton(QStringLiteral("&Cancel"), QMessageBox::ActionRole);
         cancel->setIcon(style->standardIcon(QStyle::SP_DialogCancelButton));
     }
-    box.setDefaultButton(yes);
+    box.setDefaultButton(noIsDefault ? no : yes);
     box.setEscapeButton(withCancel ? cancel : no);
     KeepCaptionReadable(box);
     box.exec();
@@ -186,6 +187,31 @@ TAnswer TQtBoxes::AskWarning(const QString& text) {
 
 TAnswer TQtBoxes::AskWarningYesNo(const QString& text) {
     return AskWarningBox(text, false);
+}
+
+TAnswer TQtBoxes::AskWarningDefaultNo(const QString& text) {
+    return AskWarningBox(text, false, true);
+}
+
+std::optional<QString> TQtBoxes::AskText(const QString& title, const QString& label,
+                                         const QString& start) {
+    QInputDialog dialog(BoxOwner());
+    UseLightPalette(dialog);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(label);
+    dialog.setTextValue(start);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
+}
+
+void TQtBoxes::ShowAbout(const QString& title, const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, BoxOwner());
+    UseLightPalette(box);
+    box.setTextFormat(Qt::PlainText);
+    box.setIconPixmap(QApplication::windowIcon().pixmap(48, 48));
+    KeepCaptionReadable(box);
+    box.exec();
 }
 
 TListFileChoice TQtBoxes::ChooseListFile(QWidget* window, const TListFileRequest& request) {

@@ -23,6 +23,10 @@ public:
     void ShowError(const QString& message) override;
     TAnswer AskWarning(const QString& text) override;
     TAnswer AskWarningYesNo(const QString& text) override;
+    TAnswer AskWarningDefaultNo(const QString& text) override;
+    std::optional<QString> AskText(const QString& title, const QString& label,
+                                   const QString& start) override;
+    void ShowAbout(const QString& title, const QString& text) override;
     /// Qt's own file dialog, not the desktop's, so that it looks the same everywhere.
     TListFileChoice ChooseListFile(QWidget* window, const TListFileRequest& request) override;
 

@@ -18,6 +18,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <sys/stat.h>
@@ -127,6 +128,48 @@ TEST(TPets, SlotsStartEmptyAndKeepTheStorageTheyAreGiven) {
     pets.Give(MaxPets);
     EXPECT_TRUE(pets.Owns(MaxPets));
     EXPECT_FALSE(pets.Owns(2));
+}
+
+// Removing and inserting move the entries after the place by value: each slot keeps its
+// storage, and an insert undoes a removal of the same entry.
+TEST(RemovePetAndInsertPet, MoveTheLaterEntriesAndKeepEachSlotsStorage) {
+    TState state;
+    for (int k = 1; k <= 4; ++k)
+        state.Pets.Give(k) = SamplePet(k);
+    state.PetCount = 4;
+    const TPet* storage[5] = {nullptr, &state.Pets[1], &state.Pets[2], &state.Pets[3],
+                              &state.Pets[4]};
+    const auto names = [&state] {
+        std::vector<std::string> shown;
+        for (int k = 1; k <= state.PetCount; ++k)
+            shown.push_back(state.Pets[k].Name);
+        return shown;
+    };
+
+    // Entry 3's odd status byte keeps the word its row showed, which moves with it.
+    state.StatusTexts.Follow(state.Pets, 4);
+    state.Pets[3].Status = static_cast<TPetStatus>(7);
+    state.StatusTexts.Follow(state.Pets, 4);
+    const std::optional<std::string_view> third = state.StatusTexts.Text(3);
+    RemovePet(state, 2);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Pet 1", "Pet 3", "Pet 4"}));
+    EXPECT_EQ(state.StatusTexts.Text(2), third);
+    for (int k = 1; k <= 4; ++k)
+        EXPECT_EQ(&state.Pets[k], storage[k]) << k;
+    InsertPet(state, 2, SamplePet(2), psGone);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Pet 1", "Pet 2", "Pet 3", "Pet 4"}));
+    EXPECT_EQ(state.StatusTexts.Text(2), "Gone");
+    EXPECT_EQ(state.StatusTexts.Text(3), third);
+    EXPECT_EQ(EncodePet(state.Pets[2]), EncodePet(SamplePet(2)));
+
+    RemovePet(state, 4); // the last
+    EXPECT_EQ(names(), (std::vector<std::string>{"Pet 1", "Pet 2", "Pet 3"}));
+    InsertPet(state, 4, SamplePet(9)); // after the last
+    EXPECT_EQ(names(), (std::vector<std::string>{"Pet 1", "Pet 2", "Pet 3", "Pet 9"}));
+    for (int k = 4; k >= 1; --k)
+        RemovePet(state, 1);
+    EXPECT_EQ(state.PetCount, 0);
+    EXPECT_TRUE(state.Pets.Owns(4));
 }
 
 // A wrong slot number is a programming error: the program ends with the reason, in every build.

@@ -24,6 +24,8 @@ TEST(WindowUsageText, NamesTheWordsTheOptionsAndEveryKey) {
     std::istringstream rows(text.substr(text.find(head) + head.size()));
     std::size_t column = 0;
     for (const TWindowKey& key : WindowKeys) {
+        if (key.Keys.empty())
+            continue;
         std::string line;
         std::getline(rows, line);
         const std::size_t at = line.find(key.Command);

@@ -15,10 +15,10 @@
 #include "ui/peteditdialog.h"
 #include "ui/qtboxes.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QPushButton>
 #include <QSet>
-#include <QShortcut>
 #include <QTest>
 
 #include <cerrno>
@@ -85,8 +85,10 @@ private slots:
     void theKeyTableHoldsEveryKeyOfTheWindow() {
         TWindow w;
         QSet<QString> keys{QStringLiteral("Enter")}; // the grid's own, no shortcut
-        for (const QShortcut* shortcut : w.Window.findChildren<QShortcut*>())
-            keys.insert(shortcut->key().toString(QKeySequence::PortableText));
+        for (const QAction* action : w.Window.findChildren<QAction*>()) {
+            for (const QKeySequence& shortcut : action->shortcuts())
+                keys.insert(shortcut.toString(QKeySequence::PortableText));
+        }
         for (const QAbstractButton* button : w.Window.findChildren<QAbstractButton*>()) {
             const qsizetype amp = button->text().indexOf(u'&');
             if (amp >= 0 && amp + 1 < button->text().size())
@@ -94,6 +96,8 @@ private slots:
         }
         QSet<QString> listed;
         for (const TWindowKey& key : WindowKeys) {
+            if (key.Keys.empty())
+                continue;
             for (const QString& one :
                  QString::fromLatin1(key.Keys.data(), key.Keys.size()).split(QStringLiteral(", ")))
                 listed.insert(one);

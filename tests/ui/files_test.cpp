@@ -235,6 +235,16 @@ public:
     void ShowError(const QString& message) override { Real.ShowError(message); }
     TAnswer AskWarning(const QString& text) override { return Real.AskWarning(text); }
     TAnswer AskWarningYesNo(const QString& text) override { return Real.AskWarningYesNo(text); }
+    TAnswer AskWarningDefaultNo(const QString& text) override {
+        return Real.AskWarningDefaultNo(text);
+    }
+    std::optional<QString> AskText(const QString& title, const QString& label,
+                                   const QString& start) override {
+        return Real.AskText(title, label, start);
+    }
+    void ShowAbout(const QString& title, const QString& text) override {
+        Real.ShowAbout(title, text);
+    }
     TListFileChoice ChooseListFile(QWidget* window, const TListFileRequest& request) override {
         return Dialogs.ChooseListFile(window, request);
     }

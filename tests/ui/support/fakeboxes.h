@@ -11,6 +11,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,25 @@ public:
         return answer == TAnswer::Cancel ? TAnswer::No : answer;
     }
 
+    /// Answered from the same queue; Cancel there, or none left, is No (Esc).
+    TAnswer AskWarningDefaultNo(const QString& text) override { return AskWarningYesNo(text); }
+
+    /// Answered from TextAnswers; none left is a cancel.
+    std::optional<QString> AskText(const QString& title, const QString& label,
+                                   const QString& start) override {
+        TextRequests << QStringList{title, label, start};
+        std::optional<QString> answer;
+        if (!TextAnswers.empty()) {
+            answer.swap(TextAnswers.front());
+            TextAnswers.pop_front();
+        }
+        return answer;
+    }
+
+    void ShowAbout(const QString& title, const QString& text) override {
+        Abouts << QStringList{title, text};
+    }
+
     /// Answered from FileChoices, as the real dialog ends: a chosen path leaves the dialog
     /// in that path's folder, a cancel where it opened unless the choice names a folder the
     /// user went to; none left is a cancel.
@@ -60,6 +80,11 @@ public:
     QStringList Errors;             ///< without the full stop the real box adds
     QStringList Warnings;
     std::deque<TAnswer> Answers;
+    /// Each text dialog asked for: its title, label and starting text.
+    QList<QStringList> TextRequests;
+    /// What the text dialogs answer; nothing is a cancel.
+    std::deque<std::optional<QString>> TextAnswers;
+    QList<QStringList> Abouts; ///< each About box shown: its title and text
     /// Runs while a message is "open", like a nested event loop would.
     std::function<void(const QString&)> OnMessage;
     std::vector<TListFileRequest> FileRequests; ///< every file dialog asked for, in turn
