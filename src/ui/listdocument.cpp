@@ -64,7 +64,11 @@ TListDocument::TListDocument(TBoxes& boxes, TClock& clock, TFileSystem& fs, TSet
     });
 }
 
-TListDocument::~TListDocument() = default;
+TListDocument::~TListDocument() {
+    // The history clears itself as it dies and says so; by then its listeners (this document and
+    // the window above it) are half destroyed.
+    History_.blockSignals(true);
+}
 
 QString TListDocument::SettingsFolder() const {
     return QFileInfo(FromFileNameBytes(SettingsPlace_.Path())).absolutePath();
