@@ -13,6 +13,8 @@ TListPrintout ListPrintout(const TState& state, const TDateTimeForm& form, TDate
         auto& row = printout.Rows.emplace_back();
         for (std::size_t c = 0; c < texts.size(); ++c)
             row[c] = texts[c].value_or(std::string());
+        if (!texts[StatusColumn])
+            row[StatusColumn] = state.StatusTexts.Text(i).value_or(std::string_view());
     }
     return printout;
 }

@@ -16,8 +16,8 @@ namespace furwatch {
 struct TListPrintout {
     std::string FileName; ///< the list's file name, as the title shows it
     std::string Date;     ///< today, in the short date form
-    /// One row per entry: the grid's eleven texts; a status byte that is none of the three
-    /// prints empty.
+    /// One row per entry: the grid's eleven texts; for a status byte that is none of the
+    /// three, the status its grid row shows (empty when the row never showed one).
     std::vector<std::array<std::string, GridColumns>> Rows;
     TListTotals Totals; ///< the status line's
 };

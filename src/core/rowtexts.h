@@ -21,8 +21,11 @@ inline constexpr std::array<std::string_view, GridColumns> GridColumnNames = {
     "Name",   "Source", "Actual",   "Calc", "Birth date", "Birth time",
     "Status", "Price",  "Extended", "Tax",  "Total"};
 
-/// The eleven cell texts of an entry. Column 6 is empty (nullopt) for a status byte that is
-/// none of the three: the grid cell then keeps what it held.
+/// The column of the status texts.
+inline constexpr int StatusColumn = 6;
+
+/// The eleven cell texts of an entry. The status column is empty (nullopt) for a status byte that
+/// is none of the three: the grid cell then keeps what it held.
 using TRowTexts = std::array<std::optional<std::string>, GridColumns>;
 
 /// Money values of one entry, in cents. Computed in 64 bits so no file value wraps.

@@ -7,12 +7,6 @@
 
 namespace furwatch {
 
-namespace {
-
-constexpr int StatusColumn = 6;
-
-} // namespace
-
 TPetTableModel::TPetTableModel(const TDateTimeForm& form, QObject* parent)
     : QAbstractTableModel(parent), Form_(form), Rows_(GridRowCount(1)) {}
 
