@@ -36,21 +36,18 @@ TSettingsPlace TSettingsPlace::ForUser() {
     TSettingsPlace place(*config + "/furwatch/" + SettingsFileName);
     const char* home = AbsoluteVariable("HOME");
     place.DialogFolder_ = home ? home : "/";
-    place.MakesFolders_ = true;
+    place.ConfigHome_ = *config;
     return place;
 }
 
 void TSettingsPlace::PrepareWrite(TFileSystem& fs) const {
-    if (!MakesFolders_)
+    if (ConfigHome_.empty())
         return;
-    // Every missing folder above the file, outermost first, private to the user as the XDG
-    // rules for these folders ask.
-    for (std::size_t slash = Path_.find('/', 1); slash != std::string::npos;
-         slash = Path_.find('/', slash + 1)) {
-        const std::string folder = Path_.substr(0, slash);
+    // The configuration folder and ours in it, private to the user as the XDG rules for these
+    // folders ask; never a folder above them, such as a missing home.
+    for (const std::string& folder : {ConfigHome_, ConfigHome_ + "/furwatch"})
         if (fs.Mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
             ThrowFileError(errno, folder, fs);
-    }
 }
 
 } // namespace furwatch

@@ -20,9 +20,9 @@ public:
     /// "pet.dat" at `path`; the dialogs open in its folder and no folder is ever made, so a
     /// start folder removed meanwhile fails the write as it always did.
     TSettingsPlace(std::string path);
-    /// ConfigHome()/furwatch/pet.dat; its missing folders are made (mode 0700) when it is
-    /// written, and the dialogs open in the home folder. Throws Exception when there is no
-    /// configuration folder.
+    /// ConfigHome()/furwatch/pet.dat; ConfigHome() and its furwatch folder are made (mode
+    /// 0700) where missing when it is written, and the dialogs open in the home folder. Throws
+    /// Exception when there is no configuration folder.
     static TSettingsPlace ForUser();
 
     const std::string& Path() const { return Path_; }
@@ -35,7 +35,8 @@ public:
 private:
     std::string Path_;
     std::string DialogFolder_;
-    bool MakesFolders_ = false;
+    /// The folder whose missing folders are made; empty for none.
+    std::string ConfigHome_;
 };
 
 } // namespace furwatch

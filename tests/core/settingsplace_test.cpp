@@ -57,6 +57,14 @@ TEST(SettingsPlace, OnlyTheUsersOwnMakesItsMissingFoldersPrivate) {
     EXPECT_TRUE(startFolder.DialogFolder().empty());
 }
 
+TEST(SettingsPlace, AMissingHomeIsNeverMade) {
+    TTempDir dir;
+    const TEnvVar xdg("XDG_CONFIG_HOME", nullptr);
+    const TEnvVar home("HOME", dir.File("nobody").c_str());
+    EXPECT_THROW(TSettingsPlace::ForUser().PrepareWrite(HostFileSystem()), EInOutError);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("nobody")));
+}
+
 TEST(SettingsPlace, AFolderThatCannotBeMadeFailsWithItsMessage) {
     TTempDir dir;
     WriteAll(dir.File("file"), {1});
