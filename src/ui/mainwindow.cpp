@@ -9,6 +9,7 @@
 #include "ui/boxes.h"
 #include "ui/contentcommand.h"
 #include "ui/entrycommand.h"
+#include "ui/focusmarkstyle.h"
 #include "ui/fonts.h"
 #include "ui/gridrows.h"
 #include "ui/lightpalette.h"
@@ -120,6 +121,7 @@ void TMainWindow::ConnectCommands() {
     QTabBar* tabs = Notebook_->tabBar();
     // A click on a tab gives the tab row the focus, so that the arrow keys go on from there.
     tabs->setFocusPolicy(Qt::StrongFocus);
+    UseFocusMark(*tabs);
     tabs->installEventFilter(this);
     Notebook_->installEventFilter(this);
     // currentChanged comes after the switch; LastPage_ still names the page being left.
