@@ -3,6 +3,7 @@
 #include "core/contrast.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QStyleOption>
@@ -15,6 +16,21 @@ namespace {
 TRgb Rgb(const QColor& colour) {
     return {static_cast<std::uint8_t>(colour.red()), static_cast<std::uint8_t>(colour.green()),
             static_cast<std::uint8_t>(colour.blue())};
+}
+
+bool IsModifier(int key) {
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -71,6 +87,20 @@ void TFocusMarkStyle::drawControl(ControlElement element, const QStyleOption* op
     drawPrimitive(PE_FrameFocusRect, &frame, painter, widget);
 }
 
+bool TFocusMarkStyle::eventFilter(QObject* watched, QEvent* event) {
+    // A key that the control takes means the user is on the keyboard, as a focus move by
+    // Tab does. A modifier alone does not count; the window's shortcuts never get here.
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+        !IsModifier(static_cast<const QKeyEvent*>(event)->key())) {
+        auto* widget = static_cast<QWidget*>(watched);
+        if (!widget->window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+            widget->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+            widget->update();
+        }
+    }
+    return QProxyStyle::eventFilter(watched, event);
+}
+
 void UseFocusMark(QWidget& widget) {
     // Owned by the application, so that it outlives every widget that draws with it.
     static QPointer<TFocusMarkStyle> style;
@@ -79,6 +109,7 @@ void UseFocusMark(QWidget& widget) {
         style->setParent(QCoreApplication::instance());
     }
     widget.setStyle(style);
+    widget.installEventFilter(style);
 }
 
 } // namespace furwatch

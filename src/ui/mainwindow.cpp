@@ -121,8 +121,10 @@ void TMainWindow::ConnectCommands() {
     QTabBar* tabs = Notebook_->tabBar();
     // A click on a tab gives the tab row the focus, so that the arrow keys go on from there.
     tabs->setFocusPolicy(Qt::StrongFocus);
-    UseFocusMark(*tabs);
     tabs->installEventFilter(this);
+    // After the window's filter, so that the mark sees the arrow keys before the window
+    // takes them.
+    UseFocusMark(*tabs);
     Notebook_->installEventFilter(this);
     // currentChanged comes after the switch; LastPage_ still names the page being left.
     connect(Notebook_, &QTabWidget::currentChanged, this, [this](int index) {

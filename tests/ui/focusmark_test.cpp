@@ -90,6 +90,18 @@ TMark Mark(const QImage& plain, const QImage& focused, const QRect& area) {
     return {{}, frame};
 }
 
+// Where a check box's mark goes: around the caption. The box itself keeps the style's own
+// tint when focused.
+QRect Caption(QCheckBox* box) {
+    QStyleOptionButton option;
+    option.initFrom(box);
+    const QRect indicator =
+        box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+    QRect caption = box->rect();
+    caption.setLeft(indicator.right() + 1);
+    return caption;
+}
+
 // The focus moves as the keyboard moves it, so the window shows focus marks.
 void PressTab(Qt::Key key = Qt::Key_Tab) {
     QTest::keyClick(QApplication::focusWidget(), key);
@@ -202,6 +214,35 @@ private slots:
         }
     }
 
+    // A key taken after a click shows the mark, as a focus move by keyboard does.
+    void markAfterAKey() {
+        const auto w = ShownActive();
+        QVERIFY(w);
+        QTabBar* tabs = Find<QTabWidget>(w->Window, "Notebook")->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        QTest::keyClick(tabs, Qt::Key_Right);
+        QCOMPARE(tabs->currentIndex(), 2);
+        QImage focused = tabs->grab().toImage();
+        tabs->clearFocus();
+        TMark mark = Mark(tabs->grab().toImage(), focused, focused.rect());
+        QVERIFY2(mark.Fault.isEmpty(), qPrintable(mark.Fault));
+        QVERIFY(tabs->tabRect(2).contains(mark.Frame));
+
+        // Each window on its own: the key was the main window's.
+        const auto other = ShownActive();
+        QVERIFY(other);
+        QTabBar* otherTabs = Find<QTabWidget>(other->Window, "Notebook")->tabBar();
+        QTest::mouseClick(otherTabs, Qt::LeftButton, {}, otherTabs->tabRect(1).center());
+        auto* box = Find<QCheckBox>(other->Window, "TimeAlarmBox");
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() / 2, box->height() / 2));
+        const QImage clicked = box->grab().toImage();
+        QTest::keyClick(box, Qt::Key_Space);
+        QTest::keyClick(box, Qt::Key_Space); // back to what the click made it
+        focused = box->grab().toImage();
+        mark = Mark(clicked, focused, Caption(box));
+        QVERIFY2(mark.Fault.isEmpty(), qPrintable(mark.Fault));
+    }
+
     void checkBoxes() {
         const auto w = ShownActive();
         QVERIFY(w);
@@ -220,14 +261,7 @@ private slots:
             PressTab();
             QCOMPARE(QApplication::focusWidget(), box);
             const QImage focused = box->grab().toImage();
-            // The frame goes around the caption; the box itself keeps the style's own tint.
-            QStyleOptionButton option;
-            option.initFrom(box);
-            const QRect indicator =
-                box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
-            QRect caption = box->rect();
-            caption.setLeft(indicator.right() + 1);
-            const TMark mark = Mark(plain, focused, caption);
+            const TMark mark = Mark(plain, focused, Caption(box));
             QVERIFY2(mark.Fault.isEmpty(),
                      qPrintable(QString::fromLatin1(name) + ": " + mark.Fault));
         }
