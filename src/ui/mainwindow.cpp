@@ -9,6 +9,7 @@
 #include "ui/boxes.h"
 #include "ui/contentcommand.h"
 #include "ui/entrycommand.h"
+#include "ui/focusmarkstyle.h"
 #include "ui/fonts.h"
 #include "ui/gridrows.h"
 #include "ui/lightpalette.h"
@@ -121,6 +122,9 @@ void TMainWindow::ConnectCommands() {
     // A click on a tab gives the tab row the focus, so that the arrow keys go on from there.
     tabs->setFocusPolicy(Qt::StrongFocus);
     tabs->installEventFilter(this);
+    // After the window's filter, so that the mark sees the arrow keys before the window
+    // takes them.
+    UseFocusMark(*tabs);
     Notebook_->installEventFilter(this);
     // currentChanged comes after the switch; LastPage_ still names the page being left.
     connect(Notebook_, &QTabWidget::currentChanged, this, [this](int index) {

@@ -1,5 +1,6 @@
 #include "ui/petgridview.h"
 
+#include "ui/focusmarkstyle.h"
 #include "ui/fonts.h"
 #include "ui/gridrows.h"
 #include "ui/petgridheader.h"
@@ -34,6 +35,7 @@ TPetGridView::TPetGridView(TPetTableModel& model, QWidget* parent) : QTableView(
     QPalette palette = this->palette();
     palette.setColor(QPalette::Text, Qt::black);
     setPalette(palette);
+    UseFocusMark(*this);
     setModel(&model);
 
     setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -1,6 +1,7 @@
 #include "ui/reminderoptionspage.h"
 
 #include "ui/daysspin.h"
+#include "ui/focusmarkstyle.h"
 #include "ui/fonts.h"
 #include "ui/windowplaces.h"
 
@@ -69,6 +70,7 @@ QCheckBox* TReminderOptionsPage::AddSwitch(QWidget* group, const char* objectNam
                                            std::uint8_t TReminderOptions::*field) {
     auto* box = new QCheckBox(QString::fromLatin1(caption), group);
     box->setFont(SansFont(13));
+    UseFocusMark(*box);
     Place(*box, objectName, MainWindowPlaces());
     Switches_.push_back({box, field});
     return box;
