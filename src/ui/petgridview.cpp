@@ -35,6 +35,7 @@ TPetGridView::TPetGridView(TPetTableModel& model, QWidget* parent) : QTableView(
     palette.setColor(QPalette::Text, Qt::black);
     setPalette(palette);
     setModel(&model);
+    setAccessibleName(QStringLiteral("Pet list"));
 
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
