@@ -1,6 +1,8 @@
 #include "ui/accessiblefactory.h"
 
 #include "ui/accessiblecombo.h"
+#include "ui/accessiblegrid.h"
+#include "ui/petgridview.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -21,6 +23,8 @@ QAccessibleInterface* ProgramInterface(const QString& className, QObject* object
     // A bevel only draws the sunken box around a status label: an area, not a control.
     if (className == QLatin1String("furwatch::TBevel"))
         return new QAccessibleWidget(widget, QAccessible::Client);
+    if (className == QLatin1String("furwatch::TPetGridView"))
+        return new TAccessibleGrid(static_cast<TPetGridView*>(widget));
     if (className == QLatin1String("furwatch::TStatusCombo"))
         return new TAccessibleCombo(static_cast<QComboBox*>(widget));
     return nullptr;

@@ -7,7 +7,9 @@
 #include "support/modal.h"
 #include "support/window.h"
 #include "ui/birthdayclock.h"
+#include "ui/gridrows.h"
 #include "ui/peteditdialog.h"
+#include "ui/petgridview.h"
 #include "ui/qtboxes.h"
 
 #include <QAccessible>
@@ -262,6 +264,42 @@ private slots:
             // The header band paints its display text, and that stays empty.
             QCOMPARE(grid->model()->headerData(c, Qt::Horizontal).toString(), QString());
         }
+    }
+
+    void theGridsRowsAreItsEntriesAlone() {
+        TFilledWindow w;
+        auto* grid = Find<TPetGridView>(w.Window, "PetGrid");
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(grid);
+        QAccessibleTableInterface* table = iface->tableInterface();
+        const auto name = [&](int row) {
+            QAccessibleInterface* cell = table->cellAt(row, 0);
+            return cell ? cell->text(QAccessible::Name) : QStringLiteral("(none)");
+        };
+        // The header band's row is no row of the table.
+        QCOMPARE(table->rowCount(), 3);
+        QCOMPARE(name(0), QStringLiteral("Rex"));
+        QCOMPARE(name(2), QStringLiteral("Kitty"));
+        QCOMPARE(table->cellAt(2, 0)->tableCellInterface()->rowIndex(), 2);
+        // The heads and then the cells, row by row, each child where its number says, and
+        // the number the grid's events give a cell is that cell's.
+        QCOMPARE(iface->childCount(), GridColumns * 4);
+        for (int i = 0; i < iface->childCount(); ++i) {
+            QAccessibleInterface* child = iface->child(i);
+            QVERIFY2(child && iface->indexOfChild(child) == i, qPrintable(QString::number(i)));
+        }
+        for (int row = 1; row <= 3; ++row)
+            QCOMPARE(iface->child(grid->AccessibleChild(grid->model()->index(row, 7))),
+                     table->cellAt(row - 1, 7));
+        QCOMPARE(grid->AccessibleChild(grid->model()->index(HeaderRow, 0)), -1);
+        QCOMPARE(iface->focusChild(), table->cellAt(0, 0));
+
+        // After an empty list the band's row is an ordinary blank row, and a row of the table.
+        w.W.Fill({});
+        w.W.Fill({Pet("Tom")});
+        QCOMPARE(table->rowCount(), 2);
+        QCOMPARE(name(0), QString());
+        QCOMPARE(name(1), QStringLiteral("Tom"));
+        QCOMPARE(grid->AccessibleChild(grid->model()->index(HeaderRow, 0)), GridColumns);
     }
 
     void statusLabelsKeepTheirNamesAndDescribeTheirText() {
