@@ -3,6 +3,7 @@
 #include "core/alarm.h"
 #include "ui/boxes.h"
 #include "ui/qtext.h"
+#include "ui/statustext.h"
 
 #include <QLabel>
 #include <QTimer>
@@ -35,8 +36,8 @@ void TBirthdayClock::Start() {
 
 void TBirthdayClock::Tick() {
     const TDateTime tick = Clock_.Now();
-    TimeLabel_.setText(FromCp1252(TimeText(tick, Form_)));
-    DateLabel_.setText(FromCp1252(DateText(tick, Form_)));
+    ShowStatusText(TimeLabel_, FromCp1252(TimeText(tick, Form_)));
+    ShowStatusText(DateLabel_, FromCp1252(DateText(tick, Form_)));
     for (const std::string& greeting : AlarmGreetings(Table_, tick, Form_))
         Boxes_.ShowMessage(FromCp1252(greeting), TOpening::Unasked);
 }

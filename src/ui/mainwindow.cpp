@@ -184,6 +184,7 @@ void TMainWindow::Run(TWindowCommand command) {
 void TMainWindow::ConnectMenu() {
     ContextMenu_ = new QMenu(this);
     ContextMenu_->setObjectName(QStringLiteral("GridMenu"));
+    ContextMenu_->setAccessibleName(QStringLiteral("List commands"));
     for (const TWindowCommand command :
          {TWindowCommand::Edit, TWindowCommand::Delete, TWindowCommand::Age, TWindowCommand::Find,
           TWindowCommand::Print, TWindowCommand::Undo, TWindowCommand::Redo,

@@ -12,6 +12,7 @@
 #include "ui/qtext.h"
 #include "ui/quantityedit.h"
 #include "ui/spinbutton.h"
+#include "ui/statuscombo.h"
 #include "ui/windowplaces.h"
 
 #include <QCloseEvent>
@@ -39,15 +40,25 @@ QGroupBox* Group(QWidget* parent, const char* objectName, const char* title) {
     return Placed(new QGroupBox(QString::fromLatin1(title), parent), objectName);
 }
 
-void Caption(QWidget* parent, const char* objectName, const char* text) {
+// A caption over a field of the same group; the field, made after it so as to lie on top,
+// is linked to it as its buddy.
+QLabel* Caption(QWidget* parent, const char* objectName, const char* text) {
     auto* label = Placed(new QLabel(QString::fromLatin1(text), parent), objectName);
     label->setFont(SansFont(11));
+    return label;
 }
 
-QLineEdit* TextEdit(QWidget* parent, const char* objectName) {
+// Every field is named by its caption, spelled out: a group's title alone would name two
+// fields alike.
+template <class TField> TField* Named(TField* field, const char* name) {
+    field->setAccessibleName(QString::fromLatin1(name));
+    return field;
+}
+
+QLineEdit* TextEdit(QWidget* parent, const char* objectName, const char* name) {
     auto* edit = new QLineEdit(parent);
     edit->setValidator(new TCp1252Validator(edit));
-    return Placed(edit, objectName);
+    return Named(Placed(edit, objectName), name);
 }
 
 // The price steps of the arrow keys in the price box, in cents; 0 for any other key.
@@ -101,45 +112,45 @@ TPetEditDialog::~TPetEditDialog() {
 
 void TPetEditDialog::BuildControls() {
     NameGroup_ = Placed(new TFocusGroupBox(QStringLiteral("Name/Type"), this), "NameGroup");
-    NameEdit_ = TextEdit(NameGroup_, "NameEdit");
+    NameEdit_ = TextEdit(NameGroup_, "NameEdit", "Name or type");
     NameEdit_->setMaxLength(255);
 
     QGroupBox* source = Group(this, "SourceGroup", "Source");
-    SourceEdit_ = TextEdit(source, "SourceEdit");
+    SourceEdit_ = TextEdit(source, "SourceEdit", "Source");
     SourceEdit_->setMaxLength(255);
 
     QGroupBox* quantity = Group(this, "QuantityGroup", "Quantity");
-    Caption(quantity, "ActualLabel", "Actual");
-    Caption(quantity, "CalcLabel", "Calc");
-    ActualEdit_ = Placed(new TQuantityEdit(quantity), "ActualEdit");
-    CalcEdit_ = Placed(new TQuantityEdit(quantity), "CalcEdit");
+    QLabel* actualLabel = Caption(quantity, "ActualLabel", "Actual");
+    QLabel* calcLabel = Caption(quantity, "CalcLabel", "Calc");
+    ActualEdit_ = Named(Placed(new TQuantityEdit(quantity), "ActualEdit"), "Actual quantity");
+    CalcEdit_ = Named(Placed(new TQuantityEdit(quantity), "CalcEdit"), "Calculated quantity");
+    actualLabel->setBuddy(ActualEdit_);
+    calcLabel->setBuddy(CalcEdit_);
 
     QGroupBox* date = Group(this, "BirthDateGroup", "Birthdate");
-    DateEdit_ = Placed(new TMaskEdit(DateMask(), Boxes_, date), "DateEdit");
+    DateEdit_ = Named(Placed(new TMaskEdit(DateMask(), Boxes_, date), "DateEdit"), "Birth date");
 
     QGroupBox* time = Group(this, "BirthTimeGroup", "Time");
-    TimeEdit_ = Placed(new TMaskEdit(TimeMask(), Boxes_, time), "TimeEdit");
+    TimeEdit_ = Named(Placed(new TMaskEdit(TimeMask(), Boxes_, time), "TimeEdit"), "Birth time");
 
     QGroupBox* price = Group(this, "PriceGroup", "Price Info");
-    Caption(price, "PriceLabel", "Price Ea.");
-    Caption(price, "TaxRateLabel", "Tax Rate");
-    PriceEdit_ = TextEdit(price, "PriceEdit");
-    auto* priceSpin = Placed(new TSpinButton(price), "PriceSpin");
-    TaxRateEdit_ = TextEdit(price, "TaxRateEdit");
-    auto* taxRateSpin = Placed(new TSpinButton(price), "TaxRateSpin");
+    QLabel* priceLabel = Caption(price, "PriceLabel", "Price Ea.");
+    QLabel* taxRateLabel = Caption(price, "TaxRateLabel", "Tax Rate");
+    PriceEdit_ = TextEdit(price, "PriceEdit", "Price each");
+    auto* priceSpin = Named(Placed(new TSpinButton(price), "PriceSpin"), "Price steps");
+    priceSpin->NameHalves(QStringLiteral("Increase price"), QStringLiteral("Decrease price"));
+    TaxRateEdit_ = TextEdit(price, "TaxRateEdit", "Tax rate");
+    auto* taxRateSpin = Named(Placed(new TSpinButton(price), "TaxRateSpin"), "Tax rate steps");
+    taxRateSpin->NameHalves(QStringLiteral("Increase tax rate"),
+                            QStringLiteral("Decrease tax rate"));
+    priceLabel->setBuddy(PriceEdit_);
+    taxRateLabel->setBuddy(TaxRateEdit_);
     connect(priceSpin, &TSpinButton::UpClick, this, [this] { Model_.StepPrice(+1); });
     connect(priceSpin, &TSpinButton::DownClick, this, [this] { Model_.StepPrice(-1); });
     connect(taxRateSpin, &TSpinButton::UpClick, this, [this] { Model_.StepTaxRate(+1); });
     connect(taxRateSpin, &TSpinButton::DownClick, this, [this] { Model_.StepTaxRate(-1); });
 
-    StatusCombo_ = new QComboBox(this);
-    StatusCombo_->setEditable(true);
-    StatusCombo_->setInsertPolicy(QComboBox::NoInsert); // Enter must not add to the list
-    StatusCombo_->setCompleter(nullptr);                // "dead" must stay "dead"
-    StatusCombo_->setValidator(new TCp1252Validator(StatusCombo_));
-    StatusCombo_->addItems(
-        {QStringLiteral("Alive"), QStringLiteral("Dead"), QStringLiteral("Gone")});
-    Placed(StatusCombo_, "StatusCombo");
+    StatusCombo_ = Placed(new TStatusCombo(this), "StatusCombo");
 
     auto* ok = Placed(new QPushButton(LazyIcon("dialog-ok", QStyle::SP_DialogOkButton),
                                       QStringLiteral("OK"), this),

@@ -1,5 +1,6 @@
 #include "ui/petgridview.h"
 
+#include "ui/accessiblefactory.h"
 #include "ui/focusmarkstyle.h"
 #include "ui/fonts.h"
 #include "ui/gridrows.h"
@@ -25,6 +26,7 @@ bool AlignFirstSection(QHeaderView* header, const QScrollBar* bar) {
 } // namespace
 
 TPetGridView::TPetGridView(TPetTableModel& model, QWidget* parent) : QTableView(parent) {
+    InstallAccessibleFactory();
     // Both headers are settled before there are sections, so Qt's hint is never asked for;
     // the grid has no row titles.
     verticalHeader()->hide();
@@ -37,6 +39,7 @@ TPetGridView::TPetGridView(TPetTableModel& model, QWidget* parent) : QTableView(
     setPalette(palette);
     UseFocusMark(*this);
     setModel(&model);
+    setAccessibleName(QStringLiteral("Pet list"));
 
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
@@ -72,6 +75,44 @@ bool TPetGridView::HasHeaderRow() const {
 void TPetGridView::DropHeaderRow() {
     horizontalHeader()->hide();
     setRowHidden(HeaderRow, false);
+    // The blank row joins the table's rows.
+    QAccessibleTableModelChangeEvent change(this, QAccessibleTableModelChangeEvent::ModelReset);
+    QAccessible::updateAccessibility(&change);
+}
+
+int TPetGridView::FirstTableRow() const {
+    return HasHeaderRow() ? HeaderRow + 1 : 0;
+}
+
+int TPetGridView::AccessibleChild(const QModelIndex& index) const {
+    if (!index.isValid() || index.row() < FirstTableRow())
+        return -1;
+    const int columns = model()->columnCount();
+    return columns * (1 + index.row() - FirstTableRow()) + index.column();
+}
+
+void TPetGridView::TellAccessibility(QAccessible::Event type, const QModelIndex& index) {
+    const int child = AccessibleChild(index);
+    if (!QAccessible::isActive() || child < 0)
+        return;
+    QAccessibleEvent event(this, type);
+    event.setChild(child);
+    QAccessible::updateAccessibility(&event);
+}
+
+void TPetGridView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    TellAccessibility(QAccessible::Focus, current);
+    // QTableView's own would tell of the cell by its own numbering; it does nothing else.
+    QAbstractItemView::currentChanged(current, previous); // NOLINT(bugprone-parent-virtual-call)
+}
+
+void TPetGridView::selectionChanged(const QItemSelection& selected,
+                                    const QItemSelection& deselected) {
+    TellAccessibility(QAccessible::SelectionAdd, selected.indexes().value(0));
+    TellAccessibility(QAccessible::SelectionRemove, deselected.indexes().value(0));
+    // As for the current cell.
+    QAbstractItemView::selectionChanged(selected, // NOLINT(bugprone-parent-virtual-call)
+                                        deselected);
 }
 
 void TPetGridView::scrollContentsBy(int dx, int dy) {

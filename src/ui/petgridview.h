@@ -1,6 +1,7 @@
 #pragma once
 // The pet list grid's view.
 
+#include <QAccessible>
 #include <QTableView>
 
 namespace furwatch {
@@ -28,18 +29,29 @@ public:
 
     /// True while HeaderRow is the header band.
     bool HasHeaderRow() const;
+    /// The model row of the first row assistive tools see: the header band's row is none.
+    int FirstTableRow() const;
+    /// The number of `index`'s cell among the grid's accessible children, its column heads
+    /// first; -1 for the header band's row.
+    int AccessibleChild(const QModelIndex& index) const;
     /// Gives up the header band for good: HeaderRow shows as a blank row.
     void DropHeaderRow();
     /// Typed text selects nothing: Edit and Enter act on the row the user picked.
     void keyboardSearch(const QString& search) override;
 
 protected:
+    /// Both tell assistive tools of the cell by its number among the grid's own children,
+    /// where Qt's would count the header band's row and a vertical header.
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void selectionChanged(const QItemSelection& selected,
+                          const QItemSelection& deselected) override;
     void scrollContentsBy(int dx, int dy) override;
     bool viewportEvent(QEvent* event) override;
     void updateGeometries() override;
 
 private:
     void AlignFirstSections();
+    void TellAccessibility(QAccessible::Event type, const QModelIndex& index);
     /// True when the cell's column is too narrow for its whole text.
     bool IsCut(const QModelIndex& index) const;
 };

@@ -1,6 +1,7 @@
 #include "ui/petlistpage.h"
 
 #include "core/rowtexts.h"
+#include "ui/bevel.h"
 #include "ui/buttonbinder.h"
 #include "ui/fonts.h"
 #include "ui/gridrows.h"
@@ -8,6 +9,7 @@
 #include "ui/petgridview.h"
 #include "ui/pettablemodel.h"
 #include "ui/qtext.h"
+#include "ui/statustext.h"
 #include "ui/windowactions.h"
 #include "ui/windowplaces.h"
 
@@ -31,16 +33,17 @@ void PlaceOnPage(QWidget& widget, const char* objectName) {
 }
 
 QFrame* LoweredBevel(QWidget* page, const char* objectName) {
-    auto* bevel = new QFrame(page);
-    bevel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    bevel->setLineWidth(1);
+    auto* bevel = new TBevel(page);
     PlaceOnPage(*bevel, objectName);
     return bevel;
 }
 
-QLabel* StatusLabel(QWidget* page, const char* objectName, const QString& text,
+// The name says which value the label shows; the value itself is its description.
+QLabel* StatusLabel(QWidget* page, const char* objectName, const char* name, const QString& text,
                     Qt::Alignment align = Qt::AlignHCenter) {
-    auto* label = new QLabel(text, page);
+    auto* label = new QLabel(page);
+    label->setAccessibleName(QString::fromLatin1(name));
+    ShowStatusText(*label, text);
     label->setFont(SansFont(11));
     // Black in any desktop theme, as the grid's text is.
     QPalette palette = label->palette();
@@ -99,22 +102,24 @@ TPetListPage::TPetListPage(const TDateTimeForm& form, QWidget* parent) : QWidget
 TPetListPage::~TPetListPage() = default;
 
 void TPetListPage::BuildStatusLine() {
-    const auto add = [this](const char* bevelName, const char* labelName, const char* text,
-                            Qt::Alignment align = Qt::AlignHCenter) {
+    const auto add = [this](const char* bevelName, const char* labelName, const char* name,
+                            const char* text, Qt::Alignment align = Qt::AlignHCenter) {
         // The bevel is made first, so that its label lies on top of it.
         QFrame* bevel = LoweredBevel(this, bevelName);
-        QLabel* label = StatusLabel(this, labelName, QString::fromLatin1(text), align);
+        QLabel* label = StatusLabel(this, labelName, name, QString::fromLatin1(text), align);
         StatusLine_.push_back({bevelName, labelName, bevel, label});
         return label;
     };
-    PetCountLabel_ = add("PetCountBevel", "PetCountLabel", "Totals:", Qt::AlignLeft);
-    ExtendedTotalLabel_ = add("ExtendedTotalBevel", "ExtendedTotalLabel", "$0.00");
-    TaxTotalLabel_ = add("TaxTotalBevel", "TaxTotalLabel", "$0.00");
-    GrandTotalLabel_ = add("GrandTotalBevel", "GrandTotalLabel", "$0.00");
-    CellReadoutLabel_ = add("CellReadoutBevel", "CellReadoutLabel", "0:0");
+    PetCountLabel_ = add("PetCountBevel", "PetCountLabel", "Pet counts", "Totals:", Qt::AlignLeft);
+    ExtendedTotalLabel_ =
+        add("ExtendedTotalBevel", "ExtendedTotalLabel", "Extended total", "$0.00");
+    TaxTotalLabel_ = add("TaxTotalBevel", "TaxTotalLabel", "Tax total", "$0.00");
+    GrandTotalLabel_ = add("GrandTotalBevel", "GrandTotalLabel", "Grand total", "$0.00");
+    CellReadoutLabel_ =
+        add("CellReadoutBevel", "CellReadoutLabel", "Cell under the pointer", "0:0");
     CellReadoutLabel_->setFont(SansFont(11, true));
-    DateLabel_ = add("DateBevel", "DateLabel", "Date");
-    TimeLabel_ = add("TimeBevel", "TimeLabel", "Time");
+    DateLabel_ = add("DateBevel", "DateLabel", "Date", "Date");
+    TimeLabel_ = add("TimeBevel", "TimeLabel", "Time", "Time");
     for (const TStatusField& field : StatusLine_)
         field.Label->raise();
 }
@@ -196,10 +201,10 @@ void TPetListPage::Refresh(const TState& state) {
         Grid_->setCurrentIndex(Model_->index(rowCount - 1, column));
 
     const TListTotals totals = ListTotals(state);
-    PetCountLabel_->setText(FromCp1252(totals.PetText));
-    ExtendedTotalLabel_->setText(FromCp1252(totals.ExtendedText));
-    TaxTotalLabel_->setText(FromCp1252(totals.TaxText));
-    GrandTotalLabel_->setText(FromCp1252(totals.GrandText));
+    ShowStatusText(*PetCountLabel_, FromCp1252(totals.PetText));
+    ShowStatusText(*ExtendedTotalLabel_, FromCp1252(totals.ExtendedText));
+    ShowStatusText(*TaxTotalLabel_, FromCp1252(totals.TaxText));
+    ShowStatusText(*GrandTotalLabel_, FromCp1252(totals.GrandText));
     FitStatusLine();
 }
 
@@ -244,7 +249,7 @@ void TPetListPage::ShowCellUnder(int x, int y) {
             break;
         }
     }
-    CellReadoutLabel_->setText(QStringLiteral("%1:%2").arg(column + 1).arg(row));
+    ShowStatusText(*CellReadoutLabel_, QStringLiteral("%1:%2").arg(column + 1).arg(row));
 }
 
 bool TPetListPage::eventFilter(QObject* watched, QEvent* event) {

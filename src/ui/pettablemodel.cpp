@@ -42,8 +42,13 @@ QVariant TPetTableModel::data(const QModelIndex& index, int role) const {
     return TextsOf(row)[index.column()];
 }
 
-QVariant TPetTableModel::headerData(int, Qt::Orientation, int role) const {
-    // The header band carries no titles.
+QVariant TPetTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    // The header band shows no titles; assistive tools still hear each column's name.
+    if (role == Qt::AccessibleTextRole && orientation == Qt::Horizontal && section >= 0 &&
+        section < GridColumns) {
+        const std::string_view name = GridColumnNames[section];
+        return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+    }
     return role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
 }
 

@@ -15,7 +15,8 @@
 
 namespace furwatch {
 
-/// Eleven text columns over the table, no titles, nothing editable. Refill follows the
+/// Eleven text columns over the table, no titles shown (their names only for assistive
+/// tools), nothing editable. Refill follows the
 /// table by inserting or removing rows at the end and telling which rows' texts changed; it
 /// never resets, so the view keeps its current cell, selection, hidden rows and column
 /// widths. The status cells show the table's StatusTexts.

@@ -3,6 +3,7 @@
 #include "ui/centre.h"
 #include "ui/fonts.h"
 #include "ui/lightpalette.h"
+#include "ui/messagebox.h"
 #include "ui/messagetext.h"
 #include "ui/qtext.h"
 
@@ -107,7 +108,7 @@ TQtBoxes::TQtBoxes() : TQtBoxes([] { return std::chrono::steady_clock::now(); })
 TQtBoxes::TQtBoxes(TSteadyClock now) : Now_(std::move(now)) {}
 
 void TQtBoxes::ShowMessage(const QString& text, TOpening opening) {
-    QDialog box(BoxOwner());
+    TMessageBox box(text, BoxOwner());
     UseLightPalette(box);
     box.setWindowTitle(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
     box.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -145,6 +146,7 @@ void TQtBoxes::ShowError(const QString& message) {
                     QMessageBox::Ok, BoxOwner());
     UseLightPalette(box);
     box.setTextFormat(Qt::PlainText);
+    box.setAccessibleDescription(box.text());
     KeepCaptionReadable(box);
     box.exec();
 }
@@ -157,6 +159,7 @@ TAnswer AskWarningBox(const QString& text, bool withCancel, bool noIsDefault = f
                     BoxOwner());
     UseLightPalette(box);
     box.setTextFormat(Qt::PlainText);
+    box.setAccessibleDescription(text);
     // One role for all buttons keeps them in this order whatever the style's button layout.
     QStyle* style = box.style();
     QPushButton* yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::ActionRole);
@@ -209,7 +212,11 @@ void TQtBoxes::ShowAbout(const QString& title, const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, BoxOwner());
     UseLightPalette(box);
     box.setTextFormat(Qt::PlainText);
+    box.setAccessibleDescription(text);
     box.setIconPixmap(QApplication::windowIcon().pixmap(48, 48));
+    // The picture is named too, should the program have none and it show as an empty label.
+    if (auto* icon = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label")))
+        icon->setAccessibleName(QStringLiteral("Program icon"));
     KeepCaptionReadable(box);
     box.exec();
 }

@@ -22,15 +22,20 @@ QGroupBox* Group(QWidget* page, const char* objectName, const char* caption) {
     return box;
 }
 
-void Caption(QWidget* page, const char* objectName, const char* caption) {
+QLabel* Caption(QWidget* page, const char* objectName, const char* caption) {
     auto* label = new QLabel(QString::fromLatin1(caption), page);
     label->setFont(SansFont(11, true));
     Place(*label, objectName, MainWindowPlaces());
+    return label;
 }
 
-TDaysSpin* DaysSpin(QWidget* page, const char* objectName) {
+// A day count under its caption, named by it and linked to it as its label.
+TDaysSpin* DaysSpin(QLabel* caption, const char* objectName) {
+    QWidget* page = caption->parentWidget();
     auto* spin = new TDaysSpin(page);
     Place(*spin, objectName, MainWindowPlaces());
+    spin->setAccessibleName(caption->text());
+    caption->setBuddy(spin);
     return spin;
 }
 
@@ -50,10 +55,8 @@ TReminderOptionsPage::TReminderOptionsPage(QWidget* parent) : QWidget(parent) {
     AddSwitch(loading, "BelatedRemindersBox", "Belated Reminders",
               &TReminderOptions::BelatedReminders);
 
-    Caption(this, "DaysBeforeLabel", "Days Before");
-    DaysBeforeSpin_ = DaysSpin(this, "DaysBeforeSpin");
-    Caption(this, "DaysAfterLabel", "Days After");
-    DaysAfterSpin_ = DaysSpin(this, "DaysAfterSpin");
+    DaysBeforeSpin_ = DaysSpin(Caption(this, "DaysBeforeLabel", "Days Before"), "DaysBeforeSpin");
+    DaysAfterSpin_ = DaysSpin(Caption(this, "DaysAfterLabel", "Days After"), "DaysAfterSpin");
 
     QWidget* previous = nullptr;
     for (const TSwitch& item : Switches_) {

@@ -27,6 +27,11 @@ TSpinButton::TSpinButton(QWidget* parent) : QWidget(parent) {
     connect(DownHalf_, &QToolButton::clicked, this, &TSpinButton::DownClick);
 }
 
+void TSpinButton::NameHalves(const QString& up, const QString& down) {
+    UpHalf_->setAccessibleName(up);
+    DownHalf_->setAccessibleName(down);
+}
+
 void TSpinButton::resizeEvent(QResizeEvent* event) {
     const int upHeight = event->size().height() / 2;
     UpHalf_->setGeometry(0, 0, event->size().width(), upHeight);

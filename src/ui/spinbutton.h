@@ -15,6 +15,8 @@ class TSpinButton final : public QWidget {
 public:
     /// The halves are named "UpHalf" and "DownHalf".
     explicit TSpinButton(QWidget* parent = nullptr);
+    /// What assistive tools call the two halves, such as "Increase price".
+    void NameHalves(const QString& up, const QString& down);
 
 signals:
     void UpClick();
