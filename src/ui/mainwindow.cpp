@@ -328,8 +328,16 @@ void TMainWindow::Start(std::string_view command, const std::string& listFile) {
         // quit() would close the window and so run the close query; exit() does not.
         QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
     }
-    EditDialog_ = std::make_unique<TPetEditDialog>(Boxes_);
-    EditDialog_->setWindowIcon(windowIcon());
+}
+
+TPetEditDialog& TMainWindow::EditDialog() {
+    // Made when first needed: many runs never edit an entry, and start-up need not pay for
+    // its controls.
+    if (!EditDialog_) {
+        EditDialog_ = std::make_unique<TPetEditDialog>(Boxes_);
+        EditDialog_->setWindowIcon(windowIcon());
+    }
+    return *EditDialog_;
 }
 
 void TMainWindow::RefreshGrid() {
@@ -373,7 +381,7 @@ void TMainWindow::EditCurrentEntry() {
 }
 
 void TMainWindow::EditEntry(int i) {
-    TEditModel& model = EditDialog_->Model();
+    TEditModel& model = EditDialog().Model();
     const TState& state = Document_->State();
     const TPet before = state.Pets[i];
     const std::optional<TPetStatus> shownBefore = state.StatusTexts.Shown(i);

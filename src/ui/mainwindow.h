@@ -47,15 +47,14 @@ public:
     /// list are read (their failures shown once both are, so a box never finds the table
     /// half made), the options shown, the grid filled and the test on loading run; with
     /// the word "test" the reminder test runs unless it ran and the program's end is
-    /// queued; then the edit dialog is made. Every step's failure is shown and start-up
-    /// goes on. A `listFile` (an absolute name from the command line) is loaded in place of
-    /// the recorded list.
+    /// queued. Every step's failure is shown and start-up goes on. A `listFile` (an
+    /// absolute name from the command line) is loaded in place of the recorded list.
     void Start(std::string_view command, const std::string& listFile = {});
 
     const TListDocument& Document() const { return *Document_; }
     TListDocument& Document() { return *Document_; }
-    /// The edit dialog; it exists from Start on.
-    TPetEditDialog& EditDialog() { return *EditDialog_; }
+    /// The edit dialog, made when it is first asked for.
+    TPetEditDialog& EditDialog();
     TBirthdayClock& BirthdayClock() { return *Clock_; }
     const TWindowActions& Actions() const { return *Actions_; }
 
