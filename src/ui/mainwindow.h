@@ -92,6 +92,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     // One local file dropped on the window opens as Open opens it; anything else is refused.
@@ -117,6 +118,8 @@ private:
     void FitStatusLine();
     void StoreOptions();
     void ShowTitle();
+    /// The program's icon on both windows, once.
+    void ShowIcon();
     void Guarded(const std::function<void()>& handler);
 
     TBoxes& Boxes_;
@@ -134,6 +137,8 @@ private:
     /// change its stacking.
     std::unique_ptr<TPetEditDialog> EditDialog_;
     int LastPage_ = 0; ///< the page shown before a change
+    bool IconShown_ = false;
+    bool Ending_ = false; ///< the program's end is queued: the window goes at the first turn
 };
 
 } // namespace furwatch
