@@ -39,6 +39,7 @@
 #include <QTimer>
 #include <QUndoStack>
 #include <QUrl>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -70,7 +71,6 @@ TMainWindow::TMainWindow(TBoxes& boxes, TClock& clock, TFileSystem& fs, const TD
     : QWidget(parent), Boxes_(boxes), ClockSource_(clock), Form_(form) {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Furwatch"));
-    setWindowIcon(ProgramIcon());
     setFont(SansFont(13));
     UseLightPalette(*this);
     setFixedSize(PlaceOf("MainWindow", MainWindowPlaces()).size());
@@ -323,13 +323,23 @@ void TMainWindow::Start(std::string_view command, const std::string& listFile) {
         Guarded([this] { RunReminderTest(TOpening::Unasked); });
 
     if (command == "test") {
+        Ending_ = true;
         if (Document_->Settings().TestOnLoad == 0)
             Guarded([this] { RunReminderTest(TOpening::Unasked); });
         // quit() would close the window and so run the close query; exit() does not.
         QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
     }
-    EditDialog_ = std::make_unique<TPetEditDialog>(Boxes_);
-    EditDialog_->setWindowIcon(windowIcon());
+}
+
+TPetEditDialog& TMainWindow::EditDialog() {
+    // Made when first needed: many runs never edit an entry, and start-up need not pay for
+    // its controls.
+    if (!EditDialog_) {
+        ShowIcon();
+        EditDialog_ = std::make_unique<TPetEditDialog>(Boxes_);
+        EditDialog_->setWindowIcon(windowIcon());
+    }
+    return *EditDialog_;
 }
 
 void TMainWindow::RefreshGrid() {
@@ -373,7 +383,7 @@ void TMainWindow::EditCurrentEntry() {
 }
 
 void TMainWindow::EditEntry(int i) {
-    TEditModel& model = EditDialog_->Model();
+    TEditModel& model = EditDialog().Model();
     const TState& state = Document_->State();
     const TPet before = state.Pets[i];
     const std::optional<TPetStatus> shownBefore = state.StatusTexts.Shown(i);
@@ -471,16 +481,36 @@ void TMainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+void TMainWindow::ShowIcon() {
+    if (IconShown_)
+        return;
+    IconShown_ = true;
+    setWindowIcon(ProgramIcon());
+    if (EditDialog_)
+        EditDialog_->setWindowIcon(windowIcon());
+}
+
 void TMainWindow::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
     ShowTitle();
 }
 
+void TMainWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The icon waits for the first exposure: see eventFilter.
+    if (!IconShown_ && windowHandle())
+        windowHandle()->installEventFilter(this);
+}
+
 void TMainWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     // A restored window need not repaint this widget itself, only its children.
-    if (event->type() == QEvent::WindowStateChange)
+    if (event->type() == QEvent::WindowStateChange) {
         ShowTitle();
+        // A window that starts as an icon is not painted, and the icon is what it shows.
+        if (isMinimized())
+            ShowIcon();
+    }
 }
 
 namespace {
@@ -504,6 +534,15 @@ bool IsNotebookShortcut(const QKeyEvent& key) {
 } // namespace
 
 bool TMainWindow::eventFilter(QObject* watched, QEvent* event) {
+    // The icon's images are read once the first paint is on the screen, not before it; a
+    // run that ends at this turn never shows them.
+    if (watched == windowHandle() && event->type() == QEvent::Expose) {
+        watched->removeEventFilter(this);
+        watched->event(event);
+        if (!Ending_)
+            ShowIcon();
+        return true;
+    }
     // Pages change only by a click on a tab and by the arrow keys on the tab row.
     if (watched == Notebook_ && event->type() == QEvent::KeyPress &&
         IsNotebookShortcut(*static_cast<const QKeyEvent*>(event)))

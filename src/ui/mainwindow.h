@@ -47,15 +47,14 @@ public:
     /// list are read (their failures shown once both are, so a box never finds the table
     /// half made), the options shown, the grid filled and the test on loading run; with
     /// the word "test" the reminder test runs unless it ran and the program's end is
-    /// queued; then the edit dialog is made. Every step's failure is shown and start-up
-    /// goes on. A `listFile` (an absolute name from the command line) is loaded in place of
-    /// the recorded list.
+    /// queued. Every step's failure is shown and start-up goes on. A `listFile` (an
+    /// absolute name from the command line) is loaded in place of the recorded list.
     void Start(std::string_view command, const std::string& listFile = {});
 
     const TListDocument& Document() const { return *Document_; }
     TListDocument& Document() { return *Document_; }
-    /// The edit dialog; it exists from Start on.
-    TPetEditDialog& EditDialog() { return *EditDialog_; }
+    /// The edit dialog, made when it is first asked for.
+    TPetEditDialog& EditDialog();
     TBirthdayClock& BirthdayClock() { return *Clock_; }
     const TWindowActions& Actions() const { return *Actions_; }
 
@@ -93,6 +92,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     // One local file dropped on the window opens as Open opens it; anything else is refused.
@@ -118,6 +118,8 @@ private:
     void FitStatusLine();
     void StoreOptions();
     void ShowTitle();
+    /// The program's icon on both windows, once.
+    void ShowIcon();
     void Guarded(const std::function<void()>& handler);
 
     TBoxes& Boxes_;
@@ -135,6 +137,8 @@ private:
     /// change its stacking.
     std::unique_ptr<TPetEditDialog> EditDialog_;
     int LastPage_ = 0; ///< the page shown before a change
+    bool IconShown_ = false;
+    bool Ending_ = false; ///< the program's end is queued: the window goes at the first turn
 };
 
 } // namespace furwatch

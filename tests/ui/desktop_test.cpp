@@ -68,6 +68,21 @@ private slots:
         QCOMPARE(w.Window.EditDialog().windowIcon().cacheKey(), icon.cacheKey());
     }
 
+    // The icon's images are read after the first paint, not before it; a window that starts
+    // as an icon is not painted and has it from then on.
+    void theIconComesAfterTheFirstPaint() {
+        for (const bool minimised : {false, true}) {
+            TWindow w;
+            QVERIFY(w.Window.windowIcon().isNull());
+            if (minimised)
+                w.Window.setWindowState(Qt::WindowMinimized);
+            else
+                QVERIFY(w.Show());
+            QVERIFY2(w.Window.windowIcon().availableSizes().contains(QSize(64, 64)),
+                     minimised ? "minimised" : "shown");
+        }
+    }
+
     void tooltipsNameTheKeys() {
         TTempDir dir;
         StartOnList(dir, "list.pet", {Pet("Rex"), Pet("Tom")});

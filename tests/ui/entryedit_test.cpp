@@ -24,8 +24,10 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <span>
+#include <vector>
 
 using namespace furwatch;
 using namespace furwatch::test;
@@ -100,6 +102,32 @@ class TestEntryEdit : public QObject {
     Q_OBJECT
 
 private slots:
+    // Start-up leaves the dialog unmade; the first Edit makes it, and every showing after
+    // that shows the same one.
+    void theEditDialogIsMadeAtItsFirstShowing() {
+        TWindow w;
+        Hold(w, {Rex()});
+        const auto dialogs = [] {
+            const QWidgetList windows = QApplication::topLevelWidgets();
+            return std::count_if(windows.begin(), windows.end(), [](const QWidget* window) {
+                return window->objectName() == QLatin1String("PetEditDialog");
+            });
+        };
+        QCOMPARE(dialogs(), 0);
+        std::vector<QWidget*> shown;
+        for (int showing = 0; showing < 2; ++showing) {
+            OnNextModal([&](QWidget* modal) {
+                shown.push_back(modal);
+                modal->close();
+            });
+            Find<QPushButton>(w.Window, "EditButton")->click();
+        }
+        QCOMPARE(shown.size(), std::size_t(2));
+        QCOMPARE(shown[0], &w.Window.EditDialog());
+        QCOMPARE(shown[1], shown[0]);
+        QCOMPARE(dialogs(), 1);
+    }
+
     void addAlwaysEndsInTheEditorOnTheLastEntry_data() {
         QTest::addColumn<int>("count");
         QTest::addColumn<QString>("message");
