@@ -31,17 +31,7 @@ void PrintTo(TWake wake, std::ostream* out) {
 
 namespace {
 
-// Waits up to `limit` until the file holds `text`.
-bool Shows(const std::string& path, const std::string& text, std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    do {
-        const std::vector<std::uint8_t> bytes = furwatch::test::ReadAll(path);
-        if (std::string(bytes.begin(), bytes.end()).find(text) != std::string::npos)
-            return true;
-        std::this_thread::sleep_for(10ms);
-    } while (std::chrono::steady_clock::now() < end);
-    return false;
-}
+using test::Shows;
 
 using test::EndsWithin;
 
