@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -128,6 +130,36 @@ TEST_F(ModulesTest, EachCommandLoadsOnlyTheLibrariesItNeeds) {
                   alarm ? std::set<std::string>{"QtCore"} : std::set<std::string>{})
             << alarm;
     }
+}
+
+TEST_F(ModulesTest, OnlyTheNotificationHelperLoadsTheBusLibraries) {
+    test::TPrivateSessionBus bus;
+    const std::string record = Dir.File("record.txt");
+    bus.StartNotifications(record);
+    test::TEnvironment env = bus.Environment();
+    // A file for each process, named after its pid: the helper's stderr is not the program's.
+    const std::string debug = Dir.File("loader");
+    env.insert({{"LD_DEBUG", "libs"}, {"LD_DEBUG_OUTPUT", debug}});
+    const pid_t cli = test::Start(Dir, FURWATCH_CLI_PATH, {"reminders", "--notify", List}, env);
+    const test::TChild run = test::Finish(Dir, cli);
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    EXPECT_EQ(test::Lines(record).size(), 1U);
+    std::map<pid_t, std::set<std::string>> loaded;
+    for (const auto& entry : std::filesystem::directory_iterator(Dir.Path())) {
+        const std::string name = entry.path().filename();
+        if (name.starts_with("loader."))
+            loaded[static_cast<pid_t>(std::stol(name.substr(7)))] =
+                Loaded(test::detail::Text(entry.path()));
+    }
+    ASSERT_EQ(loaded.size(), 2U);
+    EXPECT_EQ(loaded[cli], std::set<std::string>{});
+    loaded.erase(cli);
+    // The helper's.
+    const std::set<std::string>& helper = loaded.begin()->second;
+    for (const char* library : {"libQt6DBus.", "libdbus"})
+        EXPECT_TRUE(std::any_of(helper.begin(), helper.end(), [library](const std::string& l) {
+            return l.starts_with(library);
+        })) << library;
 }
 
 TEST_F(ModulesTest, WithoutItsModuleACommandFailsWithOneLine) {
