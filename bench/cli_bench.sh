@@ -4,15 +4,18 @@
 # 3-day warnings, over interleaved pairs (bench/pairtime.cpp); then how much memory `watch`
 # keeps resident (VmRSS of /proc/PID/status once it sleeps), with the time alarm off and on,
 # beside `remind -z`. Installs remind with scripts/deps.sh bench when it is missing.
-# Usage: bench/cli_bench.sh [BUILD_DIR [PAIRS]]   (defaults: build/test, 40)
+# Usage: bench/cli_bench.sh [BUILD_DIR [PAIRS]]   (defaults: build/bench, 40; a BUILD_DIR not
+# yet configured is made a Release build, as the package is)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build/test}
+build=${1:-$root/build/bench}
 case $build in /*) ;; *) build=$PWD/$build ;; esac
 pairs=${2:-40}
 
 command -v remind >/dev/null 2>&1 || "$root/scripts/deps.sh" bench
-[ -f "$build/build.ninja" ] || cmake -S "$root" -B "$build" -G Ninja >/dev/null
+[ -f "$build/build.ninja" ] ||
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DFURWATCH_BUILD_TESTS=OFF \
+        >/dev/null
 cmake --build "$build" --parallel "${JOBS:-$(nproc)}" --target furwatch-cli hello_world pairtime \
     >/dev/null
 cli=$build/src/cli/furwatch-cli
