@@ -160,6 +160,27 @@ TEST(SystemWaiter, FollowsAFolderThatIsRemovedAndMadeAgain) {
     EXPECT_EQ(NextWake(waiter), TWake::FilesChanged);
 }
 
+TEST(SystemWaiter, ReadsAFolderMadeAgainWithItsFileBeforeTheNextWatch) {
+    const furwatch::test::TTempDir dir;
+    const std::string sub = dir.File("sub");
+    const std::string list = sub + "/pets.pet";
+    std::filesystem::create_directory(sub);
+    furwatch::test::WriteAll(list, {1, 2, 3});
+    TSystemWaiter waiter;
+    ASSERT_EQ(waiter.WatchFiles({list}), std::nullopt);
+    // rm -r sub; mkdir sub; cp list sub/, all before the watch follows: the new folder's own
+    // notices came before it was watched, and the folder above never was.
+    std::filesystem::remove_all(sub);
+    std::filesystem::create_directory(sub);
+    furwatch::test::WriteAll(list, {4, 5, 6});
+    EXPECT_EQ(NextWake(waiter), TWake::FilesChanged);
+    EXPECT_EQ(waiter.WatchFiles({list}), std::nullopt);
+    EXPECT_EQ(WakeBeforeTheNextSecond(waiter), TWake::FilesChanged);
+    // Once only.
+    EXPECT_EQ(waiter.WatchFiles({list}), std::nullopt);
+    EXPECT_EQ(WakeBeforeTheNextSecond(waiter), TWake::Due);
+}
+
 TEST(SystemWaiter, FollowsASymbolicLinkToItsTargetAndAChangedLink) {
     const furwatch::test::TTempDir dir;
     for (const char* folder : {"shop", "middle", "store", "other"})
