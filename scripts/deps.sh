@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages Furwatch needs to build, run and test, if any are missing.
-# Usage: scripts/deps.sh run|test|package|fuzz|check   (check: what the CI checks need on top
-# of test)
+# Usage: scripts/deps.sh run|test|package|fuzz|check|bench   (check: what the CI checks need on
+# top of test; bench: what bench/cli_bench.sh compares furwatch-cli with, on top of test)
 set -eu
 
 packages="g++ cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins libical-dev fonts-dejavu-core fonts-liberation"
@@ -11,10 +11,10 @@ mode=${1:-run}
 # Windows are centred with the frame the X11 window manager reports before showing them.
 packages="$packages libxcb1-dev"
 # The Debian package: dpkg-shlibdeps finds its library dependencies.
-case "$mode" in test | package | check) packages="$packages dpkg-dev file" ;; esac
+case "$mode" in test | package | check | bench) packages="$packages dpkg-dev file" ;; esac
 # The package's check against Debian's policy (scripts/package.sh, the install.deb test).
-case "$mode" in test | package | check) packages="$packages lintian" ;; esac
-case "$mode" in test | check)
+case "$mode" in test | package | check | bench) packages="$packages lintian" ;; esac
+case "$mode" in test | check | bench)
     packages="$packages libgtest-dev libgmock-dev libbenchmark-dev strace dbus-daemon systemd"
     # The checks of the installed tree.
     packages="$packages desktop-file-utils appstream shared-mime-info groff-base man-db"
@@ -28,6 +28,10 @@ case "$mode" in test | check)
     packages="$packages python3-icalendar"
     ;;
 esac
+# The other birthday reminder of the command-line comparison.
+if [ "$mode" = bench ]; then
+    packages="$packages remind"
+fi
 if [ "$mode" = check ]; then
     packages="$packages clang-format clang-tidy"
 fi

@@ -14,6 +14,7 @@ flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-po
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DFURWATCH_BUILD_BENCH=OFF \
     -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" \
+    -DCMAKE_MODULE_LINKER_FLAGS="$flags" \
     -DFURWATCH_TESTS_WITHOUT_VPTR_CHECK=core_fileio_test >/dev/null
 cmake --build "$build" --parallel "$jobs"
 

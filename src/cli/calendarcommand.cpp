@@ -2,7 +2,6 @@
 
 #include "cli/messageprefix.h"
 #include "cli/output.h"
-#include "core/birthdaycalendar.h"
 
 #include <ctime>
 
@@ -35,7 +34,7 @@ void CalendarCommand(const TRunContext& ctx) {
         ctx.Err << MessagePrefix << "entry " << position << " (" << TabLine(name)
                 << ") left out: its birth date is no date.\n";
     };
-    ctx.Out << BirthdayCalendar(*state, InstantOf(ctx.Clock.Now()), leftOut);
+    ctx.Out << ctx.Modules.BirthdayCalendar(*state, InstantOf(ctx.Clock.Now()), leftOut);
 }
 
 } // namespace furwatch::cli

@@ -3,11 +3,11 @@
 #include "cli/clicommand.h"
 #include "cli/commands.h"
 #include "cli/failuremessage.h"
+#include "cli/installedmodules.h"
 #include "cli/messageprefix.h"
 #include "cli/options.h"
 #include "cli/output.h"
 #include "cli/usage.h"
-#include "locale/hostdatetimeform.h"
 
 #include <exception>
 #include <optional>
@@ -43,7 +43,7 @@ int Finish(std::ostream& out, std::ostream& err, TFileSystem& fs,
 } // namespace
 
 int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& err, TFileSystem& fs,
-           TClock& clock) {
+           TClock& clock, TCliModules* modules) {
     TCliOptions options;
     try {
         options = ParseOptions(args);
@@ -55,12 +55,14 @@ int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& e
         return Finish(out, err, fs, std::nullopt);
     }
 
-    const TDateTimeForm form = HostDateTimeForm();
+    // Loaded at its first use: most commands need no module at all.
+    std::optional<TInstalledModules> installed;
+    TCliModules& used = modules ? *modules : installed.emplace();
     std::optional<TFixedClock> fixedClock;
     TClock& commandClock = options.At ? fixedClock.emplace(*options.At) : clock;
     std::optional<std::string> failure;
     try {
-        options.Command->Run({options, out, err, commandClock, form, fs});
+        options.Command->Run({options, out, err, commandClock, used, fs});
     } catch (const TUsageError& e) {
         out.flush();
         return UsageError(err, e.what());

@@ -33,11 +33,12 @@ void RemindersCommand(const TRunContext& ctx) {
 
 void ListCommand(const TRunContext& ctx) {
     const auto state = StartList(ctx.Options, ctx.Clock, ctx.Fs);
+    const TDateTimeForm& form = ctx.Modules.DateTimeForm();
     if (ctx.Options.Csv)
         ctx.Out << CsvHeader << "\r\n";
     std::vector<std::string> cells(GridColumns);
     for (int i = 1; i <= state->PetCount; ++i) {
-        const TRowTexts texts = RowTexts(state->Pets[i], ctx.Form);
+        const TRowTexts texts = RowTexts(state->Pets[i], form);
         for (int c = 0; c < GridColumns; ++c)
             cells[static_cast<std::size_t>(c)] = texts[static_cast<std::size_t>(c)].value_or("");
         if (ctx.Options.Csv)
@@ -56,8 +57,9 @@ void ListCommand(const TRunContext& ctx) {
 void AlarmCommand(const TRunContext& ctx) {
     const auto state = StartList(ctx.Options, ctx.Clock, ctx.Fs);
     state->Settings.TimeAlarm = 1;
+    const TDateTimeForm& form = ctx.Modules.DateTimeForm();
     TMessageDelivery delivery(ctx.Out, ctx.Err, ctx.Options.Notify);
-    for (const std::string& greeting : AlarmGreetings(*state, *ctx.Options.At, ctx.Form))
+    for (const std::string& greeting : AlarmGreetings(*state, *ctx.Options.At, form))
         delivery.Deliver(greeting);
 }
 
@@ -68,8 +70,11 @@ void WatchCommand(const TRunContext& ctx) {
     // --at.
     TSystemClock clock;
     TMessageDelivery delivery(ctx.Out, ctx.Err, ctx.Options.Notify, waiter.StopFd());
-    TWatchService service({ctx.Options.SettingsPath, ctx.Options.List}, clock, ctx.Fs, waiter,
-                          ctx.Form, delivery, ctx.Out, ctx.Err);
+    TCliModules& modules = ctx.Modules;
+    TWatchService service(
+        {ctx.Options.SettingsPath, ctx.Options.List}, clock, ctx.Fs, waiter,
+        [&modules]() -> const TDateTimeForm& { return modules.DateTimeForm(); }, delivery, ctx.Out,
+        ctx.Err);
     service.Run();
 }
 

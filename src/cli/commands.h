@@ -1,9 +1,9 @@
 #pragma once
 // The commands of furwatch-cli, run on the options parsed for them, and what they share.
 
+#include "cli/climodules.h"
 #include "cli/options.h"
 #include "core/datetime.h"
-#include "core/datetimeform.h"
 #include "core/filesystem.h"
 #include "core/pettable.h"
 #include "core/startup.h"
@@ -20,7 +20,7 @@ struct TRunContext {
     std::ostream& Out;
     std::ostream& Err; ///< notes that are not failures, such as a notification fallback
     TClock& Clock;     ///< stands still at --at when given
-    const TDateTimeForm& Form;
+    TCliModules& Modules;
     TFileSystem& Fs; ///< every file is read and written through it, standard input included
 };
 

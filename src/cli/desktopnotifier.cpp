@@ -1,14 +1,13 @@
 #include "cli/desktopnotifier.h"
 
 #include "cli/childprocess.h"
+#include "cli/installedpath.h"
 #include "cli/notifyprotocol.h"
 #include "cli/output.h"
 #include "core/cp1252.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <string_view>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -104,23 +103,7 @@ std::optional<std::string> SessionBusAddress(const char* envAddress, const char*
 }
 
 std::string NotifyHelperPath() {
-    char self[4096];
-    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self);
-    if (length <= 0 || static_cast<std::size_t>(length) == sizeof self)
-        return FURWATCH_HELPER_PATH;
-    // The program's folder, then the relative way to the helper's with each ".." taken back.
-    std::string path(self, static_cast<std::size_t>(length));
-    path.erase(path.rfind('/'));
-    std::string_view way = FURWATCH_HELPER_FOLDER;
-    while (!way.empty()) {
-        const std::string_view step = way.substr(0, way.find('/'));
-        way.remove_prefix(std::min(way.size(), step.size() + 1));
-        if (step == "..")
-            path.erase(std::min(path.size(), path.rfind('/')));
-        else if (!step.empty() && step != ".")
-            path += "/" + std::string(step);
-    }
-    return path + "/" + NotifyHelperName;
+    return PrivateFolder() + "/" + NotifyHelperName;
 }
 
 TDesktopNotifier::TDesktopNotifier(int stopFd, std::string helper)

@@ -22,8 +22,7 @@ std::string NotificationBody(std::string_view cp1252);
 /// no bus is ever started.
 std::optional<std::string> SessionBusAddress(const char* envAddress, const char* runtimeDir);
 
-/// The notification helper of the running program: in the folder that lies where the
-/// libexec folder lies from the bin folder, both as installed and in the build tree.
+/// The notification helper of the running program, in its PrivateFolder().
 std::string NotifyHelperPath();
 
 /// What became of a message.

@@ -155,8 +155,12 @@ std::optional<std::string> TSystemWaiter::Watch(const std::string& folder, const
     };
     if (const int wd = add(folder); wd >= 0) {
         watches[wd].Files.insert(name);
-        // Back from being gone: what was put in it before this watch began is read now.
-        if (Gone.contains(folder))
+        // Back from being gone, or made again since the last watch (a new folder is watched
+        // under a new descriptor): what was put in it before this watch began is read now.
+        const bool remade = std::any_of(Folders.begin(), Folders.end(), [&](const auto& old) {
+            return old.second.Path == folder && old.first != wd;
+        });
+        if (Gone.contains(folder) || remade)
             FilesPending = true;
         return std::nullopt;
     }

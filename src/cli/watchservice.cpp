@@ -20,10 +20,10 @@ constexpr std::int64_t SecondsPerDay = 86400;
 } // namespace
 
 TWatchService::TWatchService(TWatchSetup setup, TZonedClock& clock, TFileSystem& fs,
-                             TWatchWaiter& waiter, const TDateTimeForm& form,
-                             TMessageDelivery& delivery, std::ostream& out, std::ostream& err)
-    : Setup(std::move(setup)), Clock(clock), Fs(fs), Waiter(waiter), Form(form), Delivery(delivery),
-      Out(out), Err(err) {}
+                             TWatchWaiter& waiter, TFormSource form, TMessageDelivery& delivery,
+                             std::ostream& out, std::ostream& err)
+    : Setup(std::move(setup)), Clock(clock), Fs(fs), Waiter(waiter), Form(std::move(form)),
+      Delivery(delivery), Out(out), Err(err) {}
 
 // Seconds are counted on the clock's even scale, not in local time: on the day summer time
 // begins the local hour it skips has no seconds, and on the day it ends the hour it repeats
@@ -32,6 +32,7 @@ void TWatchService::Run() {
     TStartupResult started;
     State = StartList(Setup.SettingsPath, Setup.List, Clock, Fs, started);
     ListPath = TriedListPath = started.ListPath;
+    CheckAlarmForm();
     WatchFiles();
 
     std::optional<std::int64_t> testedDay;
@@ -85,8 +86,15 @@ bool TWatchService::Reload() {
                 << std::flush;
         ReloadFailing = true;
     }
+    if (read)
+        CheckAlarmForm();
     WatchFiles();
     return read;
+}
+
+void TWatchService::CheckAlarmForm() {
+    if (State->Settings.TimeAlarm)
+        Form();
 }
 
 void TWatchService::WatchFiles() {
@@ -112,8 +120,11 @@ void TWatchService::RunTest() {
 }
 
 void TWatchService::Greet(std::int64_t epochSecond) {
+    // The forms are not asked for while the alarm is off: they may have to be loaded.
+    if (!State->Settings.TimeAlarm)
+        return;
     const std::vector<std::string> greetings =
-        AlarmGreetings(*State, SecondStart(LocalSecond(epochSecond)), Form);
+        AlarmGreetings(*State, SecondStart(LocalSecond(epochSecond)), Form());
     if (greetings.empty())
         return;
     for (const std::string& greeting : greetings)
@@ -159,8 +170,11 @@ std::int64_t TWatchService::NextWake(std::int64_t after, std::int64_t day) {
         if (DayOfSecond(from + offset) != day)
             return from;
         const std::int64_t stop = std::min(end + offset, midnight);
-        if (const std::optional<TDateTime> greeted =
-                NextAlarmSecond(*State, SecondStart(from + offset - 1), SecondStart(stop), Form))
+        const std::optional<TDateTime> greeted =
+            State->Settings.TimeAlarm
+                ? NextAlarmSecond(*State, SecondStart(from + offset - 1), SecondStart(stop), Form())
+                : std::nullopt;
+        if (greeted)
             return SecondOf(*greeted) - offset;
         if (stop == midnight)
             return midnight - offset;

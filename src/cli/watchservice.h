@@ -12,6 +12,7 @@
 #include "core/pettable.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -25,6 +26,10 @@ struct TWatchSetup {
     std::optional<std::string> List;         ///< else the list file the settings record
 };
 
+/// The date and time forms of the greetings: asked for only while the time alarm is on, since
+/// they may have to be loaded. Throws when they cannot be had.
+using TFormSource = std::function<const TDateTimeForm&()>;
+
 class TWatchService {
 public:
     /// A birth second is still greeted when the wake-up comes this many seconds late, as
@@ -33,17 +38,20 @@ public:
 
     /// The clock's seconds are those the waiter sleeps to. Files are read through `fs`.
     TWatchService(TWatchSetup setup, TZonedClock& clock, TFileSystem& fs, TWatchWaiter& waiter,
-                  const TDateTimeForm& form, TMessageDelivery& delivery, std::ostream& out,
+                  TFormSource form, TMessageDelivery& delivery, std::ostream& out,
                   std::ostream& err);
 
     /// Reads the settings and the list (throwing as the other commands do when that fails),
-    /// then runs until the waiter says stop. Throws TOutputFailure when standard output fails.
+    /// then runs until the waiter says stop. Throws TOutputFailure when standard output fails,
+    /// and what the form source throws when the settings read turn the time alarm on.
     void Run();
 
 private:
     /// Reads the settings and the list again; false when that failed and the last good ones
     /// stay in use.
     bool Reload();
+    /// Fails before anything is told when the forms the alarm is to greet by cannot be had.
+    void CheckAlarmForm();
     void WatchFiles();
     void RunTest();
     // The greetings of the tick in `epochSecond`.
@@ -61,7 +69,7 @@ private:
     TZonedClock& Clock;
     TFileSystem& Fs;
     TWatchWaiter& Waiter;
-    const TDateTimeForm& Form;
+    TFormSource Form;
     TMessageDelivery& Delivery;
     std::ostream& Out;
     std::ostream& Err;

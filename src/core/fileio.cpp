@@ -457,8 +457,10 @@ bool IsRegularFile(const std::string& path, TFileSystem& fs) {
     return IsValidName(path) && fs.Stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
-std::vector<std::uint8_t> ReadFileBytes(const std::string& path, std::size_t limit,
-                                        std::optional<TFileStamp>& stamp, TFileSystem& fs) {
+namespace {
+
+// Opens `path` for reading without blocking; throws EInOutError.
+int OpenForReading(const std::string& path, TFileSystem& fs) {
     CheckName(path, fs);
     const int fd = RetryInterrupted(
         [&] { return fs.Open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0); });
@@ -471,7 +473,14 @@ std::vector<std::uint8_t> ReadFileBytes(const std::string& path, std::size_t lim
             ThrowFileError(NotRegularFileError, path, fs);
         ThrowFileError(error, path, fs);
     }
-    TFile file(fs, fd, path);
+    return fd;
+}
+
+} // namespace
+
+std::vector<std::uint8_t> ReadFileBytes(const std::string& path, std::size_t limit,
+                                        std::optional<TFileStamp>& stamp, TFileSystem& fs) {
+    TFile file(fs, OpenForReading(path, fs), path);
     const struct stat status = CheckRegular(file, fs);
     // One buffer of the size the file has, and a byte more to see it end there: reading in
     // chunks zeroes and copies far more than a list file holds. A file that grows meanwhile,
@@ -502,6 +511,30 @@ std::vector<std::uint8_t> ReadFileBytes(const std::string& path, std::size_t lim
                                         TFileSystem& fs) {
     std::optional<TFileStamp> ignored;
     return ReadFileBytes(path, limit, ignored, fs);
+}
+
+void ReadFilePieces(const std::string& path, std::size_t limit, std::span<std::uint8_t> buffer,
+                    const TPieceSink& take, std::optional<TFileStamp>& stamp, TFileSystem& fs) {
+    TFile file(fs, OpenForReading(path, fs), path);
+    CheckRegular(file, fs);
+    std::size_t total = 0;
+    std::size_t filled = 0;
+    while (total < limit) {
+        const std::size_t n =
+            file.Read(buffer.subspan(filled, std::min(buffer.size() - filled, limit - total)));
+        if (n == 0)
+            break;
+        total += n;
+        filled += n;
+        if (filled == buffer.size()) {
+            take(buffer);
+            filled = 0;
+        }
+    }
+    if (filled > 0)
+        take(buffer.first(filled));
+    stamp.emplace(path, file.Status());
+    file.Close();
 }
 
 TFileStamp WriteFileSafely(const std::string& path, std::span<const std::uint8_t> bytes,

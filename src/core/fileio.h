@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -42,6 +43,15 @@ std::vector<std::uint8_t> ReadFileBytes(const std::string& path, std::size_t lim
 /// the read succeeds.
 std::vector<std::uint8_t> ReadFileBytes(const std::string& path, std::size_t limit,
                                         std::optional<TFileStamp>& stamp, TFileSystem& fs);
+
+/// What ReadFilePieces hands on: the bytes read since the last piece.
+using TPieceSink = std::function<void(std::span<const std::uint8_t> piece)>;
+
+/// ReadFileBytes in pieces, for a file too large to hold whole where a short run is to touch
+/// little memory: each piece fills `buffer` but the last, which may be shorter; none is
+/// empty. `stamp` is set as by ReadFileBytes. Throws EInOutError, and what `take` throws.
+void ReadFilePieces(const std::string& path, std::size_t limit, std::span<std::uint8_t> buffer,
+                    const TPieceSink& take, std::optional<TFileStamp>& stamp, TFileSystem& fs);
 
 /// What a save does with a file that already has the target's name.
 enum class TExisting {

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include <array>
 #include <cerrno>
 #include <new>
 #include <string>
@@ -90,22 +91,27 @@ void NewPet(TState& state, int i, TClock& clock) {
 
 void LoadPets(TState& state, const std::string& path, TFileSystem& fs) {
     constexpr std::size_t Limit = static_cast<std::size_t>(MaxPets) * PetRecordSize;
+    // A few records at a time: the whole file would take fresh memory for every 4 KiB of it,
+    // which costs a short command run more than its own work.
+    std::array<std::uint8_t, 8 * PetRecordSize> buffer;
     std::optional<TFileStamp> stamp;
-    const std::vector<std::uint8_t> bytes = ReadFileBytes(path, Limit, stamp, fs);
-    // A file cut short inside the first 200 records; anything past them is never read.
-    if (bytes.size() % PetRecordSize != 0)
-        ThrowFileError(ReadBeyondEndError, path, fs);
-    const int count = static_cast<int>(bytes.size() / PetRecordSize);
-
+    std::size_t read = 0;
     std::vector<TPet> loaded;
     try {
-        loaded.reserve(static_cast<std::size_t>(count));
-        for (int k = 0; k < count; ++k)
-            loaded.push_back(DecodePet(std::span<const std::uint8_t, PetRecordSize>(
-                bytes.data() + static_cast<std::size_t>(k) * PetRecordSize, PetRecordSize)));
+        loaded.reserve(MaxPets);
+        // Every piece but the last holds whole records.
+        const auto decode = [&read, &loaded](std::span<const std::uint8_t> piece) {
+            read += piece.size();
+            for (std::size_t at = 0; at + PetRecordSize <= piece.size(); at += PetRecordSize)
+                loaded.push_back(DecodePet(piece.subspan(at).first<PetRecordSize>()));
+        };
+        ReadFilePieces(path, Limit, buffer, decode, stamp, fs);
     } catch (const std::bad_alloc&) {
         ThrowFileError(ENOMEM, path, fs);
     }
+    // A file cut short inside the first 200 records; anything past them is never read.
+    if (read % PetRecordSize != 0)
+        ThrowFileError(ReadBeyondEndError, path, fs);
     SetListEntries(state, std::move(loaded));
     state.ListFile = std::move(stamp);
 }

@@ -6,6 +6,7 @@
 #include "core/datetime.h"
 #include "core/pet.h"
 #include "core/settings.h"
+#include "linkedmodules.h"
 #include "support/testsupport.h"
 
 #include <filesystem>
@@ -28,7 +29,8 @@ inline TRun RunLine(const std::vector<std::string>& args, TClock* clock = nullpt
     std::ostringstream err;
     TSystemClock host;
     TRun run;
-    run.Code = RunCli(args, out, err, fs, clock ? *clock : host);
+    TLinkedModules modules;
+    run.Code = RunCli(args, out, err, fs, clock ? *clock : host, &modules);
     run.Out = out.str();
     run.Err = err.str();
     return run;

@@ -334,7 +334,8 @@ TEST_F(ExchangeTest, ImportNeverReplacesAListMadeWhileItRuns) {
         const TCliOptions options = ParseOptions(args);
         std::ostringstream out;
         TFixedClock clock(At(2024, 3, 10));
-        const TRunContext ctx{options, out, out, clock, TDateTimeForm{}, fs};
+        test::TLinkedModules modules;
+        const TRunContext ctx{options, out, out, clock, modules, fs};
         try {
             ImportCommand(ctx);
             ADD_FAILURE() << "the import went through";

@@ -86,6 +86,9 @@ private:
 /// The lines of a file.
 std::vector<std::string> Lines(const std::string& path);
 
+/// Waits up to `limit` until the file holds `text`.
+bool Shows(const std::string& path, const std::string& text, std::chrono::milliseconds limit);
+
 /// A shell command's exit status and its output, both streams together.
 std::pair<int, std::string> Shell(const std::string& command);
 
@@ -259,6 +262,17 @@ inline std::vector<std::string> Lines(const std::string& path) {
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
     return lines;
+}
+
+inline bool Shows(const std::string& path, const std::string& text,
+                  std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    do {
+        if (detail::Text(path).find(text) != std::string::npos)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    } while (std::chrono::steady_clock::now() < end);
+    return false;
 }
 
 inline std::pair<int, std::string> Shell(const std::string& command) {

@@ -3,6 +3,7 @@
 
 #include "cli/watchservice.h"
 #include "clitest.h"
+#include "core/error.h"
 
 #include <gtest/gtest.h>
 
@@ -132,7 +133,15 @@ protected:
         Clock.Second = EpochOf(start);
         Clock.MSec = DecodeTime(start).MSec;
         TMessageDelivery delivery(Out, Err, false);
-        TWatchService service(setup, Clock, HostFileSystem(), Waiter, Form, delivery, Out, Err);
+        TWatchService service(
+            setup, Clock, HostFileSystem(), Waiter,
+            [this]() -> const TDateTimeForm& {
+                ++FormAsked;
+                if (FormMissing)
+                    throw Exception("no forms");
+                return Form;
+            },
+            delivery, Out, Err);
         service.Run();
         Waiter.TakeOutput();
     }
@@ -158,6 +167,8 @@ protected:
     std::ostringstream Out;
     std::ostringstream Err;
     TDateTimeForm Form;
+    int FormAsked = 0;
+    bool FormMissing = false; ///< the forms cannot be had, as without their module
     TFakeWaiter Waiter{Clock, Out};
 };
 
@@ -233,6 +244,50 @@ TEST_F(WatchTest, WithTheTimeAlarmOffOnlyTheTestsRun) {
               (std::vector<std::string>{"2026-03-09 12:00:00 It is 1 day(s) before Rex's birthday.",
                                         "2026-03-10 00:00:00 Today is Rex's birthday!"}));
     EXPECT_EQ(Waiter.Waits, 4); // the three midnights and the stop
+}
+
+TEST_F(WatchTest, AsksForTheFormsOnlyWhileTheTimeAlarmIsOn) {
+    test::WritePets(List, {Pet("Rex", furwatch::test::At(1990, 3, 10, 14, 30, 15))});
+    Settings.TimeAlarm = 0;
+    test::WriteSettings(SettingsPath, Settings);
+    int askedWhileOff = -1;
+    At(furwatch::test::At(2026, 3, 10, 12), TWake::FilesChanged, [this, &askedWhileOff] {
+        askedWhileOff = FormAsked;
+        Settings.TimeAlarm = 1;
+        test::WriteSettings(SettingsPath, Settings);
+    });
+    At(furwatch::test::At(2026, 3, 10, 15), TWake::Stop);
+    Run(furwatch::test::At(2026, 3, 9, 12));
+    EXPECT_EQ(askedWhileOff, 0);
+    EXPECT_GT(FormAsked, 0);
+    EXPECT_EQ(Waiter.Log,
+              (std::vector<std::string>{"2026-03-09 12:00:00 It is 1 day(s) before Rex's birthday.",
+                                        "2026-03-10 00:00:00 Today is Rex's birthday!",
+                                        "2026-03-10 14:30:15 HAPPY BIRTHDAY REX!!"}));
+}
+
+TEST_F(WatchTest, FormsThatCannotBeHadEndItOnceTheTimeAlarmIsOn) {
+    FormMissing = true;
+    test::WritePets(List, {Pet("Rex", furwatch::test::At(1990, 3, 10, 14, 30, 15))});
+    // At the start, before anything is told.
+    At(furwatch::test::At(2026, 3, 11), TWake::Stop);
+    EXPECT_THROW(Run(furwatch::test::At(2026, 3, 10, 12)), Exception);
+    Waiter.TakeOutput();
+    EXPECT_EQ(Waiter.Log, std::vector<std::string>());
+
+    // At the re-read that turns the alarm on.
+    Settings.TimeAlarm = 0;
+    test::WriteSettings(SettingsPath, Settings);
+    Waiter.Script.clear();
+    At(furwatch::test::At(2026, 3, 10, 13), TWake::FilesChanged, [this] {
+        Settings.TimeAlarm = 1;
+        test::WriteSettings(SettingsPath, Settings);
+    });
+    At(furwatch::test::At(2026, 3, 11), TWake::Stop);
+    EXPECT_THROW(Run(furwatch::test::At(2026, 3, 10, 12)), Exception);
+    Waiter.TakeOutput();
+    EXPECT_EQ(Waiter.Log,
+              (std::vector<std::string>{"2026-03-10 12:00:00 Today is Rex's birthday!"}));
 }
 
 TEST_F(WatchTest, AQuietMinuteCostsOneSleep) {

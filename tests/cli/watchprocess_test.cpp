@@ -31,17 +31,7 @@ void PrintTo(TWake wake, std::ostream* out) {
 
 namespace {
 
-// Waits up to `limit` until the file holds `text`.
-bool Shows(const std::string& path, const std::string& text, std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    do {
-        const std::vector<std::uint8_t> bytes = furwatch::test::ReadAll(path);
-        if (std::string(bytes.begin(), bytes.end()).find(text) != std::string::npos)
-            return true;
-        std::this_thread::sleep_for(10ms);
-    } while (std::chrono::steady_clock::now() < end);
-    return false;
-}
+using test::Shows;
 
 using test::EndsWithin;
 
@@ -168,6 +158,27 @@ TEST(SystemWaiter, FollowsAFolderThatIsRemovedAndMadeAgain) {
     EXPECT_EQ(WakeBeforeTheNextSecond(waiter), TWake::Due);
     Save(list);
     EXPECT_EQ(NextWake(waiter), TWake::FilesChanged);
+}
+
+TEST(SystemWaiter, ReadsAFolderMadeAgainWithItsFileBeforeTheNextWatch) {
+    const furwatch::test::TTempDir dir;
+    const std::string sub = dir.File("sub");
+    const std::string list = sub + "/pets.pet";
+    std::filesystem::create_directory(sub);
+    furwatch::test::WriteAll(list, {1, 2, 3});
+    TSystemWaiter waiter;
+    ASSERT_EQ(waiter.WatchFiles({list}), std::nullopt);
+    // rm -r sub; mkdir sub; cp list sub/, all before the watch follows: the new folder's own
+    // notices came before it was watched, and the folder above never was.
+    std::filesystem::remove_all(sub);
+    std::filesystem::create_directory(sub);
+    furwatch::test::WriteAll(list, {4, 5, 6});
+    EXPECT_EQ(NextWake(waiter), TWake::FilesChanged);
+    EXPECT_EQ(waiter.WatchFiles({list}), std::nullopt);
+    EXPECT_EQ(WakeBeforeTheNextSecond(waiter), TWake::FilesChanged);
+    // Once only.
+    EXPECT_EQ(waiter.WatchFiles({list}), std::nullopt);
+    EXPECT_EQ(WakeBeforeTheNextSecond(waiter), TWake::Due);
 }
 
 TEST(SystemWaiter, FollowsASymbolicLinkToItsTargetAndAChangedLink) {

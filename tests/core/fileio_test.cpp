@@ -277,6 +277,59 @@ TEST(ReadFileBytes, ReportsOtherReadErrorsByNumber) {
     EXPECT_EQ(Outcome([&] { ReadFileBytes(dir.File("f"), 10, failing); }), "I/O error 5");
 }
 
+TEST(ReadFilePieces, FillsTheBufferForEveryPieceButTheLastUpToTheLimit) {
+    TTempDir dir;
+    const auto content = Pattern(1000);
+    test::WriteAll(dir.File("f"), content);
+    const struct {
+        std::size_t Limit;
+        std::size_t Buffer;
+        bool Dribble;
+    } cases[] = {
+        {5000, 100, false}, // whole pieces only, and no empty one after them
+        {5000, 300, false}, // a shorter last piece
+        {5000, 300, true},  // short and interrupted reads fill each piece all the same
+        {650, 300, false},  // the limit ends the last piece
+        {0, 300, false},    // no piece at all
+    };
+    for (const auto& c : cases) {
+        TFailingFileSystem fs;
+        fs.Dribble = c.Dribble;
+        std::vector<std::uint8_t> buffer(c.Buffer);
+        std::vector<std::uint8_t> read;
+        std::vector<std::size_t> sizes;
+        std::optional<TFileStamp> stamp;
+        ReadFilePieces(
+            dir.File("f"), c.Limit, buffer,
+            [&](std::span<const std::uint8_t> piece) {
+                sizes.push_back(piece.size());
+                read.insert(read.end(), piece.begin(), piece.end());
+            },
+            stamp, fs);
+        const std::size_t total = std::min(c.Limit, content.size());
+        EXPECT_EQ(read, std::vector<std::uint8_t>(content.begin(), content.begin() + total))
+            << c.Limit << " " << c.Buffer;
+        EXPECT_EQ(sizes.size(), (total + c.Buffer - 1) / c.Buffer) << c.Limit << " " << c.Buffer;
+        for (std::size_t k = 0; k + 1 < sizes.size(); ++k)
+            EXPECT_EQ(sizes[k], c.Buffer) << c.Limit << " " << c.Buffer;
+        if (c.Limit < content.size()) { // nothing is asked for past it
+            EXPECT_LE(fs.AskedToRead, static_cast<long>(c.Limit));
+        }
+        EXPECT_TRUE(stamp.has_value());
+    }
+
+    TFailingFileSystem failing;
+    failing.ReadError = EIO;
+    std::vector<std::uint8_t> buffer(100);
+    std::optional<TFileStamp> stamp;
+    EXPECT_EQ(Outcome([&] {
+                  ReadFilePieces(
+                      dir.File("f"), 1000, buffer, [](auto) {}, stamp, failing);
+              }),
+              "I/O error 5");
+    EXPECT_FALSE(stamp.has_value());
+}
+
 TEST(FilesOnAFifo, NeitherHangNorCountAsFiles) {
     TTempDir dir;
     MakeFifo(dir.File("fifo"));

@@ -34,10 +34,10 @@ printf '%s\n' "$maintainer" | grep -qE '^[^<>]*[^<> ] <[^<>@ ]+@[^<>@ ]+\.[^<>@ 
 [ -n "$(field Section)" ] || fail "no Section"
 [ -n "$(field Description)" ] || fail "no Description"
 depends=$(field Depends)
-# From dpkg-shlibdeps: the C library, Qt's widgets and the bus library of the notification
-# helper; by hand: what is loaded at run time, and the packages whose triggers enter the menu
+# From dpkg-shlibdeps: the C library, Qt's widgets, the bus library of the notification
+# helper and libical of the calendar module; by hand: what is loaded at run time, and the packages whose triggers enter the menu
 # entry and the file type in their databases.
-for package in libc6 libqt6widgets6 libqt6dbus6 qt6-qpa-plugins fonts-liberation fonts-dejavu-core \
+for package in libc6 libqt6widgets6 libqt6dbus6 'libical[0-9a-z]*' qt6-qpa-plugins fonts-liberation fonts-dejavu-core \
     desktop-file-utils shared-mime-info; do
     printf '%s\n' "$depends" | tr ',' '\n' | grep -qE "^ *$package( |\$)" ||
         fail "Depends lacks $package: $depends"
@@ -46,6 +46,7 @@ done
 # The files: the programs, the desktop files, and nothing outside /usr.
 dpkg-deb --contents "$deb" | awk '{ print $NF }' >"$scratch/files"
 for f in usr/bin/furwatch usr/bin/furwatch-cli usr/libexec/furwatch/furwatch-notify \
+    usr/libexec/furwatch/furwatch-locale.so usr/libexec/furwatch/furwatch-calendar.so \
     usr/share/applications/$id.desktop \
     usr/share/icons/hicolor/scalable/apps/$id.svg \
     usr/share/icons/hicolor/16x16/apps/$id.png \

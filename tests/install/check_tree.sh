@@ -19,6 +19,15 @@ usr=$root/usr
 for f in bin/furwatch bin/furwatch-cli libexec/furwatch/furwatch-notify; do
     [ -x "$usr/$f" ] || fail "$f is not installed as a program"
 done
+# furwatch-cli's modules: shared objects, read and not run.
+for f in furwatch-locale.so furwatch-calendar.so; do
+    module=$usr/libexec/furwatch/$f
+    if [ ! -f "$module" ]; then
+        fail "libexec/furwatch/$f is not installed"
+    elif [ -x "$module" ]; then
+        fail "libexec/furwatch/$f is executable"
+    fi
+done
 for f in share/applications/$id.desktop \
     share/icons/hicolor/scalable/apps/$id.svg \
     share/mime/packages/$id.xml \
@@ -39,11 +48,11 @@ done
 outside=$(cd "$root" && find . -mindepth 1 -maxdepth 1 ! -name usr)
 [ -z "$outside" ] || fail "installed outside /usr: $outside"
 
-# The command line needs QtDBus only in its notification helper, and finds the helper of its
-# own tree: a bus that cannot be reached is said by the helper, a missing helper otherwise.
-if ldd "$usr/bin/furwatch-cli" | grep -q 'libQt6DBus'; then
-    fail "bin/furwatch-cli links QtDBus"
-fi
+# The command line links neither Qt nor libical nor libdbus: its notification helper and its
+# modules load them. It finds those of its own tree: a bus that cannot be reached is said by
+# the helper, a missing helper otherwise; a missing module fails the command.
+linked=$(ldd "$usr/bin/furwatch-cli" | grep -oE 'lib(Qt6[A-Za-z]*|ical|dbus-1)\.so[.0-9]*' || true)
+[ -z "$linked" ] || fail "bin/furwatch-cli links" $linked
 # The window loads Qt's print support only with its print module, at the first print.
 if ldd "$usr/bin/furwatch" | grep -q 'libQt6PrintSupport'; then
     fail "bin/furwatch links QtPrintSupport"
@@ -61,6 +70,12 @@ DBUS_SESSION_BUS_ADDRESS=unix:path=$scratch/no-bus "$usr/bin/furwatch-cli" remin
     fail "furwatch-cli reminders --notify failed: $(cat "$scratch/notify.err")"
 [ "$(cat "$scratch/notify.err")" = "furwatch-cli: no session bus, so the messages are printed" ] ||
     fail "the installed furwatch-cli does not run its notification helper: $(cat "$scratch/notify.err")"
+for command in list calendar; do
+    LD_DEBUG=libs "$usr/bin/furwatch-cli" $command "$scratch/rex.pet" >"$scratch/$command.out" \
+        2>"$scratch/$command.err" || fail "furwatch-cli $command: $(grep furwatch-cli "$scratch/$command.err")"
+    grep -q "calling init: $usr/libexec/furwatch/furwatch-" "$scratch/$command.err" ||
+        fail "furwatch-cli $command does not load the module of its own tree"
+done
 
 # The menu entry.
 desktop=$usr/share/applications/$id.desktop
