@@ -50,7 +50,7 @@ measure() {
              END { for (name in low) if (high[name] > 1.05 * low[name])
                        printf "note: the runs of %s differ by more than 5%%: " \
                               "some painted the window before the end, some did not\n", name }'
-    "$2/bench/pair_timing" "$3" "$furwatch" test -- "$bare"
+    "$2/bench/pairtime" "$3" "furwatch test / bare_window" -- "$furwatch" test -- "$bare"
 }
 
 # Under the session bus of the X part.
@@ -64,7 +64,7 @@ fi
 build=$(cd "$1" && pwd)
 display=${2:-99}
 pairs=${3:-40}
-for file in src/app/furwatch bench/bare_window bench/pair_timing; do
+for file in src/app/furwatch bench/bare_window bench/pairtime; do
     [ -x "$build/$file" ] || {
         echo "$0: $build/$file is missing: build the tree first" >&2
         exit 2
