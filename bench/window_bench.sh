@@ -8,7 +8,7 @@
 #
 # BUILD_DIR holds a build of the tree (scripts/build.sh). The X server runs on display
 # DISPLAY_NUMBER (default 99), with a session bus of its own, so that both programs find the
-# same desktop services. Needs valgrind, Xvfb, openbox and dbus-run-session.
+# same desktop services. Installs what it needs with scripts/deps.sh bench when any is missing.
 set -eu
 
 usage() {
@@ -72,8 +72,8 @@ for file in src/app/furwatch bench/bare_window bench/pairtime; do
 done
 for tool in valgrind Xvfb openbox xprop dbus-run-session; do
     command -v "$tool" >/dev/null || {
-        echo "$0: $tool is missing (apt-get install valgrind xvfb openbox x11-utils dbus-daemon)" >&2
-        exit 2
+        "$(dirname "$0")/../scripts/deps.sh" bench
+        break
     }
 done
 script=$(cd "$(dirname "$0")" && pwd)/$(basename "$0")

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages Furwatch needs to build, run and test, if any are missing.
 # Usage: scripts/deps.sh run|test|package|fuzz|check|bench   (check: what the CI checks need on
-# top of test; bench: what bench/cli_bench.sh compares furwatch-cli with, on top of test)
+# top of test; bench: what the bench scripts measure with and compare against, on top of test)
 set -eu
 
 packages="g++ cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins libical-dev fonts-dejavu-core fonts-liberation"
@@ -28,9 +28,10 @@ case "$mode" in test | check | bench)
     packages="$packages python3-icalendar"
     ;;
 esac
-# The other birthday reminder of the command-line comparison.
+# The other birthday reminder of the command-line comparison, and the instruction counter of
+# the window's.
 if [ "$mode" = bench ]; then
-    packages="$packages remind"
+    packages="$packages remind valgrind"
 fi
 if [ "$mode" = check ]; then
     packages="$packages clang-format clang-tidy"
