@@ -21,6 +21,8 @@ case "$mode" in test | check | bench | orca)
     packages="$packages desktop-file-utils appstream shared-mime-info groff-base man-db"
     # Window placement under a real X server and window manager.
     packages="$packages xvfb openbox x11-utils"
+    # What assistive tools are told, through the accessibility bus.
+    packages="$packages at-spi2-core"
     # The screenshots: keys and clicks, the pictures and their comparison, a frozen clock.
     packages="$packages xdotool imagemagick libfaketime"
     # The printed list is read back from its PDF file.
@@ -38,7 +40,7 @@ if [ "$mode" = check ]; then
 fi
 # A screen reader on its own bus, its speech into a null sound device.
 if [ "$mode" = orca ]; then
-    packages="$packages orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng at-spi2-core"
+    packages="$packages orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng"
     packages="$packages python3-pyatspi"
 fi
 if [ "$mode" = fuzz ]; then
