@@ -256,17 +256,8 @@ app_env=(
 
 x() { "${base_env[@]}" "$@"; }
 
-# Deadlines are generous: a loaded machine, or a sanitizer build, is slow to start.
-wait_for() {
-    local what=$1
-    shift
-    for _ in $(seq 600); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    echo "$0: $what" >&2
-    return 1
-}
+# shellcheck source=scripts/wait-for.sh
+. "$root/scripts/wait-for.sh"
 
 server_ready() {
     kill -0 "$xvfb_pid" 2>/dev/null || return 0 # the log says why

@@ -2,6 +2,7 @@
 
 #include "ui/accessiblecombo.h"
 #include "ui/accessiblegrid.h"
+#include "ui/accessiblelineedit.h"
 #include "ui/petgridview.h"
 
 #include <QAccessible>
@@ -27,7 +28,7 @@ QAccessibleInterface* ProgramInterface(const QString& className, QObject* object
         return new TAccessibleGrid(static_cast<TPetGridView*>(widget));
     if (className == QLatin1String("furwatch::TStatusCombo"))
         return new TAccessibleCombo(static_cast<QComboBox*>(widget));
-    return nullptr;
+    return TAccessibleLineEdit::For(className, object);
 }
 
 } // namespace

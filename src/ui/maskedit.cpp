@@ -65,6 +65,19 @@ QString TMaskEdit::Text() const {
 
 void TMaskEdit::SetText(const QString& text) {
     setText(FromCp1252(Mask_.Shown(Mask_.Apply(ToCp1252(text)))));
+    if (!hasFocus())
+        ParkCaret();
+}
+
+void TMaskEdit::ParkCaret() {
+    // Entered by Tab, Qt moves the caret to the first digit position and tells assistive
+    // tools of that move before it tells them of the focus, so a screen reader takes the
+    // field for entered already and reads nothing. The caret waits there instead.
+    for (std::size_t at = 0; at < Mask_.Length(); ++at)
+        if (Mask_.Slot(at) != TEditMask::TSlot::Separator) {
+            setCursorPosition(int(at));
+            return;
+        }
 }
 
 bool TMaskEdit::CheckInput() {
@@ -159,6 +172,9 @@ void TMaskEdit::focusInEvent(QFocusEvent* event) {
 void TMaskEdit::focusOutEvent(QFocusEvent* event) {
     Unwatch();
     QLineEdit::focusOutEvent(event);
+    // A box over the dialog or a menu leaves the caret where the user will find it again.
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        ParkCaret();
 }
 
 bool TMaskEdit::focusNextPrevChild(bool next) {

@@ -52,6 +52,7 @@ private:
     void Watch();
     void Unwatch();
     bool WouldTakeFocus(QWidget* target, Qt::FocusPolicy policy) const;
+    void ParkCaret();
 
     const TEditMask& Mask_;
     TBoxes& Boxes_;

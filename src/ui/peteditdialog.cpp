@@ -1,6 +1,7 @@
 #include "ui/peteditdialog.h"
 
 #include "core/editmask.h"
+#include "ui/accessiblefactory.h"
 #include "ui/boxes.h"
 #include "ui/centre.h"
 #include "ui/cp1252validator.h"
@@ -96,6 +97,8 @@ TPetEditDialog::TPetEditDialog(TBoxes& boxes, QWidget* parent) : QDialog(parent)
     QPalette black = palette();
     black.setColor(QPalette::WindowText, Qt::black);
     setPalette(black);
+    // Before any field can be asked for: a screen reader reads each text whole.
+    InstallAccessibleFactory();
 
     BuildControls();
     ConnectControls();

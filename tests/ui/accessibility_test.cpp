@@ -3,6 +3,7 @@
 
 #include "core/rowtexts.h"
 #include "support/entries.h"
+#include "support/eventlog.h"
 #include "support/find.h"
 #include "support/modal.h"
 #include "support/window.h"
@@ -124,31 +125,6 @@ struct TFilledWindow {
     }
     TWindow W;
     TMainWindow& Window = W.Window;
-};
-
-// The accessibility events of one object while it lives.
-class TEventLog {
-public:
-    explicit TEventLog(const QObject& object) {
-        Object_ = &object;
-        Log_ = &Events;
-        QAccessible::installUpdateHandler(&Record);
-    }
-    ~TEventLog() {
-        QAccessible::installUpdateHandler(nullptr);
-        Log_ = nullptr;
-    }
-    TEventLog(const TEventLog&) = delete;
-    TEventLog& operator=(const TEventLog&) = delete;
-    std::vector<QAccessible::Event> Events;
-
-private:
-    static void Record(QAccessibleEvent* event) {
-        if (Log_ && event->object() == Object_)
-            Log_->push_back(event->type());
-    }
-    static inline const QObject* Object_ = nullptr;
-    static inline std::vector<QAccessible::Event>* Log_ = nullptr;
 };
 
 } // namespace

@@ -256,6 +256,35 @@ private slots:
         QTest::keyClick(host.Edit, Qt::Key_Escape);
         QCOMPARE(host.Edit->Text(), QStringLiteral("17/ 4/1995"));
     }
+
+    // A screen reader takes a caret move that comes before the focus for the field entered
+    // already, and then reads nothing of it. Qt tells assistive tools of a caret move where
+    // it emits cursorPositionChanged; it tells of the focus after the field's focus-in, so
+    // entering by Tab must move no caret. (Offscreen, Qt never turns its accessibility on:
+    // an update handler hears nothing there.)
+    void enteredByTabTheFieldMovesNoCaret_data() {
+        QTest::addColumn<bool>("setAway");
+        QTest::newRow("text set while away") << true;
+        QTest::newRow("caret left at the end") << false;
+    }
+    void enteredByTabTheFieldMovesNoCaret() {
+        QFETCH(bool, setAway);
+        THost host;
+        QVERIFY(host.Active);
+        if (setAway) {
+            host.Other->setFocus(Qt::TabFocusReason);
+            host.Edit->SetText(QStringLiteral("12/31/2024"));
+        } else {
+            QTest::keyClick(host.Edit, Qt::Key_End);
+            QTest::keyClick(host.Edit, Qt::Key_Tab);
+        }
+        QVERIFY(!host.Edit->hasFocus());
+        QSignalSpy moves(host.Edit, &QLineEdit::cursorPositionChanged);
+        host.Edit->setFocus(Qt::TabFocusReason);
+        QVERIFY(host.Edit->hasFocus());
+        QCOMPARE(moves.count(), 0);
+        QCOMPARE(host.Edit->cursorPosition(), 0);
+    }
 };
 
 QTEST_MAIN(TestMaskEdit)

@@ -15,6 +15,7 @@
 #include "ui/spinbutton.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -221,6 +222,38 @@ private slots:
             QVERIFY2(group->rect().contains(child->geometry()), qPrintable(child->objectName()));
         QVERIFY(!group->geometry().intersects(Find<QGroupBox>(d.Form, "PriceGroup")->geometry()));
         QVERIFY(d.Form.rect().contains(group->geometry()));
+    }
+
+    // A screen reader reads a field's text run by run of its attributes, joining the runs;
+    // runs that leave out part of the text leave that part unread.
+    void everyFieldTellsItsWholeTextInItsRuns() {
+        TFakeDialog d;
+        d.Form.Model().Activate();
+        const QList<QLineEdit*> fields = {Find<QLineEdit>(d.Form, "NameEdit"),
+                                          Find<QLineEdit>(d.Form, "SourceEdit"),
+                                          Find<QLineEdit>(d.Form, "DateEdit"),
+                                          Find<QLineEdit>(d.Form, "TimeEdit"),
+                                          Find<QLineEdit>(d.Form, "PriceEdit"),
+                                          Find<QLineEdit>(d.Form, "TaxRateEdit"),
+                                          Find<QComboBox>(d.Form, "StatusCombo")->lineEdit()};
+        for (QLineEdit* field : fields) {
+            QAccessibleTextInterface* text =
+                QAccessible::queryAccessibleInterface(field)->textInterface();
+            QVERIFY2(text, qPrintable(NameOf(field)));
+            const int count = text->characterCount();
+            QVERIFY2(count > 0, qPrintable(NameOf(field)));
+            int end = 0;
+            for (int offset = 0; offset < count; offset = std::max(end, offset + 1)) {
+                int start = -1;
+                text->attributes(offset, &start, &end);
+                QVERIFY2(start <= offset && offset < end, qPrintable(NameOf(field)));
+            }
+            QCOMPARE(text->text(0, end), field->text());
+        }
+        // The text inside a spin box is its spin box's to tell.
+        QVERIFY(!QAccessible::queryAccessibleInterface(
+                     Find<QSpinBox>(d.Form, "ActualEdit")->findChild<QLineEdit*>())
+                     ->textInterface());
     }
 
     void tabGoesThroughTheFieldsInOrder() {
