@@ -278,6 +278,29 @@ private slots:
         QCOMPARE(grid->AccessibleChild(grid->model()->index(HeaderRow, 0)), GridColumns);
     }
 
+    // A screen reader reads a row by the cells it is told are shown: a row in view counts as
+    // shown to its last column, which lies beyond the grid's right edge.
+    void aRowInViewIsShownToItsLastColumn() {
+        TWindow w;
+        std::vector<TPet> pets(60, Pet("Rex"));
+        w.Fill(pets);
+        w.Show();
+        QTableView* grid = Grid(w.Window);
+        QAccessibleTableInterface* table =
+            QAccessible::queryAccessibleInterface(grid)->tableInterface();
+        const int last = GridColumns - 1;
+        const QModelIndex beyond = grid->model()->index(1, last);
+        QVERIFY(!grid->viewport()->rect().intersects(grid->visualRect(beyond)));
+        for (const int column : {0, last}) {
+            const QAccessible::State state = table->cellAt(0, column)->state();
+            QVERIFY2(!state.invisible && !state.offscreen, qPrintable(QString::number(column)));
+        }
+        // A row below the bottom edge is off the screen, not hidden.
+        const QAccessible::State below = table->cellAt(table->rowCount() - 1, 0)->state();
+        QVERIFY(below.offscreen);
+        QVERIFY(!below.invisible);
+    }
+
     void statusLabelsKeepTheirNamesAndDescribeTheirText() {
         TFilledWindow w;
         auto* time = Find<QLabel>(w.Window, "TimeLabel");
