@@ -37,9 +37,11 @@ QAccessible::State TAccessibleGridCell::state() const {
     QAccessible::State state;
     if (!isValid())
         return state;
-    const QRect shown(Grid_->viewport()->mapToGlobal(QPoint(0, 0)), Grid_->viewport()->size());
-    if (!shown.intersects(rect()))
-        state.invisible = true;
+    // A row in view counts as shown across its whole width: a screen reader reads a row by
+    // its shown cells, and the last columns lie beyond the grid's right edge. A row scrolled
+    // out of view is off the screen, not hidden.
+    const QRect cell = Grid_->visualRect(Index_);
+    state.offscreen = cell.bottom() < 0 || cell.top() >= Grid_->viewport()->height();
     const QItemSelectionModel* selection = Grid_->selectionModel();
     state.selected = selection->isSelected(Index_);
     state.focused = selection->currentIndex() == Index_;

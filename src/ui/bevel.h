@@ -6,7 +6,7 @@
 namespace furwatch {
 
 /// A sunken panel one pixel deep. Assistive tools see it as a plain area: the label on it
-/// carries the name and the text.
+/// carries the name and the text, and the bevel's description repeats the label's name.
 class TBevel final : public QFrame {
     Q_OBJECT
 

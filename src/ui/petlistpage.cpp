@@ -9,6 +9,7 @@
 #include "ui/petgridview.h"
 #include "ui/pettablemodel.h"
 #include "ui/qtext.h"
+#include "ui/statuslabel.h"
 #include "ui/statustext.h"
 #include "ui/windowactions.h"
 #include "ui/windowplaces.h"
@@ -41,7 +42,7 @@ QFrame* LoweredBevel(QWidget* page, const char* objectName) {
 // The name says which value the label shows; the value itself is its description.
 QLabel* StatusLabel(QWidget* page, const char* objectName, const char* name, const QString& text,
                     Qt::Alignment align = Qt::AlignHCenter) {
-    auto* label = new QLabel(page);
+    auto* label = new TStatusLabel(page);
     label->setAccessibleName(QString::fromLatin1(name));
     ShowStatusText(*label, text);
     label->setFont(SansFont(11));
@@ -106,6 +107,9 @@ void TPetListPage::BuildStatusLine() {
                             const char* text, Qt::Alignment align = Qt::AlignHCenter) {
         // The bevel is made first, so that its label lies on top of it.
         QFrame* bevel = LoweredBevel(this, bevelName);
+        // A review of the screen reads the box, then the text in it: the description names
+        // the value that follows.
+        bevel->setAccessibleDescription(QString::fromLatin1(name));
         QLabel* label = StatusLabel(this, labelName, name, QString::fromLatin1(text), align);
         StatusLine_.push_back({bevelName, labelName, bevel, label});
         return label;

@@ -278,6 +278,29 @@ private slots:
         QCOMPARE(grid->AccessibleChild(grid->model()->index(HeaderRow, 0)), GridColumns);
     }
 
+    // A screen reader reads a row by the cells it is told are shown: a row in view counts as
+    // shown to its last column, which lies beyond the grid's right edge.
+    void aRowInViewIsShownToItsLastColumn() {
+        TWindow w;
+        std::vector<TPet> pets(60, Pet("Rex"));
+        w.Fill(pets);
+        w.Show();
+        QTableView* grid = Grid(w.Window);
+        QAccessibleTableInterface* table =
+            QAccessible::queryAccessibleInterface(grid)->tableInterface();
+        const int last = GridColumns - 1;
+        const QModelIndex beyond = grid->model()->index(1, last);
+        QVERIFY(!grid->viewport()->rect().intersects(grid->visualRect(beyond)));
+        for (const int column : {0, last}) {
+            const QAccessible::State state = table->cellAt(0, column)->state();
+            QVERIFY2(!state.invisible && !state.offscreen, qPrintable(QString::number(column)));
+        }
+        // A row below the bottom edge is off the screen, not hidden.
+        const QAccessible::State below = table->cellAt(table->rowCount() - 1, 0)->state();
+        QVERIFY(below.offscreen);
+        QVERIFY(!below.invisible);
+    }
+
     void statusLabelsKeepTheirNamesAndDescribeTheirText() {
         TFilledWindow w;
         auto* time = Find<QLabel>(w.Window, "TimeLabel");
@@ -295,6 +318,38 @@ private slots:
                      Find<QLabel>(w.Window, label)->text());
         }
         QCOMPARE(Find<QLabel>(w.Window, "ExtendedTotalLabel")->text(), QStringLiteral("$3.00"));
+    }
+
+    // A review of the screen reads the status line box by box: the bevel by its description,
+    // then its label's shown text.
+    void theStatusLineReviewsAsNamesAndValues() {
+        TFilledWindow w;
+        w.Window.BirthdayClock().Tick();
+        for (const char* name : {"PetCount", "ExtendedTotal", "TaxTotal", "GrandTotal",
+                                 "CellReadout", "Date", "Time"}) {
+            const QByteArray labelName = QByteArray(name) + "Label";
+            const QByteArray bevelName = QByteArray(name) + "Bevel";
+            auto* label = Find<QLabel>(w.Window, labelName.constData());
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(label);
+            QAccessibleTextInterface* text = iface->textInterface();
+            QVERIFY2(text, labelName.constData());
+            QCOMPARE(text->characterCount(), int(label->text().size()));
+            QCOMPARE(text->text(0, text->characterCount()), label->text());
+            int start = -1;
+            int end = -1;
+            QCOMPARE(text->textAtOffset(0, QAccessible::LineBoundary, &start, &end), label->text());
+            // Each character where the label paints it, the first before the last.
+            const QRect onScreen(label->mapToGlobal(QPoint(0, 0)), label->size());
+            const QRect first = text->characterRect(0);
+            const QRect last = text->characterRect(text->characterCount() - 1);
+            QVERIFY2(onScreen.contains(first) && onScreen.contains(last), labelName.constData());
+            QVERIFY(first.left() < last.left());
+            QAccessibleInterface* bevel = QAccessible::queryAccessibleInterface(
+                Find<QObject>(w.Window, bevelName.constData()));
+            QCOMPARE(bevel->text(QAccessible::Name), QString());
+            QCOMPARE(bevel->text(QAccessible::Description), iface->text(QAccessible::Name));
+            QVERIFY(bevel->rect().left() < first.left());
+        }
     }
 
     void boxesAreAlertsThatDescribeTheirMessage_data() {
