@@ -56,6 +56,13 @@ template <class TField> TField* Named(TField* field, const char* name) {
     return field;
 }
 
+// The caption labels its field and tells the field's whole name: a screen reader says a
+// field's label and then its name unless the label already holds it.
+void Labels(QLabel* caption, QWidget* field) {
+    caption->setBuddy(field);
+    caption->setAccessibleName(field->accessibleName());
+}
+
 QLineEdit* TextEdit(QWidget* parent, const char* objectName, const char* name) {
     auto* edit = new QLineEdit(parent);
     edit->setValidator(new TCp1252Validator(edit));
@@ -127,8 +134,8 @@ void TPetEditDialog::BuildControls() {
     QLabel* calcLabel = Caption(quantity, "CalcLabel", "Calc");
     ActualEdit_ = Named(Placed(new TQuantityEdit(quantity), "ActualEdit"), "Actual quantity");
     CalcEdit_ = Named(Placed(new TQuantityEdit(quantity), "CalcEdit"), "Calculated quantity");
-    actualLabel->setBuddy(ActualEdit_);
-    calcLabel->setBuddy(CalcEdit_);
+    Labels(actualLabel, ActualEdit_);
+    Labels(calcLabel, CalcEdit_);
 
     QGroupBox* date = Group(this, "BirthDateGroup", "Birthdate");
     DateEdit_ = Named(Placed(new TMaskEdit(DateMask(), Boxes_, date), "DateEdit"), "Birth date");
@@ -146,8 +153,8 @@ void TPetEditDialog::BuildControls() {
     auto* taxRateSpin = Named(Placed(new TSpinButton(price), "TaxRateSpin"), "Tax rate steps");
     taxRateSpin->NameHalves(QStringLiteral("Increase tax rate"),
                             QStringLiteral("Decrease tax rate"));
-    priceLabel->setBuddy(PriceEdit_);
-    taxRateLabel->setBuddy(TaxRateEdit_);
+    Labels(priceLabel, PriceEdit_);
+    Labels(taxRateLabel, TaxRateEdit_);
     connect(priceSpin, &TSpinButton::UpClick, this, [this] { Model_.StepPrice(+1); });
     connect(priceSpin, &TSpinButton::DownClick, this, [this] { Model_.StepPrice(-1); });
     connect(taxRateSpin, &TSpinButton::UpClick, this, [this] { Model_.StepTaxRate(+1); });

@@ -217,7 +217,12 @@ private slots:
         TFilledWindow w;
         const QObject& root = inDialog ? static_cast<QObject&>(w.Window.EditDialog())
                                        : static_cast<QObject&>(w.Window);
-        QVERIFY(Labels(Accessible(root, qPrintable(caption)), Accessible(root, qPrintable(field))));
+        QAccessibleInterface* label = Accessible(root, qPrintable(caption));
+        QAccessibleInterface* labelled = Accessible(root, qPrintable(field));
+        QVERIFY(Labels(label, labelled));
+        // A caption of its own says the field's name, so a screen reader says it once.
+        if (label->role() == QAccessible::StaticText)
+            QCOMPARE(label->text(QAccessible::Name), labelled->text(QAccessible::Name));
     }
 
     void theGridNamesItsColumnsWithoutShowingThem() {
