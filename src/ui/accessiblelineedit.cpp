@@ -1,5 +1,7 @@
 #include "ui/accessiblelineedit.h"
 
+#include "ui/plaintextrun.h"
+
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QTextLayout>
@@ -78,11 +80,7 @@ void TAccessibleLineEdit::addSelection(int startOffset, int endOffset) {
 }
 
 QString TAccessibleLineEdit::attributes(int offset, int* startOffset, int* endOffset) const {
-    // A line edit has no attributes, so one run without any covers its text.
-    const int count = characterCount();
-    *startOffset = offset >= 0 && offset <= count ? 0 : offset;
-    *endOffset = offset >= 0 && offset <= count ? count : offset;
-    return QString();
+    return PlainTextRun(offset, characterCount(), startOffset, endOffset);
 }
 
 int TAccessibleLineEdit::cursorPosition() const {

@@ -1,5 +1,7 @@
 #include "ui/accessiblestatuslabel.h"
 
+#include "ui/plaintextrun.h"
+
 #include <QFontMetrics>
 #include <QLabel>
 #include <QStyle>
@@ -20,12 +22,7 @@ void* TAccessibleStatusLabel::interface_cast(QAccessible::InterfaceType t) {
 }
 
 QString TAccessibleStatusLabel::attributes(int offset, int* startOffset, int* endOffset) const {
-    // One run without attributes covers the text, as for the line edits.
-    const int count = characterCount();
-    const bool inside = offset >= 0 && offset <= count;
-    *startOffset = inside ? 0 : offset;
-    *endOffset = inside ? count : offset;
-    return QString();
+    return PlainTextRun(offset, characterCount(), startOffset, endOffset);
 }
 
 QPoint TAccessibleStatusLabel::TextOrigin() const {
