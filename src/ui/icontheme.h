@@ -11,4 +11,9 @@ namespace furwatch {
 /// application is made.
 void SearchIconThemesOnlyWhereOwn();
 
+/// Whether the icon themes are searched only in the program's own resources, as
+/// SearchIconThemesOnlyWhereOwn leaves them without a desktop theme: then no theme gives the
+/// style a picture of its own.
+bool SearchesOnlyOwnIconThemes();
+
 } // namespace furwatch
