@@ -16,10 +16,15 @@ usage() {
     exit 2
 }
 
-# The instructions of one run of "$@".
+# The instructions of one run of "$@"; its profile is kept in $profile.
 instructions() {
-    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
+    valgrind --tool=callgrind --callgrind-out-file="$profile" "$@" 2>&1 >/dev/null |
         sed -n 's/.*Collected : *\([0-9]*\).*/\1/p'
+}
+
+# Whether the run of the last profile painted its window.
+painted() {
+    grep -q 'QWidgetPrivate::drawWidget' "$profile" && echo yes || echo no
 }
 
 median3() {
@@ -31,12 +36,16 @@ measure() {
     furwatch=$2/src/app/furwatch
     bare=$2/bench/bare_window
     echo "== $1"
+    profile=$(mktemp /tmp/furwatch-window-bench-profile.XXXXXX)
     f1=$(instructions "$furwatch" test)
     f2=$(instructions "$furwatch" test)
     f3=$(instructions "$furwatch" test)
+    fpainted=$(painted)
     b1=$(instructions "$bare")
     b2=$(instructions "$bare")
     b3=$(instructions "$bare")
+    bpainted=$(painted)
+    rm -f "$profile"
     echo "instructions A (furwatch test): $f1 $f2 $f3"
     echo "instructions B (bare_window):   $b1 $b2 $b3"
     awk -v a="$(median3 "$f1" "$f2" "$f3")" -v b="$(median3 "$b1" "$b2" "$b3")" \
@@ -50,6 +59,9 @@ measure() {
              END { for (name in low) if (high[name] > 1.05 * low[name])
                        printf "note: the runs of %s differ by more than 5%%: " \
                               "some painted the window before the end, some did not\n", name }'
+    # The one that painted did the more work; their ratio then compares unlike runs.
+    [ "$fpainted" = "$bpainted" ] ||
+        echo "note: in its last run A painted its window before the end: $fpainted; B: $bpainted"
     "$2/bench/pairtime" "$3" "furwatch test / bare_window" -- "$furwatch" test -- "$bare"
 }
 
