@@ -5,6 +5,7 @@
 #include "ui/lightpalette.h"
 #include "ui/messagebox.h"
 #include "ui/messagetext.h"
+#include "ui/programicon.h"
 #include "ui/qtext.h"
 
 #include <QApplication>
@@ -213,7 +214,7 @@ void TQtBoxes::ShowAbout(const QString& title, const QString& text) {
     UseLightPalette(box);
     box.setTextFormat(Qt::PlainText);
     box.setAccessibleDescription(text);
-    box.setIconPixmap(QApplication::windowIcon().pixmap(48, 48));
+    box.setIconPixmap(ProgramIcon().pixmap(48, 48));
     // The picture is named too, should the program have none and it show as an empty label.
     if (auto* icon = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label")))
         icon->setAccessibleName(QStringLiteral("Program icon"));

@@ -17,6 +17,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSet>
 #include <QTest>
@@ -81,6 +83,18 @@ private slots:
             QVERIFY2(w.Window.windowIcon().availableSizes().contains(QSize(64, 64)),
                      minimised ? "minimised" : "shown");
         }
+    }
+
+    void theAboutBoxShowsTheProgramsIcon() {
+        TQtBoxes boxes;
+        QImage shown;
+        OnNextModal([&](QWidget* box) {
+            shown = static_cast<QMessageBox*>(box)->iconPixmap().toImage();
+            box->close();
+        });
+        boxes.ShowAbout(QStringLiteral("About Furwatch"), QStringLiteral("Furwatch"));
+        QVERIFY(!shown.isNull());
+        QCOMPARE(shown.size(), QSize(48, 48));
     }
 
     void tooltipsNameTheKeys() {
