@@ -1,6 +1,7 @@
 // The floor for start-up: a bare Qt program with the main window's shape (the notebook of
-// three pages and their controls) in the main window's five faces, shown once and ended at
-// its first event-loop turn. Of the program's own code it uses only the faces.
+// three pages and their controls) in the main window's five faces, placed in the middle of
+// the screen, shown once and ended at its first event-loop turn. Of the program's own code it
+// uses only the faces.
 
 #include "ui/fonts.h"
 
@@ -11,6 +12,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QStringList>
 #include <QTabWidget>
@@ -111,6 +113,13 @@ int main(int argc, char* argv[]) {
     label->setFont(furwatch::ArialFont(13));
     label->setGeometry(16, 16, 300, 16);
 
+    // Placed before it is shown, as the main window is: made, then centred. So placed, it is
+    // painted within its run under a window manager, as the main window is; left to the
+    // window manager to place, it ended before its first exposure.
+    window.winId();
+    QRect place(QPoint(), window.size());
+    place.moveCenter(QGuiApplication::primaryScreen()->availableGeometry().center());
+    window.move(place.topLeft());
     window.show();
     QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
     return app.exec();
