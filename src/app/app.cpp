@@ -11,7 +11,6 @@
 #include "ui/boxes.h"
 #include "ui/centre.h"
 #include "ui/fonts.h"
-#include "ui/frameextents.h"
 #include "ui/icontheme.h"
 #include "ui/mainwindow.h"
 #include "ui/qtboxes.h"
@@ -93,8 +92,6 @@ int main(int argc, char* argv[]) {
     TQtBoxes boxes;
     TSystemClock clock;
     TMainWindow window(boxes, clock, HostFileSystem(), HostDateTimeForm(), std::move(*settings));
-    // The window manager answers while start-up runs, so centring need not wait for it.
-    RequestFrameExtents(window);
     window.Start(commandLine.Command, commandLine.ListFile.value_or(std::string()));
 
     CentreOnScreen(window);

@@ -11,6 +11,7 @@
 #include "ui/entrycommand.h"
 #include "ui/focusmarkstyle.h"
 #include "ui/fonts.h"
+#include "ui/frameextents.h"
 #include "ui/gridrows.h"
 #include "ui/lightpalette.h"
 #include "ui/listdocument.h"
@@ -78,6 +79,9 @@ TMainWindow::TMainWindow(TBoxes& boxes, TClock& clock, TFileSystem& fs, const TD
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setAcceptDrops(true);
+    // Asked once the window's kind and size are set, the window manager answers while the
+    // controls are made, so that centring finds the answer there.
+    RequestFrameExtents(*this);
     Document_ = new TListDocument(boxes, clock, fs, std::move(settings), this);
 
     Notebook_ = new QTabWidget(this);
