@@ -100,6 +100,11 @@ std::optional<TRequest> Prepare(QWidget& window) {
         return std::nullopt;
     // The window's type and decorations are set when it is made; the estimate follows them.
     const auto id = xcb_window_t(window.winId());
+    // What the request for this window found holds for the answer too; asking again costs
+    // two round trips.
+    static std::optional<TRequest> prepared;
+    if (prepared && prepared->Connection == connection && prepared->Window == id)
+        return prepared;
     const auto geometry =
         Own(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr));
     if (!geometry)
@@ -108,7 +113,8 @@ std::optional<TRequest> Prepare(QWidget& window) {
     if (names.Supported == XCB_ATOM_NONE || names.Request == XCB_ATOM_NONE ||
         names.Extents == XCB_ATOM_NONE || !AnswersRequests(connection, geometry->root, names))
         return std::nullopt;
-    return TRequest{connection, id, geometry->root, names.Request, names.Extents};
+    prepared = TRequest{connection, id, geometry->root, names.Request, names.Extents};
+    return prepared;
 }
 
 void Send(const TRequest& request) {
